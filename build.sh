@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# kreuzform's whole set-up on Debian 12: installs what is missing from Debian's packages, builds,
+# and then starts the window, runs the tests, or runs the tests under the sanitizers.
+#
+#   ./build.sh start      build and start the window
+#   ./build.sh test       build and run all tests
+#   ./build.sh sanitize   build with AddressSanitizer and UndefinedBehaviorSanitizer, run all tests
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+          libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev fonts-dejavu-core)
+
+install_missing_packages() {
+  local missing=()
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' \
+      || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installiere: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# build DIR [cmake options...]
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+run_tests() {
+  local dir=$1
+  ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+}
+
+case "${1:-}" in
+  start)
+    install_missing_packages
+    build build
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      echo "Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt): das Fenster kann hier nicht starten."
+      exit 1
+    fi
+    exec build/bin/kreuzform
+    ;;
+  test)
+    install_missing_packages
+    build build
+    run_tests build
+    ;;
+  sanitize)
+    install_missing_packages
+    build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    ;;
+  *)
+    echo "Aufruf: ./build.sh start | test | sanitize" >&2
+    exit 1
+    ;;
+esac

@@ -1,0 +1,168 @@
+#pragma once
+// The cross term engine.
+//
+// A term is a string of one-byte characters: the opening and the closing cross character (given by
+// the caller, "[" and "]" in this program) make a cross, crosses nest, and every other character
+// is a variable named by that character. Side by side means "or", a cross means "not".
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Limits of a running transformation. A rule set can make a transformation run for ever; these
+// bounds and the optional stop check end it with a German error instead. The defaults are far
+// above anything a real puzzle needs and live here, in one place.
+
+struct TTransformLimits {
+  static constexpr long DefaultMaxCycles = 10'000'000;
+  static constexpr long DefaultMaxReplacementsPerRule = 1'000'000;
+  static constexpr std::size_t DefaultMaxTermLength = 64u << 20;
+
+  long MaxCycles = DefaultMaxCycles;                        // cycles of one TransformTerm call
+  long MaxReplacementsPerRule = DefaultMaxReplacementsPerRule; // replacements of one ApplyRule call
+  std::size_t MaxTermLength = DefaultMaxTermLength;         // length a term may grow to
+};
+
+struct TTransformOptions {
+  // The rule file; empty: kreuzform's rule file beside the program.
+  std::string RuleFileName;
+  TTransformLimits Limits;
+  // Polled once per cycle and inside long rule scans; returning true stops the transformation
+  // with the error "Umformung abgebrochen".
+  std::function<bool()> StopRequested;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Transformation driver
+
+// Called once per cycle with the step's label ("C5", a rule name or "Ende", with "%d * " in front
+// when the step applied more than once), the whole term after the step, and the depth figures of
+// the cycle's C5 pass. Empty when unassigned.
+using TTransformStepEvent = std::function<void(const std::string& Label, const std::string& Term,
+                                               int MaxDepth, int CountAtMaxDepth)>;
+
+// Applies the substitutions behind Term (";name=text"), then cycles C5 and the rules of the rule
+// file until nothing changes, reporting every cycle to OnStep. Returns the final term.
+// Throws std::runtime_error with a German message when the rule file cannot be written or a limit
+// or the stop check ends the run.
+std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+                          const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
+
+// ---------------------------------------------------------------------------------------------
+// Canonical ordering step C5
+
+struct TTermInfo {
+  std::string Term;
+  int Depth = 0;
+};
+
+// Brings Term into canonical order in one pass: sub-terms of every space sorted (deeper first,
+// then byte-wise), repeats dropped, and copies of a cross's neighbours removed from inside it.
+// Returns the number of changes; MaxDepth and CountAtMaxDepth describe the top-level sub-terms.
+int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
+            int& CountAtMaxDepth);
+
+// ---------------------------------------------------------------------------------------------
+// Rule set file
+
+struct TPattern {
+  std::string Name;
+  std::string Pattern;
+  std::string Replacement;
+};
+
+struct TPatterns {
+  char StartCross = '[';
+  char EndCross = ']';
+  std::vector<TPattern> Rules;
+};
+
+// Reads the cross characters (section "Zeichen", defaults written back) and the rules (section
+// "Regeln", in file order) of the rule file RuleFileName (empty: the one beside the program).
+void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName = "");
+
+// ---------------------------------------------------------------------------------------------
+// Rule matching and rewriting
+
+struct TTermRestInfo {
+  std::string Term;
+  bool Found = false;
+};
+
+struct TPatternPart {
+  std::string Letters;
+  std::string Follow;
+  std::string Matched;
+  std::vector<int> VariableIndex;
+};
+
+struct TVariable {
+  char Name = 0;
+  std::string Value;
+  bool Bound = false;
+  std::vector<int> Occurrences;
+};
+
+// Applies the rule named RuleName wherever its pattern matches Term; returns the number of
+// replacements. Throws a German error naming the rule when Options' replacement limit is reached,
+// and the stop error when Options' stop check fires.
+int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
+              const TPatterns& Patterns, const TTransformOptions& Options = {});
+
+// Removes from Text every top-level sub-term equal to one of Value's; AllFound tells whether every
+// sub-term of Value was present.
+void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,
+                   char EndCross, bool& AllFound, std::string& Rest);
+
+// The top-level sub-terms of B (in B's order, with B's repeats) that equal a sub-term of A.
+std::string IntersectTerms(const std::string& A, const std::string& B, char StartCross,
+                           char EndCross);
+
+// Binds the variable named Letter to Text, or tells whether its bound value equals Text.
+bool BindVariable(std::vector<TVariable>& Variables, char Letter, const std::string& Text);
+
+// ---------------------------------------------------------------------------------------------
+// Term layout and drawing
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
+enum class TBrushStyle { Solid, Clear };
+
+// The drawing surface the engine measures and draws on. Its font, pen colour and brush belong to
+// the caller.
+class TCanvas {
+public:
+  virtual ~TCanvas() = default;
+  virtual void TextExtent(const std::string& Text, int& Width, int& Height) = 0;
+  // Fills Rect with the brush unless the brush style is clear, then writes Text with its top-left
+  // corner at (X, Y), clipped to Rect.
+  virtual void TextRect(const TRect& Rect, int X, int Y, const std::string& Text) = 0;
+  virtual void SetPenWidth(int Width) = 0;
+  // A line from (X0, Y0) to (X1, Y1): the start point is drawn, the end point is not.
+  virtual void Line(int X0, int Y0, int X1, int Y1) = 0;
+  virtual TBrushStyle BrushStyle() const = 0;
+  // The part of the surface that can show anything; drawing skips what lies outside, so a very
+  // long or deep term costs only what is visible.
+  virtual TRect VisibleRect() const;
+};
+
+struct TTermDrawInfo {
+  TCanvas* Canvas = nullptr;
+  char StartCross = '[';
+  char EndCross = ']';
+  int LineWidth = 1;
+  int Gap = 2;
+  int Width = 0;
+  int Height = 0;
+  int MaxDepth = 0;
+  int Depth = 0;
+};
+
+void MeasureTerm(const std::string& Term, TTermDrawInfo& Info);
+void DrawTerm(const std::string& Term, const TTermDrawInfo& Info, int X, int Y);
