@@ -1,0 +1,21 @@
+#pragma once
+// Text helpers of the config module: names in INI files are compared without regard to case and
+// without surrounding blanks, and messages shown to a person are UTF-8 while file contents are
+// Latin-1.
+#include <string>
+
+// The lower-case form of a Latin-1 letter (A-Z and the accented capitals 0xC0-0xDE except the
+// multiplication sign 0xD7); every other character unchanged.
+char FoldLatin1(char C);
+
+// Text with every character folded; two texts that differ only in case fold to the same text.
+std::string FoldLatin1(const std::string& Text);
+
+// Latin-1 text as UTF-8, for embedding names and characters into messages.
+std::string Latin1ToUtf8(const std::string& Text);
+
+// True for the characters of code 32 and below that surround fields, names and values.
+bool IsBlank(char C);
+
+// Text without the characters of code 32 and below at both ends.
+std::string TrimBlanks(const std::string& Text);

@@ -1,0 +1,26 @@
+#pragma once
+// Temporary directories and whole-file helpers for the config tests.
+#include <filesystem>
+#include <string>
+
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// the object goes.
+class TTempDir {
+public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  // The directory with a trailing "/".
+  std::string Path() const { return FPath.string() + "/"; }
+  std::string File(const std::string& Name) const { return Path() + Name; }
+  // Names of all entries, to show that no temporary file was left behind.
+  std::string EntryNames() const;
+
+private:
+  std::filesystem::path FPath;
+};
+
+std::string ReadBytes(const std::string& FileName);
+void WriteBytes(const std::string& FileName, const std::string& Bytes);
