@@ -27,6 +27,9 @@ public:
   void WriteString(const std::string& Section, const std::string& Key,
                    const std::string& Value) override;
   int ReadInteger(const std::string& Section, const std::string& Key, int Default) override;
+  // Flushed like WriteString.
+  void EraseSection(const std::string& Section) override;
+  void DeleteKey(const std::string& Section, const std::string& Key) override;
 
   std::string NextField(std::string& List, const std::string& FieldSeparator = "") const;
   int NextIntField(std::string& List, int Default, const std::string& FieldSeparator = "") const;
@@ -36,6 +39,10 @@ public:
                    const std::string& FieldSeparator = "") const;
   std::string JoinFields(const std::vector<std::string>& Fields,
                          const std::string& FieldSeparator = "") const;
+
+private:
+  void FlushIfWanted();
+  const std::string& SeparatorOr(const std::string& FieldSeparator) const;
 };
 
 // Reads a field as a 32-bit signed integer the way profile numbers are read: optional sign and

@@ -6,8 +6,13 @@
 // case and without surrounding blanks, values are trimmed and cut to 2047 characters.
 // Writing changes the file's text in memory; UpdateFile replaces the file atomically (a temporary
 // file beside it, then a rename), so a crash never leaves half a file behind.
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class TIniText;
 
 class TIniFile {
 public:
@@ -21,7 +26,9 @@ public:
   virtual std::string ReadString(const std::string& Section, const std::string& Key,
                                  const std::string& Default);
   // Sets the key's value, adding key, section and file as needed. The change reaches the disk
-  // with UpdateFile. Fails with "nach <file> kann nicht geschrieben werden".
+  // with UpdateFile, which fails with "nach <file> kann nicht geschrieben werden". A section name
+  // holding "]", a key holding "=" or beginning with "[" or ";", and line breaks in any of them
+  // could not be read back and are refused.
   virtual void WriteString(const std::string& Section, const std::string& Key,
                            const std::string& Value);
   virtual int ReadInteger(const std::string& Section, const std::string& Key, int Default);
@@ -32,11 +39,28 @@ public:
   virtual std::vector<std::string> ReadSections();
   // Adds "key=value" lines to Lines (not cleared first) by way of ReadString; see the rules there.
   virtual void ReadSectionValues(const std::string& Section, std::vector<std::string>& Lines);
+  // Removes every section of that name with all its lines.
   virtual void EraseSection(const std::string& Section);
+  // Removes every entry of Key from the section.
   virtual void DeleteKey(const std::string& Section, const std::string& Key);
-  // Makes all writes so far durable in the file, in one atomic replacement.
+  // Makes all writes so far durable in the file, in one atomic replacement. Writes that were
+  // never made durable are dropped with the object.
   virtual void UpdateFile();
 
+protected:
+  // The value of the key, or nothing when the file, the section or the key is missing.
+  std::optional<std::string> FindString(const std::string& Section, const std::string& Key);
+
 private:
+  const TIniText& CurrentText();
+  // Applies Change, which reports whether it changed the text, to the pending text.
+  void Edit(const std::function<bool(TIniText&)>& Change);
+
   std::string FFileName;
+  // The text with this object's writes that have not reached the file yet.
+  std::unique_ptr<TIniText> FPending;
+  // The file as last read.
+  std::unique_ptr<TIniText> FLoaded;
+  // While set, reads use FLoaded instead of reading the file again.
+  bool FHolding = false;
 };

@@ -1,0 +1,161 @@
+#include "U_IniFile.h"
+
+#include "U_ConfigFile.h"
+#include "U_FileSystem.h"
+#include "U_IniText.h"
+#include "U_Text.h"
+
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// The key names that ReadSection reports, each with one terminator, fit into this many bytes.
+constexpr std::size_t SectionNamesLimit = 16384;
+
+bool HasLineBreak(const std::string& Text) {
+  return Text.find_first_of("\r\n") != std::string::npos;
+}
+
+std::string Quoted(const std::string& Name) {
+  return "\"" + Latin1ToUtf8(Name) + "\"";
+}
+
+void CheckEntry(const std::string& Section, const std::string& Key, const std::string& Value) {
+  if (HasLineBreak(Section) || Section.find(']') != std::string::npos)
+    throw std::runtime_error("Ungültiger Abschnittsname: " + Quoted(Section));
+  const std::string key = TrimBlanks(Key);
+  if (HasLineBreak(key) || key.find('=') != std::string::npos ||
+      (!key.empty() && (key.front() == '[' || key.front() == ';')))
+    throw std::runtime_error("Ungültiger Schlüssel: " + Quoted(Key));
+  if (HasLineBreak(Value))
+    throw std::runtime_error("Zeilenumbruch im Wert von " + Quoted(Key) + " ist nicht erlaubt");
+}
+
+// The name part of a "key=value" line, folded; a line without "=" has no name.
+std::optional<std::string> LineName(const std::string& Line) {
+  const std::size_t equals = Line.find('=');
+  if (equals == std::string::npos)
+    return std::nullopt;
+  return FoldLatin1(Line.substr(0, equals));
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
+
+TIniFile::~TIniFile() = default;
+
+const TIniText& TIniFile::CurrentText() {
+  if (FPending)
+    return *FPending;
+  if (!FHolding || !FLoaded)
+    FLoaded = std::make_unique<TIniText>(ReadWholeFile(FFileName).value_or(""));
+  return *FLoaded;
+}
+
+void TIniFile::Edit(const std::function<bool(TIniText&)>& Change) {
+  if (FPending) {
+    Change(*FPending);
+    return;
+  }
+  auto text = std::make_unique<TIniText>(CurrentText());
+  if (Change(*text))
+    FPending = std::move(text);
+}
+
+std::optional<std::string> TIniFile::FindString(const std::string& Section,
+                                                const std::string& Key) {
+  return CurrentText().Value(Section, Key);
+}
+
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Key,
+                                 const std::string& Default) {
+  return FindString(Section, Key).value_or(Default);
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Key,
+                           const std::string& Value) {
+  CheckEntry(Section, Key, Value);
+  Edit([&](TIniText& text) { return text.SetValue(Section, Key, Value); });
+}
+
+int TIniFile::ReadInteger(const std::string& Section, const std::string& Key, int Default) {
+  return StrToIntDef(ReadString(Section, Key, ""), Default);
+}
+
+void TIniFile::WriteInteger(const std::string& Section, const std::string& Key, int Value) {
+  WriteString(Section, Key, std::to_string(Value));
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& Section) {
+  std::vector<std::string> names = CurrentText().KeyNames(Section);
+  std::size_t used = 0;
+  std::size_t count = 0;
+  while (count < names.size() && used + names[count].size() + 1 <= SectionNamesLimit)
+    used += names[count++].size() + 1;
+  names.resize(count);
+  return names;
+}
+
+std::vector<std::string> TIniFile::ReadSections() {
+  return CurrentText().SectionNames();
+}
+
+void TIniFile::ReadSectionValues(const std::string& Section, std::vector<std::string>& Lines) {
+  // Every key is read by way of ReadString; the file is read once for all of them, so a big
+  // section costs one reading of the file, not one per key.
+  FLoaded.reset();
+  FHolding = true;
+  struct TRelease {
+    bool& Holding;
+    ~TRelease() { Holding = false; }
+  } release{FHolding};
+
+  // Positions of the lines by name, earliest first: a name's line is its first one.
+  std::unordered_map<std::string, std::vector<std::size_t>> positions;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (const auto name = LineName(Lines[i]))
+      positions[*name].push_back(i);
+  }
+  std::vector<bool> removed(Lines.size(), false);
+  for (const std::string& key : ReadSection(Section)) {
+    const std::string value = ReadString(Section, key, "");
+    std::vector<std::size_t>& same = positions[FoldLatin1(key)];
+    if (!value.empty() && same.empty()) {
+      same.push_back(Lines.size());
+      Lines.push_back(key + "=" + value);
+      removed.push_back(false);
+    } else if (!value.empty()) {
+      Lines[same.front()] = key + "=" + value;
+    } else if (!same.empty()) {
+      removed[same.front()] = true;
+      same.erase(same.begin());
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (!removed[i])
+      Lines[kept++] = std::move(Lines[i]);
+  }
+  Lines.resize(kept);
+}
+
+void TIniFile::EraseSection(const std::string& Section) {
+  Edit([&](TIniText& text) { return text.EraseSection(Section); });
+}
+
+void TIniFile::DeleteKey(const std::string& Section, const std::string& Key) {
+  Edit([&](TIniText& text) { return text.DeleteKey(Section, Key); });
+}
+
+void TIniFile::UpdateFile() {
+  if (!FPending)
+    return;
+  // Pending writes that fail to reach the file are dropped: the object then reads what the file
+  // really holds.
+  std::unique_ptr<TIniText> text = std::move(FPending);
+  ReplaceFile(FFileName, text->Bytes());
+  FLoaded = std::move(text);
+}
