@@ -100,4 +100,182 @@ TEST(ApplyRule, TranslatesIntoTheEnginesCrossCharacters) {
   EXPECT_EQ(term, "xyz");
 }
 
+struct TSubtractCase {
+  std::string Value;
+  std::string Text;
+  bool AllFound;
+  std::string Rest;
+};
+
+class SubtractTermsTable : public testing::TestWithParam<TSubtractCase> {};
+
+TEST_P(SubtractTermsTable, RemovesWholeSubTerms) {
+  const TSubtractCase& c = GetParam();
+  bool allFound = !c.AllFound;
+  std::string rest = "stale";
+  SubtractTerms(c.Value, c.Text, '[', ']', allFound, rest);
+  EXPECT_EQ(allFound, c.AllFound);
+  EXPECT_EQ(rest, c.Rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubtractTermsTable,
+    testing::Values(TSubtractCase{"y", "xy", true, "x"}, TSubtractCase{"y", "yx", true, "x"},
+                    TSubtractCase{"yz", "xy", false, "x"}, TSubtractCase{"", "xy", true, "xy"},
+                    TSubtractCase{"", "", true, ""}, TSubtractCase{"y", "", false, ""},
+                    // every copy goes, not only one
+                    TSubtractCase{"[a]", "[a]b[a]", true, "b"},
+                    // crosses are compared as whole sub-terms, not searched inside
+                    TSubtractCase{"[a]y", "[[a]]y", false, "[[a]]"},
+                    TSubtractCase{"[a][b]", "c[b][a]", true, "c"},
+                    // a repeat in the value is never the first equal one, so it is never found
+                    TSubtractCase{"xx", "x", false, ""}));
+
+struct TIntersectCase {
+  std::string A;
+  std::string B;
+  std::string Common;
+};
+
+class IntersectTermsTable : public testing::TestWithParam<TIntersectCase> {};
+
+TEST_P(IntersectTermsTable, KeepsSubTermsOfBFoundInA) {
+  const TIntersectCase& c = GetParam();
+  EXPECT_EQ(IntersectTerms(c.A, c.B, '[', ']'), c.Common);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntersectTermsTable,
+                         testing::Values(TIntersectCase{"ay", "by", "y"},
+                                         TIntersectCase{"ayz", "byz", "yz"},
+                                         TIntersectCase{"", "y", ""}, TIntersectCase{"y", "", ""},
+                                         TIntersectCase{"yz", "zyzx", "zyz"},
+                                         TIntersectCase{"[a]b", "[a][b]b", "[a]b"},
+                                         TIntersectCase{"[[a]]", "[a]", ""}));
+
+TEST(BindVariable, BindsFreeComparesBoundRejectsUnknown) {
+  std::vector<TVariable> variables(2);
+  variables[0].Name = 'a';
+  variables[1].Name = 'b';
+  variables[1].Value = "x";
+  variables[1].Bound = true;
+
+  EXPECT_TRUE(BindVariable(variables, 'a', "[y]"));
+  EXPECT_TRUE(variables[0].Bound);
+  EXPECT_EQ(variables[0].Value, "[y]");
+  EXPECT_TRUE(BindVariable(variables, 'a', "[y]"));
+  EXPECT_FALSE(BindVariable(variables, 'a', "y"));
+  EXPECT_EQ(variables[0].Value, "[y]");
+  EXPECT_TRUE(BindVariable(variables, 'b', "x"));
+  EXPECT_FALSE(BindVariable(variables, 'b', ""));
+  EXPECT_FALSE(BindVariable(variables, 'c', ""));
+}
+
+// Free variables that share one part and occur nowhere else can never be told apart: the rule
+// simply does not match there, and the call comes back.
+TEST(ApplyRule, UnsettleablePatternDoesNotMatch) {
+  for (const char* line : {"U=[ab]=a", "U=[ab]c=[a]", "U=[[ab]]c=[a]c"}) {
+    const TPattern rule = ParseRule(line);
+    std::string term = "[xy]z[[xy]]w";
+    EXPECT_EQ(ApplyRule(term, '[', ']', rule.Name, MakePatterns({rule})), 0) << line;
+    EXPECT_EQ(term, "[xy]z[[xy]]w") << line;
+  }
+}
+
+TEST(ApplyRule, SelfRepeatingRuleStopsAtTheReplacementLimit) {
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = 3;
+  std::string term = "a[[x][y]]";
+  try {
+    ApplyRule(term, '[', ']', "S", MakePatterns({ParseRule("S=[[a]b]=[[b]a]")}), options);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Regel \"S\" nach 3 Ersetzungen abgebrochen");
+  }
+  // The term keeps the replacements made until then.
+  EXPECT_EQ(term, "a[[[y]]x]");
+}
+
+TEST(ApplyRule, ReplacementLimitNamesTheRuleInUtf8) {
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = 1;
+  std::string term = "[[x][y]]";
+  try {
+    ApplyRule(term, '[', ']', "Dreh\xe4", MakePatterns({ParseRule("Dreh\xe4=[[a]b]=[[b]a]")}),
+              options);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Regel \"Dreh\xc3\xa4\" nach 1 Ersetzungen abgebrochen");
+  }
+}
+
+TEST(ApplyRule, ExactlyTheLimitOfReplacementsIsAllowed) {
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = 2;
+  std::string term = "x[[y]]z[[w]]";
+  EXPECT_EQ(ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options), 2);
+  EXPECT_EQ(term, "xyzw");
+}
+
+TEST(ApplyRule, GrowingBeyondTheTermLengthLimitStops) {
+  TTransformOptions options;
+  options.Limits.MaxTermLength = 14;
+  std::string term = "[[x]][[y]]";
+  try {
+    ApplyRule(term, '[', ']', "G", MakePatterns({ParseRule("G=[[a]]=[[a]][[a]]")}), options);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Umformung abgebrochen: der Term ist l\xc3\xa4nger als 14 Zeichen");
+  }
+  EXPECT_EQ(term, "[[x]][[y]]");
+  options.Limits.MaxTermLength = 15;
+  EXPECT_EQ(
+      ApplyRule(term, '[', ']', "G", MakePatterns({ParseRule("G=[[a]]=[[a]][[a]]")}), options), 1);
+}
+
+TEST(ApplyRule, LongScanPollsTheStopCheck) {
+  TTransformOptions options;
+  int polls = 0;
+  options.StopRequested = [&polls] { return ++polls > 2; };
+  std::string term;
+  for (int i = 0; i < 5000; ++i) {
+    term += "[[x]y]";
+  }
+  const std::string before = term;
+  try {
+    ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Umformung abgebrochen");
+  }
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(term, before);
+}
+
+// Many replacements spread over a long term, each growing or shrinking it, must give the same text
+// as rewriting the pieces one by one.
+TEST(ApplyRule, ManyReplacementsOverALongTerm) {
+  std::string term;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string letter(1, static_cast<char>('a' + i % 26));
+    term += letter + "[[" + letter + letter + "]]";
+    expected += letter + letter + letter;
+  }
+  EXPECT_EQ(ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")})), 20000);
+  EXPECT_EQ(term, expected);
+}
+
+TEST(ApplyRule, ReplacementsLongerThanTheMatchOverALongTerm) {
+  std::string term;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    term += "[q[[xyz]]]";
+    expected += "[q[xyz]xyz]";
+  }
+  // The pattern is not shorter than the replacement, so the scan goes on after each replacement,
+  // although every built replacement is longer than its match.
+  EXPECT_EQ(ApplyRule(term, '[', ']', "D", MakePatterns({ParseRule("D=[[a]b]c=[a]ac")})), 5000);
+  EXPECT_EQ(term, expected);
+}
+
 } // namespace
