@@ -1,0 +1,5 @@
+#pragma once
+// The commands of kreuzform-cli, each defined in a file of its own and listed in main.cpp.
+#include "CliSupport.h"
+
+extern const TCliCommand TransformCommand;

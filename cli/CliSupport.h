@@ -1,0 +1,64 @@
+#pragma once
+// What every command of kreuzform-cli shares: the commands table, the conversion between the
+// terminal's UTF-8 and the Latin-1 strings inside, the parsing of options, the location of the
+// rule file and the reporting of errors with their exit status.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Exit statuses: a run that worked, a wrong call, and an operation that could not be done.
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitFailure = 2;
+
+// A wrong call: the command's usage is shown with the message.
+class TUsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TCliCommand {
+  const char* Name;
+  const char* Summary;
+  // One line: how the command is called.
+  const char* Usage;
+  // A few lines that explain the options.
+  const char* Help;
+  // Runs the command on the arguments after its name; throws TUsageError on a wrong call and
+  // std::runtime_error with a German message when the work cannot be done.
+  void (*Run)(const std::vector<std::string>& Arguments);
+};
+
+// Text from the terminal (UTF-8) as the Latin-1 string the engine works on. A character that
+// Latin-1 cannot hold, or bytes that are no UTF-8, are refused with a German error instead of
+// being changed silently.
+std::string Utf8ToLatin1(const std::string& Text);
+
+// The options of one call. Flags stand alone ("--final"); a value option takes the next argument
+// or is written "--rules=FILE". "--" ends the options; everything else is an operand.
+class TOptions {
+public:
+  TOptions(const std::vector<std::string>& Arguments, const std::vector<std::string>& Flags,
+           const std::vector<std::string>& ValueOptions);
+
+  bool Flag(const std::string& Name) const;
+  // The value of the option, or Default when it was not given.
+  std::string Value(const std::string& Name, const std::string& Default = "") const;
+  const std::vector<std::string>& Operands() const { return FOperands; }
+
+private:
+  std::map<std::string, std::string> FGiven;
+  std::vector<std::string> FOperands;
+};
+
+// Makes the program directory known with kreuzform's name in it, so that the rule file is the
+// window program's kreuzform.ini beside this program.
+void InitProgramPaths();
+
+// The rule file to use: the one beside the program when Argument is empty, otherwise the file
+// named, taken relative to the working directory as every command-line user expects.
+std::string RuleFileArgument(const std::string& Argument);
+
+// Runs the command and turns what it throws into a German message on stderr and the exit status.
+int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Arguments);

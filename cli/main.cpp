@@ -1,0 +1,49 @@
+// kreuzform-cli: the engine and the puzzle solver without a window.
+#include "CliCommands.h"
+
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TCliCommand* const Commands[] = {&TransformCommand};
+
+void WriteOverview(std::ostream& Out) {
+  Out << "Aufruf: kreuzform-cli BEFEHL [OPTIONEN] [ARGUMENTE]\n\nBefehle:\n";
+  for (const TCliCommand* command : Commands) {
+    Out << "  " << std::left << std::setw(11) << command->Name << command->Summary << '\n';
+  }
+  Out << "\n\"kreuzform-cli BEFEHL --help\" erklärt einen Befehl.\n";
+}
+
+const TCliCommand* FindCommand(const std::string& Name) {
+  for (const TCliCommand* command : Commands) {
+    if (Name == command->Name) {
+      return command;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  if (arguments.empty()) {
+    WriteOverview(std::cerr);
+    return ExitUsage;
+  }
+  if (arguments.front() == "--help" || arguments.front() == "-h") {
+    WriteOverview(std::cout);
+    return ExitOk;
+  }
+  const TCliCommand* command = FindCommand(arguments.front());
+  if (command == nullptr) {
+    std::cerr << "kreuzform-cli: Unbekannter Befehl \"" << arguments.front() << "\"\n\n";
+    WriteOverview(std::cerr);
+    return ExitUsage;
+  }
+  return RunCommand(*command, {arguments.begin() + 1, arguments.end()});
+}
