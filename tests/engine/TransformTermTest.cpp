@@ -1,0 +1,248 @@
+// The transformation driver: substitutions, the cycles of C5 and the rules with their step
+// reports, the rule file read afresh, and the limits that end a run.
+#include "TransformErrors.h"
+#include "U_FileUtils.h"
+#include "U_Term.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TStep {
+  std::string Label;
+  std::string Term;
+  int MaxDepth = 0;
+  int CountAtMaxDepth = 0;
+
+  bool operator==(const TStep&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TStep& Step) {
+  return Out << "(\"" << Step.Label << "\", \"" << Step.Term << "\", " << Step.MaxDepth << ", "
+             << Step.CountAtMaxDepth << ")";
+}
+
+// A rule file in a fresh temporary directory, which also serves as the program directory so that
+// nothing lands beside the test program.
+class TransformTermTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kf-driver-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    FDir = pattern;
+    SetAppFileName((FDir / "kreuzform-test").string());
+    FOptions.RuleFileName = (FDir / "rules.ini").string();
+  }
+
+  void TearDown() override {
+    ClearAppPaths();
+    std::filesystem::remove_all(FDir);
+  }
+
+  void WriteRules(const std::vector<std::string>& Rules, const std::string& FileName) {
+    std::ofstream file(FileName, std::ios::binary);
+    file << "[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n";
+    for (const std::string& rule : Rules)
+      file << rule << "\n";
+  }
+  void WriteRules(const std::vector<std::string>& Rules) {
+    WriteRules(Rules, FOptions.RuleFileName);
+  }
+
+  std::string Transform(const std::string& Term) {
+    return TransformTerm(
+        Term, '[', ']',
+        [this](const std::string& Label, const std::string& StepTerm, int MaxDepth,
+               int CountAtMaxDepth) {
+          FSteps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
+        },
+        FOptions);
+  }
+
+  // The message of the runtime error that Transform(Term) raises.
+  std::string ErrorOf(const std::string& Term) {
+    try {
+      Transform(Term);
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+    ADD_FAILURE() << "no error for " << Term;
+    return "";
+  }
+
+  std::filesystem::path FDir;
+  TTransformOptions FOptions;
+  std::vector<TStep> FSteps;
+};
+
+struct TDriverCase {
+  std::vector<std::string> Rules;
+  std::string Input;
+  std::vector<TStep> Steps;
+};
+
+void PrintTo(const TDriverCase& Case, std::ostream* Out) {
+  *Out << '"' << Case.Input << "\" with " << Case.Rules.size() << " rules";
+}
+
+class TransformTermTable : public TransformTermTest,
+                           public testing::WithParamInterface<TDriverCase> {};
+
+TEST_P(TransformTermTable, ReportsEveryCycleAndReturnsTheLastTerm) {
+  WriteRules(GetParam().Rules);
+  const std::string result = Transform(GetParam().Input);
+  EXPECT_EQ(FSteps, GetParam().Steps);
+  ASSERT_FALSE(FSteps.empty());
+  EXPECT_EQ(result, FSteps.back().Term);
+}
+
+const std::vector<std::string> NoRules;
+const std::vector<std::string> DoubleCross = {"C1=[[a]]=a"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransformTermTable,
+    testing::Values(
+        TDriverCase{NoRules, "ba", {{"C5", "ab", 0, 2}, {"Ende", "ab", 0, 2}}},
+        TDriverCase{NoRules, "[ab][ba]", {{"2 * C5", "[ab]", 1, 1}, {"Ende", "[ab]", 1, 1}}},
+        TDriverCase{NoRules, "aa;a=b", {{"C5", "b", 0, 1}, {"Ende", "b", 0, 1}}},
+        TDriverCase{NoRules, "", {{"Ende", "", 0, 0}}},
+        TDriverCase{NoRules, "  b a ", {{"2 * C5", " ab", 0, 3}, {"Ende", " ab", 0, 3}}},
+        TDriverCase{NoRules, " x ; x = [] ", {{"C5", "[] ", 1, 1}, {"Ende", "[] ", 1, 1}}},
+        TDriverCase{NoRules,
+                    "[a][[a]b]",
+                    {{"2 * C5", "[b][a]", 2, 1}, {"C5", "[a][b]", 1, 2}, {"Ende", "[a][b]", 1, 2}}},
+        // Substitutions apply in order, each to the result of the ones before; a longer name is
+        // replaced as a whole, a pair without "=" deletes the name, an empty name does nothing.
+        TDriverCase{NoRules, "xy;x=[y];y=z", {{"C5", "[]z", 1, 1}, {"Ende", "[]z", 1, 1}}},
+        TDriverCase{NoRules, "abcab;ab=c", {{"2 * C5", "c", 0, 1}, {"Ende", "c", 0, 1}}},
+        TDriverCase{NoRules, "ab;b", {{"Ende", "a", 0, 1}}},
+        TDriverCase{NoRules, "ab;=c;;", {{"Ende", "ab", 0, 2}}},
+        TDriverCase{DoubleCross, "[[a]]", {{"C1", "a", 2, 1}, {"Ende", "a", 0, 1}}},
+        TDriverCase{DoubleCross, "[[a]][[b]]", {{"2 * C1", "ab", 2, 2}, {"Ende", "ab", 0, 2}}},
+        // The first rule that applies ends the search; the cycle after it starts with C5 again.
+        TDriverCase{{"N=[]=[]", "K=[]a=[]", "C1=[[a]]=a"},
+                    "[[[]y]]",
+                    {{"K", "[[[]]]", 3, 1}, {"C1", "[]", 3, 1}, {"Ende", "[]", 1, 1}}}));
+
+TEST_F(TransformTermTest, WithoutAnyRuleFileTheDefaultsAreWrittenAndC5RunsAlone) {
+  const std::filesystem::path ruleFile = FDir / "kreuzform-test.ini";
+  FOptions.RuleFileName.clear();
+  EXPECT_EQ(Transform("[[a]]b"), "[[a]]b");
+  EXPECT_EQ(FSteps, (std::vector<TStep>{{"Ende", "[[a]]b", 2, 1}}));
+  ASSERT_TRUE(std::filesystem::exists(ruleFile));
+  std::ifstream file(ruleFile);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("StartCross=["), std::string::npos) << text;
+  EXPECT_NE(text.find("EndCross=]"), std::string::npos) << text;
+}
+
+TEST_F(TransformTermTest, TheRuleFileIsReadAfreshOnEveryCall) {
+  WriteRules(NoRules);
+  EXPECT_EQ(Transform("[[a]]"), "[[a]]");
+  WriteRules(DoubleCross);
+  EXPECT_EQ(Transform("[[a]]"), "a");
+}
+
+TEST_F(TransformTermTest, WithoutCallbackOnlyTheResultCounts) {
+  WriteRules(DoubleCross);
+  EXPECT_EQ(TransformTerm("[[b]][[a]];b=[[c]]", '[', ']', nullptr, FOptions), "ac");
+}
+
+TEST_F(TransformTermTest, AnUnwritableRuleFileStopsBeforeTheFirstStep) {
+  FOptions.RuleFileName = (FDir / "missing" / "rules.ini").string();
+  EXPECT_THROW(Transform("ab"), std::runtime_error);
+  EXPECT_TRUE(FSteps.empty());
+}
+
+TEST_F(TransformTermTest, EqualCrossCharactersAreRefused) {
+  try {
+    TransformTerm("[a]", '[', '[', nullptr, FOptions);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), EqualCrossesText);
+  }
+}
+
+// A rule that wraps its match in two more crosses applies once in every cycle, for ever.
+const std::vector<std::string> GrowingRule = {"R=[a]=[[[a]]]"};
+
+TEST_F(TransformTermTest, TheCycleLimitEndsAnEndlessRun) {
+  WriteRules(GrowingRule);
+  FOptions.Limits.MaxCycles = 5;
+  EXPECT_EQ(ErrorOf("[x]"), "Umformung nach 5 Schritten abgebrochen");
+  ASSERT_EQ(FSteps.size(), 5u);
+  EXPECT_EQ(FSteps.back(), (TStep{"R", "[[[[[[[[[[[x]]]]]]]]]]]", 9, 1}));
+}
+
+TEST_F(TransformTermTest, ARunEndingOnTheLastAllowedCycleSucceeds) {
+  WriteRules(NoRules);
+  FOptions.Limits.MaxCycles = 3;
+  EXPECT_EQ(Transform("[a][[a]b]"), "[a][b]");
+  EXPECT_EQ(FSteps.size(), 3u);
+}
+
+TEST_F(TransformTermTest, TheStopCheckIsPolledOncePerCycle) {
+  WriteRules(GrowingRule);
+  int polls = 0;
+  FOptions.StopRequested = [&polls] { return ++polls == 4; };
+  EXPECT_EQ(ErrorOf("[x]"), "Umformung abgebrochen");
+  EXPECT_EQ(polls, 4);
+  EXPECT_EQ(FSteps.size(), 3u);
+}
+
+TEST_F(TransformTermTest, AStopBeforeTheFirstCycleReportsNothing) {
+  WriteRules(NoRules);
+  FOptions.StopRequested = [] { return true; };
+  EXPECT_EQ(ErrorOf("ab"), TransformStoppedText);
+  EXPECT_TRUE(FSteps.empty());
+}
+
+TEST_F(TransformTermTest, AGrowingTermIsStoppedAtTheLengthLimit) {
+  WriteRules(GrowingRule);
+  FOptions.Limits.MaxTermLength = 20;
+  EXPECT_EQ(ErrorOf("[x]"), "Umformung abgebrochen: der Term ist länger als 20 Zeichen");
+  ASSERT_FALSE(FSteps.empty());
+  EXPECT_LE(FSteps.back().Term.size(), 20u);
+}
+
+struct TLengthCase {
+  std::string Input;
+  bool Fits;
+};
+
+void PrintTo(const TLengthCase& Case, std::ostream* Out) {
+  *Out << '"' << Case.Input << '"';
+}
+
+class SubstitutionLength : public TransformTermTest,
+                           public testing::WithParamInterface<TLengthCase> {};
+
+// The limit is 8 characters; a substitution is measured before its result is built.
+TEST_P(SubstitutionLength, IsCheckedAgainstTheLimit) {
+  WriteRules(NoRules);
+  FOptions.Limits.MaxTermLength = 8;
+  if (GetParam().Fits) {
+    EXPECT_NO_THROW(Transform(GetParam().Input));
+  } else {
+    EXPECT_EQ(ErrorOf(GetParam().Input), TermLengthText(8));
+    EXPECT_TRUE(FSteps.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubstitutionLength,
+    testing::Values(TLengthCase{"abcdefgh", true}, TLengthCase{"abcdefghi", false},
+                    TLengthCase{"aa;a=bcde", true}, TLengthCase{"aa;a=bcdef", false},
+                    TLengthCase{"aaaaaaaa;a=[a];a=", false}, TLengthCase{"aaaa;aa=bbbb", true},
+                    TLengthCase{"a;a=" + std::string(1000, 'b') + ";b=", false},
+                    TLengthCase{"abcdefgh;abcdefgh=", true}));
+
+} // namespace
