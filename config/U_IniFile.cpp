@@ -23,7 +23,8 @@ std::string Quoted(const std::string& Name) {
 }
 
 void CheckEntry(const std::string& Section, const std::string& Key, const std::string& Value) {
-  if (HasLineBreak(Section) || Section.find(']') != std::string::npos)
+  const std::string section = TrimBlanks(Section);
+  if (HasLineBreak(section) || section.find(']') != std::string::npos)
     throw std::runtime_error("Ungültiger Abschnittsname: " + Quoted(Section));
   const std::string key = TrimBlanks(Key);
   if (HasLineBreak(key) || key.find('=') != std::string::npos ||
@@ -136,8 +137,11 @@ void TIniFile::ReadSectionValues(const std::string& Section, std::vector<std::st
   }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (!removed[i])
-      Lines[kept++] = std::move(Lines[i]);
+    if (removed[i])
+      continue;
+    if (kept != i)
+      Lines[kept] = std::move(Lines[i]);
+    ++kept;
   }
   Lines.resize(kept);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Temporary directories and whole-file helpers for the config tests.
+// Temporary directories, whole-file helpers and error checks for the config tests.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
@@ -24,3 +25,6 @@ private:
 
 std::string ReadBytes(const std::string& FileName);
 void WriteBytes(const std::string& FileName, const std::string& Bytes);
+
+// Runs Action and expects it to throw std::runtime_error with exactly Message.
+void ExpectError(const std::function<void()>& Action, const std::string& Message);

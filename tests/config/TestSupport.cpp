@@ -1,4 +1,6 @@
-#include "TestFiles.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -43,4 +45,13 @@ void WriteBytes(const std::string& FileName, const std::string& Bytes) {
   out << Bytes;
   if (!out.flush())
     throw std::runtime_error("cannot write " + FileName);
+}
+
+void ExpectError(const std::function<void()>& Action, const std::string& Message) {
+  try {
+    Action();
+    ADD_FAILURE() << "no error, expected: " << Message;
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), Message);
+  }
 }

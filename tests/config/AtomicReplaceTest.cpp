@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+#include "U_ConfigFile.h"
+#include "U_FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace {
+
+enum class TStep { Create, Write, Rename };
+
+// The disk, except that one step of the replacement fails. A failing write leaves half the bytes
+// in the temporary file, as a full disk would.
+class TFailingFileSystem : public TFileSystem {
+public:
+  explicit TFailingFileSystem(TStep Failing) : FFailing(Failing) {}
+
+  bool CreateTempFile(const std::string& Target, std::string& TempName) override {
+    if (FFailing != TStep::Create)
+      return TFileSystem::CreateTempFile(Target, TempName);
+    // Created, but the permission bits could not be set: the file exists and must go again.
+    TFileSystem::CreateTempFile(Target, TempName);
+    return false;
+  }
+  bool WriteAll(const std::string& FileName, const std::string& Bytes) override {
+    if (FFailing != TStep::Write)
+      return TFileSystem::WriteAll(FileName, Bytes);
+    TFileSystem::WriteAll(FileName, Bytes.substr(0, Bytes.size() / 2));
+    return false;
+  }
+  bool Rename(const std::string& From, const std::string& To) override {
+    return FFailing != TStep::Rename && TFileSystem::Rename(From, To);
+  }
+
+private:
+  TStep FFailing;
+};
+
+void PrintTo(TStep Step, std::ostream* Out) {
+  *Out << (Step == TStep::Create ? "create" : Step == TStep::Write ? "write" : "rename");
+}
+
+class AtomicReplaceTest : public testing::TestWithParam<TStep> {};
+
+const std::string OldContent = "; keep me\r\n[Zeichen]\r\nStartCross=[\r\n";
+
+TEST_P(AtomicReplaceTest, FailingStepLeavesTheOldFile) {
+  TTempDir dir;
+  const std::string fileName = dir.File("kreuzform.ini");
+  WriteBytes(fileName, OldContent);
+  TFailingFileSystem failing(GetParam());
+  TFileSystemOverride useFailing(failing);
+  TConfigFile config(fileName);
+  ExpectError([&] { config.WriteString("Zeichen", "EndCross", "]"); },
+              "nach " + fileName + " kann nicht geschrieben werden");
+  EXPECT_EQ(ReadBytes(fileName), OldContent);
+  EXPECT_EQ(dir.EntryNames(), "kreuzform.ini ");
+  // The failed write is not remembered: the object reads what the file holds.
+  EXPECT_EQ(config.ReadString("Zeichen", "StartCross", "?"), "[");
+  ExpectError([&] { config.ReadString("Zeichen", "EndCross", "]"); },
+              "nach " + fileName + " kann nicht geschrieben werden");
+  EXPECT_EQ(ReadBytes(fileName), OldContent);
+}
+
+TEST_P(AtomicReplaceTest, FailingStepCreatesNoFile) {
+  TTempDir dir;
+  TFailingFileSystem failing(GetParam());
+  TFileSystemOverride useFailing(failing);
+  TConfigFile config(dir.File("new.ini"));
+  ExpectError([&] { config.WriteString("S", "k", "v"); },
+              "nach " + dir.File("new.ini") + " kann nicht geschrieben werden");
+  EXPECT_EQ(dir.EntryNames(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AtomicReplaceTest,
+                         testing::Values(TStep::Create, TStep::Write, TStep::Rename));
+
+TEST(FileSystemOverrideTest, DiskIsBackAfterTheOverride) {
+  TTempDir dir;
+  {
+    TFailingFileSystem failing(TStep::Rename);
+    TFileSystemOverride useFailing(failing);
+    EXPECT_EQ(&FileSystem(), &failing);
+  }
+  ReplaceFile(dir.File("t.ini"), "x");
+  EXPECT_EQ(ReadBytes(dir.File("t.ini")), "x");
+  EXPECT_EQ(dir.EntryNames(), "t.ini ");
+}
+
+} // namespace
