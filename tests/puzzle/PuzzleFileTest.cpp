@@ -68,6 +68,7 @@ const std::vector<std::string> ExampleLines = {
 TEST_F(PuzzleFile, ExampleIsWrittenLineForLine) {
   SavePuzzleFile(Dir.File("neu.ini"), ExamplePuzzle());
   EXPECT_EQ(FileLines(Dir.File("neu.ini")), ExampleLines);
+  EXPECT_EQ(ReadBytes(Dir.File("neu.ini")), ReadBytes(KF_EXAMPLES_DIR "sample.ini"));
 }
 
 TEST_F(PuzzleFile, ShippedSampleIsTheExample) {
