@@ -162,7 +162,7 @@ struct TFieldCase {
 };
 
 void PrintTo(const TFieldCase& C, std::ostream* Out) {
-  *Out << C.List << " / " << C.Separator;
+  *Out << Printable(C.List + " / " + C.Separator);
 }
 
 class NextIntFieldTest : public testing::TestWithParam<TFieldCase> {};

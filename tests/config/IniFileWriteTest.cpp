@@ -198,7 +198,7 @@ struct TRefusedCase {
 };
 
 void PrintTo(const TRefusedCase& C, std::ostream* Out) {
-  *Out << C.Message;
+  *Out << Printable(C.Section + " / " + C.Key + " / " + C.Value);
 }
 
 class IniRefusedWriteTest : public testing::TestWithParam<TRefusedCase> {};

@@ -55,3 +55,19 @@ void ExpectError(const std::function<void()>& Action, const std::string& Message
     EXPECT_EQ(error.what(), Message);
   }
 }
+
+std::string Printable(const std::string& Text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string printable;
+  for (const char c : Text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      printable += c;
+    } else {
+      printable += "\\x";
+      printable += digits[code >> 4];
+      printable += digits[code & 0xF];
+    }
+  }
+  return printable;
+}

@@ -28,3 +28,6 @@ void WriteBytes(const std::string& FileName, const std::string& Bytes);
 
 // Runs Action and expects it to throw std::runtime_error with exactly Message.
 void ExpectError(const std::function<void()>& Action, const std::string& Message);
+
+// Text with every byte outside printable ASCII written as \xHH, for names of test cases.
+std::string Printable(const std::string& Text);

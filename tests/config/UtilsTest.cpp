@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "U_Utils.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ struct TStartsCase {
 };
 
 void PrintTo(const TStartsCase& C, std::ostream* Out) {
-  *Out << C.Prefix << " / " << C.Text;
+  *Out << Printable(C.Prefix + " / " + C.Text);
 }
 
 class StartsWithTextTest : public testing::TestWithParam<TStartsCase> {};
@@ -45,7 +46,7 @@ struct TSplitCase {
 };
 
 void PrintTo(const TSplitCase& C, std::ostream* Out) {
-  *Out << C.List << " / " << C.Separator;
+  *Out << Printable(C.List + " / " + C.Separator);
 }
 
 class SplitFirstFieldTest : public testing::TestWithParam<TSplitCase> {};
@@ -92,7 +93,7 @@ struct TReplaceCase {
 };
 
 void PrintTo(const TReplaceCase& C, std::ostream* Out) {
-  *Out << C.Text << " / " << C.From << " / " << C.To;
+  *Out << Printable(C.Text + " / " + C.From + " / " + C.To);
 }
 
 class ReplaceTextTest : public testing::TestWithParam<TReplaceCase> {};
