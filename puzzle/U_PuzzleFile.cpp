@@ -33,34 +33,33 @@ std::vector<std::string> ReadEntryValues(TConfigFile& File, const std::string& S
   return values;
 }
 
-std::vector<TPuzzleAttribute> ReadAttributes(TConfigFile& File, const TPuzzle& Current) {
-  std::vector<TPuzzleAttribute> attributes;
-  for (std::string value : ReadEntryValues(File, SpecificationsSection)) {
-    TPuzzleAttribute& attribute = attributes.emplace_back();
-    attribute.Letter = File.NextField(value);
-    attribute.Name = File.NextField(value);
+// Attributes and functions are rows of two cells, First and Second, one entry each. A section
+// without entries keeps the first of the window's rows (or of a fresh window's) with its Second
+// cell emptied.
+template <class TRow>
+std::vector<TRow> ReadRows(TConfigFile& File, const std::string& Section,
+                           const std::vector<TRow>& CurrentRows, const TRow& InitialRow,
+                           std::string TRow::*First, std::string TRow::*Second) {
+  std::vector<TRow> rows;
+  for (std::string value : ReadEntryValues(File, Section)) {
+    TRow& row = rows.emplace_back();
+    row.*First = File.NextField(value);
+    row.*Second = File.NextField(value);
   }
-  if (attributes.empty()) {
-    attributes.push_back(Current.Attributes.empty() ? InitialPuzzle().Attributes.front()
-                                                    : Current.Attributes.front());
-    attributes.front().Name.clear();
+  if (rows.empty()) {
+    rows.push_back(CurrentRows.empty() ? InitialRow : CurrentRows.front());
+    (rows.front().*Second).clear();
   }
-  return attributes;
+  return rows;
 }
 
-std::vector<TPuzzleFunction> ReadFunctions(TConfigFile& File, const TPuzzle& Current) {
-  std::vector<TPuzzleFunction> functions;
-  for (std::string value : ReadEntryValues(File, FunctionsSection)) {
-    TPuzzleFunction& function = functions.emplace_back();
-    function.Template = File.NextField(value);
-    function.Description = File.NextField(value);
+template <class TRow>
+void WriteRows(TConfigFile& File, const std::string& Section, const std::vector<TRow>& Rows,
+               std::string TRow::*First, std::string TRow::*Second) {
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    File.WriteString(Section, std::to_string(r),
+                     File.JoinFields({Rows[r].*First, Rows[r].*Second}));
   }
-  if (functions.empty()) {
-    functions.push_back(Current.Functions.empty() ? InitialPuzzle().Functions.front()
-                                                  : Current.Functions.front());
-    functions.front().Description.clear();
-  }
-  return functions;
 }
 
 // Reads the bindings of Condition's placeholders from Value; false when a list's member count
@@ -129,8 +128,12 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
   file.WriteDefaults = false;
   TPuzzleFileContent content;
   TPuzzle& puzzle = content.Puzzle;
-  puzzle.Attributes = ReadAttributes(file, Current);
-  puzzle.Functions = ReadFunctions(file, Current);
+  const TPuzzle initial = InitialPuzzle();
+  puzzle.Attributes =
+      ReadRows(file, SpecificationsSection, Current.Attributes, initial.Attributes.front(),
+               &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name);
+  puzzle.Functions = ReadRows(file, FunctionsSection, Current.Functions, initial.Functions.front(),
+                              &TPuzzleFunction::Template, &TPuzzleFunction::Description);
   for (std::string value : ReadEntryValues(file, ConditionsSection)) {
     const int row = file.NextIntField(value, 0);
     TCondition condition;
@@ -157,16 +160,10 @@ void SavePuzzleFile(const std::string& FileName, const TPuzzle& Puzzle) {
   for (const std::string& section : {SpecificationsSection, FunctionsSection, ConditionsSection}) {
     file.EraseSection(section);
   }
-  for (std::size_t r = 0; r < Puzzle.Attributes.size(); ++r) {
-    const TPuzzleAttribute& attribute = Puzzle.Attributes[r];
-    file.WriteString(SpecificationsSection, std::to_string(r),
-                     file.JoinFields({attribute.Letter, attribute.Name}));
-  }
-  for (std::size_t r = 0; r < Puzzle.Functions.size(); ++r) {
-    const TPuzzleFunction& function = Puzzle.Functions[r];
-    file.WriteString(FunctionsSection, std::to_string(r),
-                     file.JoinFields({function.Template, function.Description}));
-  }
+  WriteRows(file, SpecificationsSection, Puzzle.Attributes, &TPuzzleAttribute::Letter,
+            &TPuzzleAttribute::Name);
+  WriteRows(file, FunctionsSection, Puzzle.Functions, &TPuzzleFunction::Template,
+            &TPuzzleFunction::Description);
   for (std::size_t i = 0; i < Puzzle.Conditions.size(); ++i) {
     file.WriteString(ConditionsSection, std::to_string(i), ConditionValue(file, Puzzle, i));
   }
