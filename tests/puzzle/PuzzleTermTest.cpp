@@ -9,7 +9,7 @@ namespace {
 
 struct TTermCase {
   std::string Name;
-  std::vector<TConditionSpec> Conditions;
+  std::vector<TConditionSetup> Conditions;
   std::string Term;
 };
 
@@ -19,8 +19,8 @@ TEST_P(PuzzleTerm, IsBuiltFromCheckedConditions) {
   EXPECT_EQ(BuildPuzzleTerm(ColourPuzzle(GetParam().Conditions)), GetParam().Term);
 }
 
-const TConditionSpec AllColours = {"<1|{a}>", "nur 1 aus {a}", {{'a', {0, 1, 2}}}};
-const TConditionSpec XandY = {"[x][y]", "", {{'x', {0}}, {'y', {2}}}};
+const TConditionSetup AllColours = {"<1|{a}>", "nur 1 aus {a}", {{'a', {0, 1, 2}}}};
+const TConditionSetup XandY = {"[x][y]", "", {{'x', {0}}, {'y', {2}}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Builder, PuzzleTerm,

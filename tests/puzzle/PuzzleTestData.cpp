@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-TPuzzle ColourPuzzle(const std::vector<TConditionSpec>& Conditions) {
+TPuzzle ColourPuzzle(const std::vector<TConditionSetup>& Conditions) {
   TPuzzle puzzle;
   puzzle.Attributes = {{"a", "Rot"}, {"b", Gruen}, {"c", "Blau"}};
-  for (const TConditionSpec& spec : Conditions) {
+  for (const TConditionSetup& setup : Conditions) {
     const int row = static_cast<int>(puzzle.Functions.size());
-    puzzle.Functions.push_back({spec.Template, spec.Description});
+    puzzle.Functions.push_back({setup.Template, setup.Description});
     TCondition condition = MakeCondition(puzzle, row);
-    for (const auto& [letter, rows] : spec.Bindings) {
+    for (const auto& [letter, rows] : setup.Bindings) {
       const TConditionVariable* variable = FindVariable(condition, letter);
       if (variable == nullptr) {
         throw std::logic_error("test puzzle binds a letter its template lacks");
@@ -19,7 +19,7 @@ TPuzzle ColourPuzzle(const std::vector<TConditionSpec>& Conditions) {
         BindAttribute(condition, index, boundRow);
       }
     }
-    puzzle.Conditions.push_back({condition, spec.Checked});
+    puzzle.Conditions.push_back({condition, setup.Checked});
   }
   return puzzle;
 }

@@ -11,7 +11,7 @@ inline const std::string Gruen = "Gr\xFCn";
 
 // One condition of a test puzzle: its function and the rows bound to its placeholders, in binding
 // order (a single placeholder takes the last one).
-struct TConditionSpec {
+struct TConditionSetup {
   std::string Template;
   std::string Description;
   std::vector<std::pair<char, std::vector<int>>> Bindings;
@@ -19,7 +19,7 @@ struct TConditionSpec {
 };
 
 // The attributes a (Rot), b (Grün) and c (Blau), and one function row per condition.
-TPuzzle ColourPuzzle(const std::vector<TConditionSpec>& Conditions);
+TPuzzle ColourPuzzle(const std::vector<TConditionSetup>& Conditions);
 
 // The example of the file format: "<1|{a}>" over all three colours and "[x][y]" with x bound to
 // row 0 and y unbound.
