@@ -60,8 +60,7 @@ public:
         FCrossesDiffer(StartCross != EndCross) {}
 
   int Run(int& MaxDepth, int& CountAtMaxDepth) {
-    // Growing the frame stack step by step would copy it over and over on a deep term.
-    FFrames.reserve(DeepestNesting() + 1);
+    ReserveStacks();
     OpenFrame(0);
     std::size_t pos = 0;
     while (pos < FTerm.size()) {
@@ -115,17 +114,26 @@ private:
     return FFrames.size() > 1 ? FFrames[1].FirstChunk : FChunks.size();
   }
 
-  // An upper bound of the number of crosses open at the same time.
-  std::size_t DeepestNesting() const {
+  // Makes room for as many frames and chunks as the term can need at the same time. Growing the
+  // stacks step by step would copy them over and over on a long or deep term.
+  void ReserveStacks() {
     std::size_t level = 0;
     std::size_t deepest = 0;
+    std::size_t crosses = 0;
+    std::size_t variables = 0;
     for (char c : FTerm) {
-      if (IsStartCross(c))
+      if (IsStartCross(c)) {
+        ++crosses;
         deepest = std::max(deepest, ++level);
-      else if (IsEndCross(c) && level > 0)
-        --level;
+      } else if (IsEndCross(c)) {
+        level -= level > 0 ? 1 : 0;
+      } else {
+        ++variables;
+      }
     }
-    return deepest;
+    FFrames.reserve(deepest + 1);
+    // A frame keeps one chunk per distinct variable; every other chunk holds an opening character.
+    FChunks.reserve(crosses + std::min(variables, 256 * (crosses + 1)));
   }
 
   // Negative when A comes first in canonical order: deeper first, then byte-wise ascending.

@@ -1,0 +1,154 @@
+// The canonical step C5 on canonical terms of growing size (flat, branching and deeply nested,
+// where a pass only has to read and compare) and on a flat term in reverse order (where it sorts),
+// and one whole transformation of a puzzle-sized term with a small rule set.
+#include "U_Term.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Crosses of four different letters in ascending order, in ascending order themselves, up to
+// about Length characters: canonical, with every sub-term at depth 1.
+std::string FlatCanonicalTerm(std::size_t Length) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const std::size_t n = letters.size();
+  std::string term;
+  for (std::size_t a = 0; a < n; ++a)
+    for (std::size_t b = a + 1; b < n; ++b)
+      for (std::size_t c = b + 1; c < n; ++c)
+        for (std::size_t d = c + 1; d < n && term.size() < Length; ++d)
+          term += std::string("[") + letters[a] + letters[b] + letters[c] + letters[d] + "]";
+  return term;
+}
+
+// A full binary tree of crosses: every cross holds two distinct sub-terms of the same depth, the
+// leaves are letters. Canonical, and about three times 2^Depth characters long.
+std::string TreeTerm(int Depth, char First) {
+  if (Depth == 0)
+    return std::string(1, First);
+  std::string term(1, '[');
+  term += TreeTerm(Depth - 1, First);
+  term += TreeTerm(Depth - 1, static_cast<char>(First + 1));
+  term += ']';
+  return term;
+}
+
+std::string TreeTermOfLength(std::size_t Length) {
+  int depth = 0;
+  while (TreeTerm(depth, 'a').size() < Length)
+    ++depth;
+  return TreeTerm(depth, 'a');
+}
+
+std::string ChainTerm(std::size_t Length) {
+  return std::string(Length / 2, '[') + std::string(Length / 2, ']');
+}
+
+// Runs C5 on a canonical term: the term stays as it is, so the same string serves every round.
+void RunCanonical(benchmark::State& State, const std::string& Canonical) {
+  std::string term = Canonical;
+  int maxDepth = 0;
+  int count = 0;
+  if (ApplyC5(term, '[', ']', maxDepth, count) != 0 || term != Canonical)
+    throw std::logic_error("the benchmark term is not canonical");
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(ApplyC5(term, '[', ']', maxDepth, count));
+    benchmark::ClobberMemory();
+  }
+  State.SetBytesProcessed(static_cast<long>(State.iterations() * term.size()));
+  State.counters["chars"] = static_cast<double>(term.size());
+}
+
+void BM_ApplyC5_FlatCanonical(benchmark::State& State) {
+  RunCanonical(State, FlatCanonicalTerm(static_cast<std::size_t>(State.range(0))));
+}
+
+void BM_ApplyC5_TreeCanonical(benchmark::State& State) {
+  RunCanonical(State, TreeTermOfLength(static_cast<std::size_t>(State.range(0))));
+}
+
+void BM_ApplyC5_ChainCanonical(benchmark::State& State) {
+  RunCanonical(State, ChainTerm(static_cast<std::size_t>(State.range(0))));
+}
+
+// The flat term with its crosses in reverse order: every pass sorts them all. The copy of the
+// input is part of each round.
+void BM_ApplyC5_FlatReversed(benchmark::State& State) {
+  const std::string canonical = FlatCanonicalTerm(static_cast<std::size_t>(State.range(0)));
+  std::string reversed;
+  for (std::size_t end = canonical.size(); end > 0; end -= 6)
+    reversed += canonical.substr(end - 6, 6);
+  int maxDepth = 0;
+  int count = 0;
+  for (auto _ : State) {
+    std::string term = reversed;
+    benchmark::DoNotOptimize(ApplyC5(term, '[', ']', maxDepth, count));
+  }
+  State.SetBytesProcessed(static_cast<long>(State.iterations() * reversed.size()));
+  State.counters["chars"] = static_cast<double>(reversed.size());
+}
+
+BENCHMARK(BM_ApplyC5_FlatCanonical)->RangeMultiplier(10)->Range(100, 100'000);
+BENCHMARK(BM_ApplyC5_TreeCanonical)->RangeMultiplier(10)->Range(100, 100'000);
+BENCHMARK(BM_ApplyC5_ChainCanonical)->RangeMultiplier(10)->Range(100, 100'000);
+BENCHMARK(BM_ApplyC5_FlatReversed)->RangeMultiplier(10)->Range(100, 100'000);
+
+// A puzzle of three people and three cakes: exactly one of a, b, c and exactly one of d, e, f,
+// two implications and one exclusion, each condition in its cross inside one outer cross.
+const std::string PuzzleTerm = "[[[[a]bc][a[b]c][ab[c]]][[[d]ef][d[e]f][de[f]]][[a]d][[b]e][[c]]]";
+
+const std::vector<std::string> PuzzleRules = {
+    "C1=[[a]]=a",   "J2=[[ar][br]]=[[a][b]]r", "C2=[ab]b=[a]b", "K=[a[]b]=", "A=a[]b=[]",
+    "C4=[[a]b]a=a", "X=[[[a]b]c]=[ac][[b]c]"};
+
+// The rule file lives in a temporary directory for the lifetime of the benchmark.
+class TRuleFile {
+public:
+  TRuleFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kf-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("no temporary directory");
+    FDir = pattern;
+    std::ofstream file(FileName());
+    file << "[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n";
+    for (const std::string& rule : PuzzleRules)
+      file << rule << "\n";
+  }
+  ~TRuleFile() { std::filesystem::remove_all(FDir); }
+  TRuleFile(const TRuleFile&) = delete;
+  TRuleFile& operator=(const TRuleFile&) = delete;
+
+  std::string FileName() const { return (FDir / "rules.ini").string(); }
+
+private:
+  std::filesystem::path FDir;
+};
+
+void BM_TransformTerm_Puzzle(benchmark::State& State) {
+  const TRuleFile ruleFile;
+  TTransformOptions options;
+  options.RuleFileName = ruleFile.FileName();
+  int steps = 0;
+  std::string result;
+  for (auto _ : State) {
+    steps = 0;
+    result = TransformTerm(
+        PuzzleTerm, '[', ']',
+        [&steps](const std::string&, const std::string&, int, int) { ++steps; }, options);
+  }
+  State.counters["steps"] = steps;
+  State.SetLabel(result);
+}
+
+BENCHMARK(BM_TransformTerm_Puzzle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
