@@ -3,3 +3,4 @@
 #include "CliSupport.h"
 
 extern const TCliCommand TransformCommand;
+extern const TCliCommand SolveCommand;

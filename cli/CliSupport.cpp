@@ -140,13 +140,14 @@ void InitProgramPaths() {
   SetAppFileName(AppDir() + "kreuzform");
 }
 
-std::string RuleFileArgument(const std::string& Argument) {
-  if (Argument.empty()) {
-    return Argument;
-  }
+std::string PathFromWorkingDirectory(const std::string& Argument) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(Argument, error);
   return error ? Argument : absolute.string();
+}
+
+std::string RuleFileArgument(const std::string& Argument) {
+  return Argument.empty() ? Argument : PathFromWorkingDirectory(Argument);
 }
 
 int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Arguments) {

@@ -56,8 +56,12 @@ private:
 // window program's kreuzform.ini beside this program.
 void InitProgramPaths();
 
+// A file named on the command line, taken relative to the working directory as every
+// command-line user expects (the INI classes would look for a bare name beside the program).
+std::string PathFromWorkingDirectory(const std::string& Argument);
+
 // The rule file to use: the one beside the program when Argument is empty, otherwise the file
-// named, taken relative to the working directory as every command-line user expects.
+// named, taken relative to the working directory.
 std::string RuleFileArgument(const std::string& Argument);
 
 // Runs the command and turns what it throws into a German message on stderr and the exit status.

@@ -1,0 +1,102 @@
+// kreuzform-cli solve: the puzzle solver on the command line.
+#include "CliCommands.h"
+
+#include "U_PuzzleFile.h"
+#include "U_PuzzleTerm.h"
+#include "U_Solver.h"
+#include "U_Text.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// The statistics the window shows beside its labels while a solve runs.
+struct TSolveStatistics {
+  long Steps = 0;
+  std::size_t TermLength = 0;
+  int MaxDepth = 0;
+  int CountAtMaxDepth = 0;
+};
+
+void WriteValue(const char* Label, const std::string& Value) {
+  std::cout << Label << '\t' << Value << '\n';
+}
+
+std::string WholeNumber(double Value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", Value);
+  return text;
+}
+
+void WriteRows(const TSolutionRows& Rows) {
+  for (const TSolutionRow& row : Rows) {
+    for (std::size_t column = 0; column < row.size(); ++column) {
+      std::cout << (column > 0 ? "\t" : "") << Latin1ToUtf8(row[column]);
+    }
+    std::cout << '\n';
+  }
+}
+
+TPuzzle LoadPuzzle(const std::string& FileArgument) {
+  // A bare name means the file in the working directory here, not one beside the program.
+  const TPuzzleFileContent content =
+      LoadPuzzleFile(PathFromWorkingDirectory(FileArgument), InitialPuzzle());
+  if (content.SkippedEntries > 0) {
+    std::cerr << "kreuzform-cli: " << SkippedEntriesMessage(content.SkippedEntries) << '\n';
+  }
+  return content.Puzzle;
+}
+
+void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options) {
+  TSolveStatistics statistics;
+  TSolveEvents events;
+  events.OnStart = [&](const std::string& PuzzleTerm) {
+    statistics.TermLength = PuzzleTerm.size();
+  };
+  events.OnStep = [&](const std::string&, const std::string& Term, int MaxDepth,
+                      int CountAtMaxDepth) {
+    statistics = {statistics.Steps + 1, Term.size(), MaxDepth, CountAtMaxDepth};
+  };
+  const std::string solutionTerm = SolvePuzzle(Puzzle, events, Options);
+  TSolutionRows rows;
+  ReadSolutionRows(solutionTerm, NamesByLetter(Puzzle.Attributes), rows);
+
+  WriteValue("Schritte:", std::to_string(statistics.Steps));
+  WriteValue("Termlänge:", std::to_string(statistics.TermLength));
+  WriteValue("Max.Termtiefe:", std::to_string(statistics.MaxDepth));
+  WriteValue("Anzahl Terme mit max. Termtiefe:", std::to_string(statistics.CountAtMaxDepth));
+  WriteValue("Lösungsterm:", Latin1ToUtf8(solutionTerm));
+  WriteValue("Anzahl Lösungen:",
+             WholeNumber(SolutionCount(solutionTerm, rows.size(), Puzzle.Attributes.size())));
+  WriteRows(rows);
+}
+
+void RunSolve(const std::vector<std::string>& Arguments) {
+  const TOptions options(Arguments, {"--term"}, {"--rules"});
+  if (options.Operands().size() != 1) {
+    throw TUsageError("Genau eine Rätseldatei angeben");
+  }
+  const TPuzzle puzzle = LoadPuzzle(options.Operands().front());
+  if (options.Flag("--term")) {
+    std::cout << Latin1ToUtf8(BuildPuzzleTerm(puzzle)) << '\n';
+    return;
+  }
+  TTransformOptions transformOptions;
+  transformOptions.RuleFileName = RuleFileArgument(options.Value("--rules"));
+  Solve(puzzle, transformOptions);
+}
+
+} // namespace
+
+const TCliCommand SolveCommand = {
+    "solve", "eine Rätseldatei lösen wie \"Lösen...\"",
+    "Aufruf: kreuzform-cli solve [--rules DATEI] [--term] RÄTSEL.ini",
+    "Lädt die Rätseldatei (jede Bedingung angehakt), baut den Rätselterm, formt ihn mit den\n"
+    "Regeln der Regeldatei um und gibt die Statistik, den Lösungsterm und jede Lösung als\n"
+    "Zeile aus (die Namen der wahren Merkmale, durch Tabulatoren getrennt), oder \"Wahr\"\n"
+    "bzw. \"Falsch\".\n"
+    "\n"
+    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
+    "  --term         nur den Rätselterm ausgeben\n",
+    RunSolve};
