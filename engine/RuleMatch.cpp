@@ -7,6 +7,7 @@
 #include "U_Utils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -20,31 +21,96 @@ namespace {
 // rarely enough to cost nothing.
 constexpr long StopPollInterval = 1024;
 
-// Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space.
+// One character for both ends of a cross opens and closes at once, so it reads like a variable,
+// as in C5.
+bool IsOpening(char C, char StartCross, char EndCross) {
+  return C == StartCross && C != EndCross;
+}
+bool IsClosing(char C, char StartCross, char EndCross) {
+  return C == EndCross && C != StartCross;
+}
+bool IsCross(char C, char StartCross, char EndCross) {
+  return C == StartCross || C == EndCross;
+}
+
+// Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space, as long as Visit
+// returns true; tells whether it went through to the end.
 template <typename TVisit>
-void ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisit Visit) {
+bool ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisit Visit) {
   long level = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == StartCross) {
+    if (IsOpening(Text[i], StartCross, EndCross)) {
       ++level;
-    }
-    if (Text[i] == EndCross) {
+    } else if (IsClosing(Text[i], StartCross, EndCross)) {
       --level;
     }
     if (level == 0) {
-      Visit(Text.substr(start, i + 1 - start));
+      if (!Visit(Text.substr(start, i + 1 - start))) {
+        return false;
+      }
       start = i + 1;
     }
   }
   // An unfinished cross at the end stays one sub-term, so that no text gets lost.
-  if (start < Text.size()) {
-    Visit(Text.substr(start));
-  }
+  return start >= Text.size() || Visit(Text.substr(start));
 }
 
-bool IsCross(char C, char StartCross, char EndCross) {
-  return C == StartCross || C == EndCross;
+// The work of SubtractTerms, returning AllFound. With StopAtMissing the caller only wants Rest
+// when everything was found, so the work ends at the first sub-term of Value that is missing.
+// A sub-term of Value counts as found only in its first copy, so everything found means distinct
+// sub-terms each matched by another sub-term of Text: a Value longer than Text cannot succeed.
+bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartCross, char EndCross,
+                      bool StopAtMissing, std::string& Rest) {
+  if (StopAtMissing && Value.size() > Text.size()) {
+    return false;
+  }
+  std::vector<std::string_view> textTerms;
+  std::unordered_map<std::string_view, bool> inValue;
+  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
+    textTerms.push_back(SubTerm);
+    inValue.emplace(SubTerm, false);
+    return true;
+  });
+  std::unordered_set<std::string_view> seen;
+  bool allFound = true;
+  ForEachSubTerm(Value, StartCross, EndCross, [&](std::string_view SubTerm) {
+    const auto found = inValue.find(SubTerm);
+    const bool firstCopy = seen.insert(SubTerm).second;
+    if (found != inValue.end()) {
+      found->second = true;
+    }
+    allFound = allFound && firstCopy && found != inValue.end();
+    return allFound || !StopAtMissing;
+  });
+  if (!allFound && StopAtMissing) {
+    return false;
+  }
+  std::string rest;
+  for (const std::string_view subTerm : textTerms) {
+    if (!inValue[subTerm]) {
+      rest += subTerm;
+    }
+  }
+  Rest = std::move(rest);
+  return allFound;
+}
+
+std::string IntersectSubTerms(std::string_view A, std::string_view B, char StartCross,
+                              char EndCross) {
+  std::unordered_set<std::string_view> termsOfA;
+  ForEachSubTerm(A, StartCross, EndCross, [&termsOfA](std::string_view SubTerm) {
+    termsOfA.insert(SubTerm);
+    return true;
+  });
+  std::string common;
+  ForEachSubTerm(B, StartCross, EndCross, [&](std::string_view SubTerm) {
+    if (termsOfA.contains(SubTerm)) {
+      common += SubTerm;
+    }
+    return true;
+  });
+  return common;
 }
 
 // A rule made ready for matching in the engine's cross characters: the prefix, a fresh
@@ -59,12 +125,17 @@ struct TPreparedRule {
   bool ReplacementLonger = false;
 };
 
-int FindOrAddVariable(std::vector<TVariable>& Variables, char Name) {
+int FindVariable(const std::vector<TVariable>& Variables, char Name) {
   const auto found =
       std::find_if(Variables.begin(), Variables.end(),
                    [Name](const TVariable& Variable) { return Variable.Name == Name; });
-  if (found != Variables.end()) {
-    return static_cast<int>(found - Variables.begin());
+  return found == Variables.end() ? -1 : static_cast<int>(found - Variables.begin());
+}
+
+int FindOrAddVariable(std::vector<TVariable>& Variables, char Name) {
+  const int index = FindVariable(Variables, Name);
+  if (index >= 0) {
+    return index;
   }
   TVariable variable;
   variable.Name = Name;
@@ -72,17 +143,9 @@ int FindOrAddVariable(std::vector<TVariable>& Variables, char Name) {
   return static_cast<int>(Variables.size() - 1);
 }
 
-std::size_t CrossRunEnd(const std::string& Text, std::size_t Start, char StartCross,
-                        char EndCross) {
-  while (Start < Text.size() && IsCross(Text[Start], StartCross, EndCross)) {
-    ++Start;
-  }
-  return Start;
-}
-
-std::size_t LetterRunEnd(const std::string& Text, std::size_t Start, char StartCross,
-                         char EndCross) {
-  while (Start < Text.size() && !IsCross(Text[Start], StartCross, EndCross)) {
+std::size_t RunEnd(const std::string& Text, std::size_t Start, bool OfCrosses, char StartCross,
+                   char EndCross) {
+  while (Start < Text.size() && IsCross(Text[Start], StartCross, EndCross) == OfCrosses) {
     ++Start;
   }
   return Start;
@@ -90,11 +153,11 @@ std::size_t LetterRunEnd(const std::string& Text, std::size_t Start, char StartC
 
 void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross,
                       TPreparedRule& Rule) {
-  std::size_t position = CrossRunEnd(Pattern, 0, StartCross, EndCross);
+  std::size_t position = RunEnd(Pattern, 0, true, StartCross, EndCross);
   Rule.Prefix = Pattern.substr(0, position);
   while (position < Pattern.size()) {
-    const std::size_t lettersEnd = LetterRunEnd(Pattern, position, StartCross, EndCross);
-    const std::size_t followEnd = CrossRunEnd(Pattern, lettersEnd, StartCross, EndCross);
+    const std::size_t lettersEnd = RunEnd(Pattern, position, false, StartCross, EndCross);
+    const std::size_t followEnd = RunEnd(Pattern, lettersEnd, true, StartCross, EndCross);
     TPatternPart part;
     part.Letters = Pattern.substr(position, lettersEnd - position);
     part.Follow = Pattern.substr(lettersEnd, followEnd - lettersEnd);
@@ -131,74 +194,204 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
   prepared.ReplacementLonger = pattern.size() < prepared.Replacement.size();
   DecomposePattern(pattern, StartCross, EndCross, prepared);
   for (const char c : prepared.Replacement) {
-    int index = -1;
-    if (!IsCross(c, StartCross, EndCross)) {
-      const auto found =
-          std::find_if(prepared.Variables.begin(), prepared.Variables.end(),
-                       [c](const TVariable& Variable) { return Variable.Name == c; });
-      if (found == prepared.Variables.end()) {
-        return std::nullopt;
-      }
-      index = static_cast<int>(found - prepared.Variables.begin());
+    if (IsCross(c, StartCross, EndCross)) {
+      prepared.ReplacementVariables.push_back(-1);
+      continue;
+    }
+    const int index = FindVariable(prepared.Variables, c);
+    if (index < 0) {
+      return std::nullopt;
     }
     prepared.ReplacementVariables.push_back(index);
   }
   return prepared;
 }
 
-// One attempt after another to match a prepared rule at the start of a text.
+// For every position of a text, which space a search starting there runs through: the position
+// of the closing cross character that ends it, or, for a space that runs to the end of the text
+// (the top level, or inside a cross that is never closed), the text's length plus the number of
+// unclosed crosses from there on, so that each such space has an id of its own. Each id depends
+// only on the text after its position.
+class TSpaceIndex {
+public:
+  bool Empty() const { return FIds.empty(); }
+
+  // Indexes Text from From on.
+  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross) {
+    if (Text.size() >= MaxLength) {
+      throw std::runtime_error(TermLengthText(MaxLength - 1));
+    }
+    FIds.assign(Text.size() + 1, 0);
+    FIds[Text.size()] = static_cast<std::uint32_t>(Text.size());
+    Update(Text, From, Text.size(), StartCross, EndCross);
+  }
+
+  // Indexes the positions From to To again after their text changed; the positions from To on
+  // keep their ids, since the text after them did not change.
+  void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
+              char EndCross) {
+    for (std::size_t position = To; position-- > From;) {
+      const char c = Text[position];
+      if (IsClosing(c, StartCross, EndCross)) {
+        FIds[position] = static_cast<std::uint32_t>(position);
+      } else if (!IsOpening(c, StartCross, EndCross)) {
+        FIds[position] = FIds[position + 1];
+      } else {
+        const std::uint32_t inner = FIds[position + 1];
+        FIds[position] = inner < Text.size() ? FIds[inner + 1] : inner + 1;
+      }
+    }
+  }
+
+  std::size_t Id(std::size_t Position) const { return FIds[Position]; }
+
+private:
+  // Ids up to twice the text's length must fit.
+  static constexpr std::size_t MaxLength = std::size_t{1} << 31;
+
+  std::vector<std::uint32_t> FIds;
+};
+
+// The term being rewritten, kept as one string with a gap: the text before the gap is final, the
+// text after it (the rest) is still to be scanned. A replacement rewrites only the front of the
+// rest, so a match never costs a rebuild of the whole term, and the space index of the rest stays
+// valid behind the match. Whatever happens, the gap is closed again on the way out, so the term
+// always holds the replacements made so far.
+class TTermGapBuffer {
+public:
+  TTermGapBuffer(std::string& Term, char StartCross, char EndCross)
+      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross) {}
+  ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
+  TTermGapBuffer(const TTermGapBuffer&) = delete;
+  TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
+
+  bool AtEnd() const { return FRestStart == FTerm.size(); }
+  std::string_view Rest() const { return std::string_view(FTerm).substr(FRestStart); }
+  std::size_t Length() const { return FTerm.size() - Gap(); }
+
+  // The space that a search from Position of the rest runs through, and where it ends.
+  std::size_t SpaceId(std::size_t Position) {
+    if (FSpaces.Empty()) {
+      FSpaces.Build(FTerm, FRestStart, FStartCross, FEndCross);
+    }
+    return FSpaces.Id(FRestStart + Position);
+  }
+  std::size_t SpaceEnd(std::size_t Position) {
+    return std::min(SpaceId(Position), FTerm.size()) - FRestStart;
+  }
+
+  void Advance(std::size_t Count) {
+    if (Gap() > 0) {
+      std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
+                  FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
+    }
+    FDoneLength += Count;
+    FRestStart += Count;
+  }
+
+  // Puts Text in place of the first MatchLength characters of the rest.
+  void ReplaceFront(std::size_t MatchLength, const std::string& Text) {
+    const std::size_t room = Gap() + MatchLength;
+    if (Text.size() > room) {
+      // Widen the gap generously, so that a run of growing replacements costs amortised time.
+      const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length(), 64);
+      FTerm.insert(FDoneLength, widen, ' ');
+      FRestStart += widen;
+      FSpaces = TSpaceIndex();
+    }
+    const std::size_t matchEnd = FRestStart + MatchLength;
+    FRestStart = matchEnd - Text.size();
+    std::copy(Text.begin(), Text.end(), FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart));
+    if (!FSpaces.Empty()) {
+      FSpaces.Update(FTerm, FRestStart, matchEnd, FStartCross, FEndCross);
+    }
+  }
+
+private:
+  std::size_t Gap() const { return FRestStart - FDoneLength; }
+
+  std::string& FTerm;
+  char FStartCross;
+  char FEndCross;
+  std::size_t FDoneLength = 0;
+  std::size_t FRestStart = 0;
+  TSpaceIndex FSpaces;
+};
+
+// One attempt after another to match a prepared rule at the front of the rest of a term.
+//
+// A part's text is first a view into the term; only when bound letters take their sub-terms out
+// of it does the part hold what is left in its Matched. So the long texts that a part running to
+// the end of a big space covers are compared where they stand instead of being copied.
 class TRuleMatcher {
 public:
   TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross)
       : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross) {}
 
-  // Matches the rule at the start of Text; on success MatchLength is the length of the matched
-  // text and Built the filled-in replacement.
-  bool TryMatch(std::string_view Text, std::size_t& MatchLength, std::string& Built) {
+  // Matches the rule at the front of the rest; on success MatchLength is the length of the
+  // matched text and Built the filled-in replacement.
+  bool TryMatch(TTermGapBuffer& Term, std::size_t& MatchLength, std::string& Built) {
+    if (!FRule.Parts.empty() && FFailedFirstSpaces.contains(Term.SpaceId(FRule.Prefix.size()))) {
+      return false;
+    }
     FParts = FRule.Parts;
     FVariables = FRule.Variables;
-    if (!FindPartTexts(Text, MatchLength) || !SettleParts()) {
+    FPartTexts.assign(FParts.size(), std::string_view());
+    if (!FindPartTexts(Term, MatchLength) || !SettleParts()) {
       return false;
     }
     BuildReplacement(Built);
     return true;
   }
 
+  // After a replacement the text of the rest is new, so what was learnt about it no longer holds.
+  void ForgetFailures() { FFailedFirstSpaces.clear(); }
+
 private:
-  bool FindPartTexts(std::string_view Text, std::size_t& MatchLength) {
+  bool FindPartTexts(TTermGapBuffer& Term, std::size_t& MatchLength) {
     std::size_t start = FRule.Prefix.size();
-    for (TPatternPart& part : FParts) {
+    for (std::size_t k = 0; k < FParts.size(); ++k) {
       std::size_t end = 0;
-      if (!FindPartEnd(Text, start, part.Follow, end)) {
+      if (!FindPartEnd(Term, start, FParts[k].Follow, end)) {
+        // Every later start in the same space sees a tail of the same sub-terms, so the first
+        // part cannot find its follow text there either.
+        if (k == 0) {
+          FFailedFirstSpaces.insert(Term.SpaceId(start));
+        }
         return false;
       }
-      part.Matched.assign(Text.substr(start, end - start));
-      start = end + part.Follow.size();
+      FPartTexts[k] = Term.Rest().substr(start, end - start);
+      start = end + FParts[k].Follow.size();
     }
     MatchLength = start;
     return true;
   }
 
   // A part's text is a run of whole sub-terms of the space it starts in: it ends where its follow
-  // text comes at its own level, or, with an empty follow text, at the end of that space.
-  bool FindPartEnd(std::string_view Text, std::size_t Start, std::string_view Follow,
+  // text comes at its own level, or, with an empty follow text, at the end of that space. Whole
+  // crosses are stepped over at once.
+  bool FindPartEnd(TTermGapBuffer& Term, std::size_t Start, const std::string& Follow,
                    std::size_t& End) const {
-    long level = 0;
+    if (Follow.empty()) {
+      End = Term.SpaceEnd(Start);
+      return true;
+    }
+    const std::string_view text = Term.Rest();
     std::size_t position = Start;
-    for (; position < Text.size(); ++position) {
-      if (level == 0 && !Follow.empty() && Text.substr(position).starts_with(Follow)) {
-        End = position;
-        return true;
+    while (!text.substr(position).starts_with(Follow)) {
+      if (position == text.size() || IsClosing(text[position], FStartCross, FEndCross)) {
+        return false;
       }
-      if (Text[position] == FStartCross) {
-        ++level;
+      if (IsOpening(text[position], FStartCross, FEndCross)) {
+        position = Term.SpaceEnd(position + 1);
+        if (position == text.size()) {
+          return false;
+        }
       }
-      if (Text[position] == FEndCross && --level < 0) {
-        break;
-      }
+      ++position;
     }
     End = position;
-    return Follow.empty();
+    return true;
   }
 
   // Binds every variable. A pass settles each part whose letters are down to one or none; when a
@@ -207,19 +400,19 @@ private:
   // ever change again, so the match fails instead of trying for ever.
   bool SettleParts() {
     FOpenParts.clear();
-    for (std::size_t i = 0; i < FParts.size(); ++i) {
-      FOpenParts.push_back(i);
+    for (std::size_t k = 0; k < FParts.size(); ++k) {
+      FOpenParts.push_back(k);
     }
     while (!FOpenParts.empty()) {
       const std::size_t openBefore = FOpenParts.size();
       std::vector<std::size_t> stillOpen;
-      for (const std::size_t index : FOpenParts) {
+      for (const std::size_t k : FOpenParts) {
         bool settled = false;
-        if (!SettlePart(FParts[index], settled)) {
+        if (!SettlePart(k, settled)) {
           return false;
         }
         if (!settled) {
-          stillOpen.push_back(index);
+          stillOpen.push_back(k);
         }
       }
       FOpenParts = std::move(stillOpen);
@@ -230,43 +423,42 @@ private:
     return true;
   }
 
-  bool SettlePart(TPatternPart& Part, bool& Settled) {
-    if (Part.Letters.size() >= 2 && !TakeOutBoundLetters(Part)) {
+  bool SettlePart(std::size_t K, bool& Settled) {
+    TPatternPart& part = FParts[K];
+    if (part.Letters.size() >= 2 && !TakeOutBoundLetters(K)) {
       return false;
     }
-    if (Part.Letters.size() == 1) {
+    if (part.Letters.size() == 1) {
       Settled = true;
-      return BindVariable(FVariables, Part.Letters.front(), Part.Matched);
+      return BindVariable(FVariables, part.Letters.front(), FPartTexts[K]);
     }
-    Settled = Part.Letters.empty();
+    Settled = part.Letters.empty();
     return true;
   }
 
   // Every bound letter of the part claims its sub-terms from the part's text; the free letters
   // stay to share the rest.
-  bool TakeOutBoundLetters(TPatternPart& Part) const {
-    std::string remainder = Part.Matched;
+  bool TakeOutBoundLetters(std::size_t K) {
+    TPatternPart& part = FParts[K];
     std::string freeLetters;
     std::vector<int> freeIndices;
-    for (std::size_t k = 0; k < Part.Letters.size(); ++k) {
-      const TVariable& variable = FVariables[Part.VariableIndex[k]];
+    for (std::size_t k = 0; k < part.Letters.size(); ++k) {
+      const TVariable& variable = FVariables[part.VariableIndex[k]];
       if (!variable.Bound) {
-        freeLetters += Part.Letters[k];
-        freeIndices.push_back(Part.VariableIndex[k]);
+        freeLetters += part.Letters[k];
+        freeIndices.push_back(part.VariableIndex[k]);
         continue;
       }
-      bool allFound = false;
       std::string rest;
-      SubtractTerms(variable.Value, remainder, FStartCross, FEndCross, allFound, rest);
-      if (!allFound) {
+      if (!SubtractSubTerms(variable.Value, FPartTexts[K], FStartCross, FEndCross, true, rest)) {
         return false;
       }
-      remainder = std::move(rest);
+      part.Matched = std::move(rest);
+      FPartTexts[K] = part.Matched;
     }
-    Part.Matched = std::move(remainder);
-    Part.Letters = std::move(freeLetters);
-    Part.VariableIndex = std::move(freeIndices);
-    return !Part.Letters.empty() || Part.Matched.empty();
+    part.Letters = std::move(freeLetters);
+    part.VariableIndex = std::move(freeIndices);
+    return !part.Letters.empty() || FPartTexts[K].empty();
   }
 
   bool BindSharedVariables() {
@@ -275,10 +467,10 @@ private:
       if (variable.Bound || variable.Occurrences.size() < 2) {
         continue;
       }
-      std::string value = FParts[variable.Occurrences.front()].Matched;
+      std::string value(FPartTexts[variable.Occurrences.front()]);
       for (std::size_t k = 1; k < variable.Occurrences.size(); ++k) {
         value =
-            IntersectTerms(value, FParts[variable.Occurrences[k]].Matched, FStartCross, FEndCross);
+            IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FStartCross, FEndCross);
       }
       variable.Value = std::move(value);
       variable.Bound = true;
@@ -303,54 +495,11 @@ private:
   char FStartCross;
   char FEndCross;
   std::vector<TPatternPart> FParts;
+  std::vector<std::string_view> FPartTexts;
   std::vector<TVariable> FVariables;
   std::vector<std::size_t> FOpenParts;
-};
-
-// The term being rewritten, kept as one string with a gap: the text before the gap is final, the
-// text after it is still to be scanned. A replacement rewrites only the front of the rest, so a
-// match never costs a rebuild of the whole term. Whatever happens, the gap is closed again on the
-// way out, so the term always holds the replacements made so far.
-class TTermGapBuffer {
-public:
-  explicit TTermGapBuffer(std::string& Term) : FTerm(Term) {}
-  ~TTermGapBuffer() { FTerm.erase(FDoneLength, FRestStart - FDoneLength); }
-  TTermGapBuffer(const TTermGapBuffer&) = delete;
-  TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
-
-  bool AtEnd() const { return FRestStart == FTerm.size(); }
-  std::string_view Rest() const { return std::string_view(FTerm).substr(FRestStart); }
-  std::size_t Length() const { return FTerm.size() - Gap(); }
-
-  void Advance(std::size_t Count) {
-    if (Gap() > 0) {
-      std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
-                  FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
-    }
-    FDoneLength += Count;
-    FRestStart += Count;
-  }
-
-  // Puts Text in place of the first MatchLength characters of the rest.
-  void ReplaceFront(std::size_t MatchLength, const std::string& Text) {
-    const std::size_t room = Gap() + MatchLength;
-    if (Text.size() > room) {
-      // Widen the gap generously, so that a run of growing replacements costs amortised time.
-      const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length(), 64);
-      FTerm.insert(FDoneLength, widen, ' ');
-      FRestStart += widen;
-    }
-    const std::size_t newStart = FRestStart + MatchLength - Text.size();
-    std::copy(Text.begin(), Text.end(), FTerm.begin() + static_cast<std::ptrdiff_t>(newStart));
-    FRestStart = newStart;
-  }
-
-private:
-  std::size_t Gap() const { return FRestStart - FDoneLength; }
-
-  std::string& FTerm;
-  std::size_t FDoneLength = 0;
-  std::size_t FRestStart = 0;
+  // The spaces in which the first part failed to find its follow text.
+  std::unordered_set<std::size_t> FFailedFirstSpaces;
 };
 
 std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
@@ -363,10 +512,11 @@ class TRuleScan {
 public:
   TRuleScan(const TPreparedRule& Rule, const std::string& RuleName, char StartCross, char EndCross,
             const TTransformOptions& Options)
-      : FRule(Rule), FRuleName(RuleName), FMatcher(Rule, StartCross, EndCross), FOptions(Options) {}
+      : FRule(Rule), FRuleName(RuleName), FStartCross(StartCross), FEndCross(EndCross),
+        FMatcher(Rule, StartCross, EndCross), FOptions(Options) {}
 
   int Run(std::string& Term) {
-    TTermGapBuffer buffer(Term);
+    TTermGapBuffer buffer(Term, FStartCross, FEndCross);
     int count = 0;
     std::size_t matchLength = 0;
     std::string built;
@@ -377,12 +527,13 @@ public:
         buffer.Advance(std::min(rest.size(), std::max<std::size_t>(rest.find(FRule.Prefix), 1)));
         continue;
       }
-      if (!FMatcher.TryMatch(rest, matchLength, built) || rest.substr(0, matchLength) == built) {
+      if (!FMatcher.TryMatch(buffer, matchLength, built) || rest.substr(0, matchLength) == built) {
         buffer.Advance(1);
         continue;
       }
       CheckLimits(count, buffer.Length() - matchLength + built.size());
       buffer.ReplaceFront(matchLength, built);
+      FMatcher.ForgetFailures();
       ++count;
       if (FRule.ReplacementLonger) {
         break;
@@ -409,6 +560,8 @@ private:
 
   const TPreparedRule& FRule;
   const std::string& FRuleName;
+  char FStartCross;
+  char FEndCross;
   TRuleMatcher FMatcher;
   const TTransformOptions& FOptions;
   long FStepsSincePoll = 0;
@@ -433,51 +586,24 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
 
 void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,
                    char EndCross, bool& AllFound, std::string& Rest) {
-  std::vector<TTermRestInfo> valueTerms;
-  std::unordered_map<std::string_view, std::size_t> firstIndex;
-  ForEachSubTerm(Value, StartCross, EndCross, [&](std::string_view SubTerm) {
-    firstIndex.try_emplace(SubTerm, valueTerms.size());
-    valueTerms.push_back({std::string(SubTerm), false});
-  });
-  std::string rest;
-  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
-    const auto found = firstIndex.find(SubTerm);
-    if (found == firstIndex.end()) {
-      rest += SubTerm;
-    } else {
-      valueTerms[found->second].Found = true;
-    }
-  });
-  AllFound = std::all_of(valueTerms.begin(), valueTerms.end(),
-                         [](const TTermRestInfo& Info) { return Info.Found; });
-  Rest = std::move(rest);
+  AllFound = SubtractSubTerms(Value, Text, StartCross, EndCross, false, Rest);
 }
 
 std::string IntersectTerms(const std::string& A, const std::string& B, char StartCross,
                            char EndCross) {
-  std::unordered_set<std::string_view> termsOfA;
-  ForEachSubTerm(A, StartCross, EndCross,
-                 [&termsOfA](std::string_view SubTerm) { termsOfA.insert(SubTerm); });
-  std::string common;
-  ForEachSubTerm(B, StartCross, EndCross, [&](std::string_view SubTerm) {
-    if (termsOfA.contains(SubTerm)) {
-      common += SubTerm;
-    }
-  });
-  return common;
+  return IntersectSubTerms(A, B, StartCross, EndCross);
 }
 
-bool BindVariable(std::vector<TVariable>& Variables, char Letter, const std::string& Text) {
-  const auto variable =
-      std::find_if(Variables.begin(), Variables.end(),
-                   [Letter](const TVariable& Candidate) { return Candidate.Name == Letter; });
-  if (variable == Variables.end()) {
+bool BindVariable(std::vector<TVariable>& Variables, char Letter, std::string_view Text) {
+  const int index = FindVariable(Variables, Letter);
+  if (index < 0) {
     return false;
   }
-  if (variable->Bound) {
-    return variable->Value == Text;
+  TVariable& variable = Variables[index];
+  if (variable.Bound) {
+    return variable.Value == Text;
   }
-  variable->Value = Text;
-  variable->Bound = true;
+  variable.Value = Text;
+  variable.Bound = true;
   return true;
 }

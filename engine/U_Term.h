@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -120,7 +121,7 @@ std::string IntersectTerms(const std::string& A, const std::string& B, char Star
                            char EndCross);
 
 // Binds the variable named Letter to Text, or tells whether its bound value equals Text.
-bool BindVariable(std::vector<TVariable>& Variables, char Letter, const std::string& Text);
+bool BindVariable(std::vector<TVariable>& Variables, char Letter, std::string_view Text);
 
 // ---------------------------------------------------------------------------------------------
 // Term layout and drawing

@@ -1,0 +1,329 @@
+// ApplyRule against a plain, slow rewriting that follows the matching rules step by step: every
+// part text found by reading character by character, the term rebuilt after each replacement.
+// Random terms (balanced or not) and random rules must come out the same.
+#include "U_Term.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char Open = '[';
+constexpr char Close = ']';
+constexpr int ReplacementLimit = 40;
+constexpr std::size_t LengthLimit = 5000;
+
+bool IsCross(char C) {
+  return C == Open || C == Close;
+}
+
+struct TPlainAttempt {
+  std::vector<TPatternPart> Parts;
+  std::vector<TVariable> Variables;
+};
+
+TPlainAttempt Decompose(const std::string& Pattern, std::size_t PrefixLength) {
+  TPlainAttempt attempt;
+  std::size_t k = PrefixLength;
+  while (k < Pattern.size()) {
+    TPatternPart part;
+    while (k < Pattern.size() && !IsCross(Pattern[k])) {
+      part.Letters += Pattern[k++];
+    }
+    while (k < Pattern.size() && IsCross(Pattern[k])) {
+      part.Follow += Pattern[k++];
+    }
+    for (const char letter : part.Letters) {
+      int index = 0;
+      while (index < static_cast<int>(attempt.Variables.size()) &&
+             attempt.Variables[index].Name != letter) {
+        ++index;
+      }
+      if (index == static_cast<int>(attempt.Variables.size())) {
+        attempt.Variables.push_back({letter, "", false, {}});
+      }
+      attempt.Variables[index].Occurrences.push_back(static_cast<int>(attempt.Parts.size()));
+      part.VariableIndex.push_back(index);
+    }
+    attempt.Parts.push_back(part);
+  }
+  return attempt;
+}
+
+bool FindPartTexts(const std::string& Term, std::size_t Start, TPlainAttempt& Attempt,
+                   std::size_t& MatchEnd) {
+  for (TPatternPart& part : Attempt.Parts) {
+    int level = 0;
+    std::size_t position = Start;
+    bool found = false;
+    while (position < Term.size()) {
+      if (level == 0 && !part.Follow.empty() &&
+          Term.compare(position, part.Follow.size(), part.Follow) == 0) {
+        found = true;
+        break;
+      }
+      if (Term[position] == Open) {
+        ++level;
+      } else if (Term[position] == Close && --level < 0) {
+        break;
+      }
+      ++position;
+    }
+    if (!found && !part.Follow.empty()) {
+      return false;
+    }
+    part.Matched = Term.substr(Start, position - Start);
+    Start = position + part.Follow.size();
+  }
+  MatchEnd = Start;
+  return true;
+}
+
+bool Settle(TPlainAttempt& Attempt) {
+  std::vector<bool> open(Attempt.Parts.size(), true);
+  for (;;) {
+    bool anyOpen = false;
+    bool settledAny = false;
+    for (std::size_t k = 0; k < Attempt.Parts.size(); ++k) {
+      if (!open[k]) {
+        continue;
+      }
+      TPatternPart& part = Attempt.Parts[k];
+      if (part.Letters.size() >= 2) {
+        std::string remainder = part.Matched;
+        std::string letters;
+        std::vector<int> indices;
+        for (std::size_t l = 0; l < part.Letters.size(); ++l) {
+          const TVariable& variable = Attempt.Variables[part.VariableIndex[l]];
+          if (!variable.Bound) {
+            letters += part.Letters[l];
+            indices.push_back(part.VariableIndex[l]);
+            continue;
+          }
+          bool allFound = false;
+          std::string rest;
+          SubtractTerms(variable.Value, remainder, Open, Close, allFound, rest);
+          if (!allFound) {
+            return false;
+          }
+          remainder = rest;
+        }
+        part.Matched = remainder;
+        part.Letters = letters;
+        part.VariableIndex = indices;
+        if (letters.empty() && !remainder.empty()) {
+          return false;
+        }
+      }
+      if (part.Letters.size() == 1) {
+        if (!BindVariable(Attempt.Variables, part.Letters[0], part.Matched)) {
+          return false;
+        }
+        open[k] = false;
+        settledAny = true;
+      } else if (part.Letters.empty()) {
+        open[k] = false;
+        settledAny = true;
+      } else {
+        anyOpen = true;
+      }
+    }
+    if (!anyOpen) {
+      return true;
+    }
+    if (settledAny) {
+      continue;
+    }
+    bool boundAny = false;
+    for (TVariable& variable : Attempt.Variables) {
+      if (variable.Bound || variable.Occurrences.size() < 2) {
+        continue;
+      }
+      std::string value = Attempt.Parts[variable.Occurrences[0]].Matched;
+      for (std::size_t o = 1; o < variable.Occurrences.size(); ++o) {
+        value = IntersectTerms(value, Attempt.Parts[variable.Occurrences[o]].Matched, Open, Close);
+      }
+      variable.Value = value;
+      variable.Bound = true;
+      boundAny = true;
+    }
+    if (!boundAny) {
+      return false;
+    }
+  }
+}
+
+// The count of replacements, or -1 when a limit was reached.
+int PlainApplyRule(std::string& Term, const TPattern& Rule) {
+  std::size_t prefixLength = 0;
+  while (prefixLength < Rule.Pattern.size() && IsCross(Rule.Pattern[prefixLength])) {
+    ++prefixLength;
+  }
+  const std::string prefix = Rule.Pattern.substr(0, prefixLength);
+  int count = 0;
+  std::size_t i = 0;
+  while (i < Term.size()) {
+    if (Term.compare(i, prefix.size(), prefix) != 0) {
+      ++i;
+      continue;
+    }
+    TPlainAttempt attempt = Decompose(Rule.Pattern, prefixLength);
+    std::size_t matchEnd = 0;
+    if (!FindPartTexts(Term, i + prefixLength, attempt, matchEnd) || !Settle(attempt)) {
+      ++i;
+      continue;
+    }
+    std::string built;
+    for (const char c : Rule.Replacement) {
+      if (IsCross(c)) {
+        built += c;
+        continue;
+      }
+      bool known = false;
+      for (const TVariable& variable : attempt.Variables) {
+        if (variable.Name == c) {
+          built += variable.Value;
+          known = true;
+        }
+      }
+      if (!known) {
+        return count;
+      }
+    }
+    if (built == Term.substr(i, matchEnd - i)) {
+      ++i;
+      continue;
+    }
+    if (count == ReplacementLimit || Term.size() - (matchEnd - i) + built.size() > LengthLimit) {
+      return -1;
+    }
+    Term = Term.substr(0, i) + built + Term.substr(matchEnd);
+    ++count;
+    if (Rule.Pattern.size() < Rule.Replacement.size()) {
+      return count;
+    }
+  }
+  return count;
+}
+
+class TRandomText {
+public:
+  explicit TRandomText(unsigned Seed) : FRandom(Seed) {}
+
+  int Pick(int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(FRandom); }
+
+  std::string Term(int Depth) {
+    std::string term;
+    const int count = Pick(4);
+    for (int i = 0; i < count; ++i) {
+      if (Depth > 0 && Pick(2) == 0) {
+        term += Open + Term(Depth - 1) + Close;
+      } else {
+        term += "xyz"[Pick(3)];
+      }
+    }
+    return term;
+  }
+
+  // Now and then a cross character dropped or added, so unbalanced text is covered too.
+  std::string MaybeUnbalanced(std::string Text) {
+    if (Pick(5) == 0 && !Text.empty()) {
+      Text.erase(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()))), 1);
+    } else if (Pick(5) == 0) {
+      Text.insert(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()) + 1)), 1,
+                  Pick(2) == 0 ? Open : Close);
+    }
+    return Text;
+  }
+
+  std::string Pattern() {
+    std::string pattern = std::string(static_cast<std::size_t>(Pick(3)), Open);
+    const int parts = Pick(4);
+    for (int p = 0; p < parts; ++p) {
+      const int letters = 1 + Pick(2);
+      for (int l = 0; l < letters; ++l) {
+        pattern += "abr"[Pick(3)];
+      }
+      const int follow = Pick(3);
+      for (int f = 0; f < follow; ++f) {
+        pattern += Pick(2) == 0 ? Open : Close;
+      }
+    }
+    return pattern;
+  }
+
+  std::string Replacement(const std::string& Pattern) {
+    std::string letters;
+    for (const char c : Pattern) {
+      if (!IsCross(c)) {
+        letters += c;
+      }
+    }
+    std::string replacement;
+    const int length = Pick(7);
+    for (int k = 0; k < length; ++k) {
+      const int kind = Pick(4);
+      if (kind < 2 && !letters.empty()) {
+        replacement += letters[static_cast<std::size_t>(Pick(static_cast<int>(letters.size())))];
+      } else {
+        replacement += kind == 2 ? Open : Close;
+      }
+    }
+    return replacement;
+  }
+
+private:
+  std::mt19937 FRandom;
+};
+
+TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
+  const std::vector<TPattern> fixedRules = {
+      {"C1", "[[a]]", "a"},      {"J2", "[[ar][br]]", "[[a][b]]r"},
+      {"C2", "[ab]b", "[a]b"},   {"C4", "[[a]b]a", "a"},
+      {"K", "[a[]b]", ""},       {"A", "a[]b", "[]"},
+      {"S", "[[a]b]", "[[b]a]"}, {"X", "[[[a]b]c]", "[ac][[b]c]"},
+      {"L", "a[]", "[]"},        {"C8", "[[a][br][cr]]", "[[a][b][c]][[a][r]]"}};
+  TRandomText random(2024);
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = ReplacementLimit;
+  options.Limits.MaxTermLength = LengthLimit;
+  for (int round = 0; round < 20000; ++round) {
+    TPattern rule;
+    if (round % 2 == 0) {
+      rule = fixedRules[static_cast<std::size_t>(round / 2) % fixedRules.size()];
+    } else {
+      rule.Name = "R";
+      rule.Pattern = random.Pattern();
+      rule.Replacement = random.Replacement(rule.Pattern);
+    }
+    std::string term;
+    const int pieces = 1 + random.Pick(6);
+    for (int p = 0; p < pieces; ++p) {
+      term += random.Term(4);
+    }
+    term = random.MaybeUnbalanced(term);
+
+    std::string expected = term;
+    const int expectedCount = PlainApplyRule(expected, rule);
+    std::string actual = term;
+    TPatterns patterns;
+    patterns.Rules = {rule};
+    int actualCount = -1;
+    try {
+      actualCount = ApplyRule(actual, Open, Close, rule.Name, patterns, options);
+    } catch (const std::runtime_error&) {
+      actualCount = -1;
+    }
+    ASSERT_EQ(actualCount, expectedCount)
+        << rule.Pattern << " = " << rule.Replacement << " on " << term;
+    if (expectedCount >= 0) {
+      ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement << " on " << term;
+    }
+  }
+}
+
+} // namespace
