@@ -114,8 +114,18 @@ struct TC5Case {
   TC5Result Expected;
 };
 
+// Test names must stay plain ASCII: other bytes are written as \xNN.
 void PrintTo(const TC5Case& Case, std::ostream* Out) {
-  *Out << '"' << Case.Input << '"';
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  *Out << '"';
+  for (char c : Case.Input) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127)
+      *Out << c;
+    else
+      *Out << "\\x" << Digits[byte >> 4] << Digits[byte & 15];
+  }
+  *Out << '"';
 }
 
 class C5Table : public testing::TestWithParam<TC5Case> {};

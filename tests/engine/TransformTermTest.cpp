@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TLengthCase{"abcdefgh", true}, TLengthCase{"abcdefghi", false},
                     TLengthCase{"aa;a=bcde", true}, TLengthCase{"aa;a=bcdef", false},
                     TLengthCase{"aaaaaaaa;a=[a];a=", false}, TLengthCase{"aaaa;aa=bbbb", true},
-                    TLengthCase{"a;a=" + std::string(1000, 'b') + ";b=", false},
+                    TLengthCase{"a;a=" + std::string(20, 'b') + ";b=", false},
                     TLengthCase{"abcdefgh;abcdefgh=", true}));
 
 } // namespace
