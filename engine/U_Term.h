@@ -86,11 +86,8 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName = "");
 // ---------------------------------------------------------------------------------------------
 // Rule matching and rewriting
 
-struct TTermRestInfo {
-  std::string Term;
-  bool Found = false;
-};
-
+// One part of a pattern while a match is tried: its free letters, its follow text, what is left of
+// its text once bound letters took their sub-terms out, and the variable of each letter.
 struct TPatternPart {
   std::string Letters;
   std::string Follow;
@@ -98,6 +95,8 @@ struct TPatternPart {
   std::vector<int> VariableIndex;
 };
 
+// One distinct letter of a pattern while a match is tried: its value once bound, and the number of
+// the part of each of its occurrences.
 struct TVariable {
   char Name = 0;
   std::string Value;

@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct TCliCase {
   std::string Err;
   int Status;
 };
+
+void PrintTo(const TCliCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class TransformTable : public TransformCommandTest, public testing::WithParamInterface<TCliCase> {};
 

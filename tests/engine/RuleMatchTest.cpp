@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -107,6 +108,10 @@ struct TSubtractCase {
   std::string Rest;
 };
 
+void PrintTo(const TSubtractCase& Case, std::ostream* Out) {
+  *Out << '"' << Case.Value << "\" from \"" << Case.Text << '"';
+}
+
 class SubtractTermsTable : public testing::TestWithParam<TSubtractCase> {};
 
 TEST_P(SubtractTermsTable, RemovesWholeSubTerms) {
@@ -136,6 +141,10 @@ struct TIntersectCase {
   std::string B;
   std::string Common;
 };
+
+void PrintTo(const TIntersectCase& Case, std::ostream* Out) {
+  *Out << '"' << Case.A << "\" and \"" << Case.B << '"';
+}
 
 class IntersectTermsTable : public testing::TestWithParam<TIntersectCase> {};
 
