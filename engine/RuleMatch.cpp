@@ -34,9 +34,9 @@ bool IsCross(char C, char StartCross, char EndCross) {
 }
 
 // Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space, as long as Visit
-// returns true; tells whether it went through to the end.
+// returns true.
 template <typename TVisit>
-bool ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisit Visit) {
+void ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisit Visit) {
   long level = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < Text.size(); ++i) {
@@ -47,19 +47,21 @@ bool ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisi
     }
     if (level == 0) {
       if (!Visit(Text.substr(start, i + 1 - start))) {
-        return false;
+        return;
       }
       start = i + 1;
     }
   }
   // An unfinished cross at the end stays one sub-term, so that no text gets lost.
-  return start >= Text.size() || Visit(Text.substr(start));
+  if (start < Text.size()) {
+    Visit(Text.substr(start));
+  }
 }
 
 // The work of SubtractTerms, returning AllFound. With StopAtMissing the caller only wants Rest
 // when everything was found, so the work ends at the first sub-term of Value that is missing.
 // A sub-term of Value counts as found only in its first copy, so everything found means distinct
-// sub-terms each matched by another sub-term of Text: a Value longer than Text cannot succeed.
+// sub-terms, each equal to a different sub-term of Text: a Value longer than Text cannot succeed.
 bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartCross, char EndCross,
                       bool StopAtMissing, std::string& Rest) {
   if (StopAtMissing && Value.size() > Text.size()) {
