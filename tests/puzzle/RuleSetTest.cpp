@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         TConverterCase{"DistributionSplitsTheFirstAlternative", "[[[a]b]c]", "[[b]c][ac]"},
         TConverterCase{"DisjunctionOfLettersGoesOnceOneIsTrue", "[[ab][a]]", "[[a]]"},
         TConverterCase{"BothLettersTrue", "[[ab][a][b]]", "[[a][b]]"},
+        TConverterCase{"SecondLetterTrue", "[[ab][b]]", "[[b]]"},
         TConverterCase{"SubsumedSolutionGoes", "[[a]b][[a]bc]", "[[a]b]"}),
     [](const testing::TestParamInfo<TConverterCase>& Info) { return Info.param.Name; });
 
