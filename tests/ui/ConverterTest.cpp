@@ -1,0 +1,300 @@
+// The converter tab driven through the real window: typing, Enter, the step rows, the sizes of
+// rows and columns, stopping a long run, the context menu and the error box.
+#include "U_FileUtils.h"
+#include "UiTest.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+const QStringList DoubleCrossRule = {"C1=[[a]]=a"};
+
+QString Nested(int Depth, const QString& Core) {
+  return QString(Depth, '[') + Core + QString(Depth, ']');
+}
+
+} // namespace
+
+class TConverterTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+
+  TForm1& Form() { return F.Form(); }
+
+  void CheckRecordsMatchRows() {
+    QCOMPARE(static_cast<int>(Form().RowDrawInfos.size()), Form().StringGrid1->RowCount());
+  }
+
+private slots:
+  void init() { F.Start(DoubleCrossRule); }
+  void cleanup() { F.Stop(); }
+
+  void StartsWithOneEmptyRow() {
+    QCOMPARE(Form().StringGrid1->RowCount(), 1);
+    QCOMPARE(Form().StringGrid1->columnCount(), 2);
+    QCOMPARE(F.Column(0), QStringList{QString()});
+    QCOMPARE(F.Column(1), QStringList{QString()});
+    CheckRecordsMatchRows();
+    QCOMPARE(Form().DrawTemplate.StartCross, '[');
+    QCOMPARE(Form().DrawTemplate.EndCross, ']');
+    QCOMPARE(Form().DrawTemplate.LineWidth, 1);
+    QCOMPARE(Form().DrawTemplate.Gap, 2);
+    QVERIFY(Form().PuzzleFileName.empty());
+  }
+
+  void TypedKeysAreMapped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("parentheses and minus") << "(a-b))"
+                                           << "[a[b]]";
+    QTest::newRow("slash closes") << "a/b"
+                                  << "a]b";
+    QTest::newRow("brackets stay") << "[x]"
+                                   << "[x]";
+    QTest::newRow("other characters stay") << "a+b*c"
+                                           << "a+b*c";
+  }
+
+  void TypedKeysAreMapped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    F.Type(typed);
+    QCOMPARE(Form().E_Form->text(), stored);
+    QCOMPARE(Form().StringGrid1->Cells(0, 0), QString("Eingabe"));
+    QCOMPARE(Form().StringGrid1->Cells(1, 0), stored);
+  }
+
+  void PastedTextIsNotMapped() {
+    QGuiApplication::clipboard()->setText("(a-b)/");
+    QTest::keyClick(Form().E_Form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form().E_Form->text(), QString("(a-b)/"));
+    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("(a-b)/"));
+  }
+
+  void OnlyLatin1IsAccepted() {
+    for (const QString& typed : {QString("a"), QString::fromUtf8("€"), QString::fromUtf8("ä")}) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+      QApplication::sendEvent(Form().E_Form, &key);
+    }
+    QCOMPARE(Form().E_Form->text(), QString::fromUtf8("aä"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("x€"));
+    QTest::keyClick(Form().E_Form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form().E_Form->text(), QString::fromUtf8("aä"));
+  }
+
+  void EmptyCrossIsShownWithTwoSpaces() {
+    F.Type("[][[]]");
+    QCOMPARE(Form().E_Form->text(), QString("[][[]]"));
+    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("[  ][[  ]]"));
+  }
+
+  void EnterOnUnbalancedInputDoesNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("open cross") << "[a";
+    QTest::newRow("surplus closing") << "a]";
+    QTest::newRow("two open one closed") << "[[a]";
+  }
+
+  void EnterOnUnbalancedInputDoesNothing() {
+    QFETCH(QString, typed);
+    F.Type(typed);
+    F.PressEnter();
+    QCOMPARE(Form().StringGrid1->RowCount(), 1);
+    CheckRecordsMatchRows();
+  }
+
+  void EnterRunsTheTransformation_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("terms");
+    QTest::newRow("rule once") << "[[a]]" << QStringList{"Eingabe", "C1", "Ende"}
+                               << QStringList{"[[a]]", "a", "a"};
+    QTest::newRow("rule twice") << "[[a]][[b]]" << QStringList{"Eingabe", "2 * C1", "Ende"}
+                                << QStringList{"[[a]][[b]]", "ab", "ab"};
+    QTest::newRow("C5 sorts") << "ba" << QStringList{"Eingabe", "C5", "Ende"}
+                              << QStringList{"ba", "ab", "ab"};
+    QTest::newRow("C5 twice") << "[ab][ba]" << QStringList{"Eingabe", "2 * C5", "Ende"}
+                              << QStringList{"[ab][ba]", "[ab]", "[ab]"};
+  }
+
+  void EnterRunsTheTransformation() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, terms);
+    F.Type(typed);
+    F.PressEnter();
+    QCOMPARE(F.Column(0), labels);
+    QCOMPARE(F.Column(1), terms);
+    CheckRecordsMatchRows();
+    F.PressEnter(); // the same input again gives the same rows again
+    QCOMPARE(F.Column(0), labels);
+    CheckRecordsMatchRows();
+  }
+
+  void ReversedCrossesCountAsBalanced() {
+    F.Type("][");
+    F.PressEnter();
+    QVERIFY(Form().StringGrid1->RowCount() > 1);
+    QCOMPARE(F.Column(0).last(), QString("Ende"));
+    CheckRecordsMatchRows();
+  }
+
+  void EmptyInputShowsASpaceAndTransforms() {
+    F.Type("a");
+    QTest::keyClick(Form().E_Form, Qt::Key_Backspace);
+    QCOMPARE(F.Column(1), QStringList{" "});
+    F.PressEnter();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "Ende"}));
+    QCOMPARE(F.Column(1), (QStringList{" ", " "}));
+  }
+
+  void ChangingTheInputDiscardsTheSteps() {
+    F.Type("[[a]]");
+    F.PressEnter();
+    QCOMPARE(Form().StringGrid1->RowCount(), 3);
+    F.Type("x");
+    QCOMPARE(F.Column(0), QStringList{"Eingabe"});
+    QCOMPARE(F.Column(1), QStringList{"[[a]]x"});
+    CheckRecordsMatchRows();
+  }
+
+  void RowsAreAsHighAsTheirTerms() {
+    F.Type("[[a]]");
+    F.PressEnter();
+    const QFontMetrics metrics = GridMetrics(Form());
+    const QStringList terms = F.Column(1);
+    for (int row = 0; row < terms.size(); ++row) {
+      QCOMPARE(Form().StringGrid1->rowHeight(row), MeasuredHeight(metrics, terms[row]) + 4);
+      QCOMPARE(Form().RowDrawInfos[row].Height, MeasuredHeight(metrics, terms[row]));
+    }
+    QVERIFY(Form().StringGrid1->rowHeight(0) > Form().StringGrid1->rowHeight(1));
+  }
+
+  void TermColumnOnlyWidens() {
+    const QFontMetrics metrics = GridMetrics(Form());
+    const QString wide = "[abcdefghijklmnop]";
+    F.Type(wide);
+    const int wideWidth = MeasuredWidth(metrics, wide) + 4;
+    QVERIFY(wideWidth > 64);
+    QCOMPARE(Form().StringGrid1->columnWidth(1), wideWidth);
+    Form().E_Form->selectAll();
+    F.Type("a");
+    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("a"));
+    QCOMPARE(Form().StringGrid1->columnWidth(1), wideWidth);
+  }
+
+  void LabelColumnWidensForStepLabelsOnly() {
+    F.Stop();
+    F.Start({"Doppelkreuzregel=[[a]]=a"});
+    F.Type("[[abcdefghijklmnop]]");
+    QCOMPARE(Form().StringGrid1->columnWidth(0), 64); // "Eingabe" does not widen it
+    F.PressEnter();
+    QCOMPARE(F.Column(0)[1], QString("Doppelkreuzregel"));
+    QCOMPARE(Form().StringGrid1->columnWidth(0),
+             GridMetrics(Form()).horizontalAdvance("Doppelkreuzregel") + 4);
+  }
+
+  void EscapeStopsALongTransformation() {
+    F.Stop();
+    F.Start({"R=[a]=[[[a]]]"}); // wraps its match for ever
+    F.Type("[x]");
+    TMessageBoxWatcher boxes;
+    bool readOnlyWhileRunning = false;
+    QTimer::singleShot(300, Form().E_Form, [&] {
+      readOnlyWhileRunning = Form().E_Form->isReadOnly();
+      QTest::keyClick(Form().E_Form, Qt::Key_Escape);
+    });
+    F.PressEnter();
+    QVERIFY(readOnlyWhileRunning);
+    QCOMPARE(boxes.Texts, QStringList{"Umformung abgebrochen"});
+    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(Form().StringGrid1->RowCount() > 2); // the steps shown so far stay
+    QCOMPARE(F.Column(0)[1], QString("R"));
+    CheckRecordsMatchRows();
+    F.Type("y"); // the window takes input again
+    QCOMPARE(Form().E_Form->text(), QString("[x]y"));
+  }
+
+  void AnUnwritableRuleFileShowsTheErrorBox() {
+    const QString missing = F.Dir() + "/fehlt/kreuzform";
+    SetAppFileName(missing.toStdString());
+    F.Type("a");
+    TMessageBoxWatcher boxes;
+    F.PressEnter();
+    QCOMPARE(boxes.Texts.size(), 1);
+    QVERIFY2(boxes.Texts[0].contains("kann nicht geschrieben werden"), qPrintable(boxes.Texts[0]));
+    QCOMPARE(boxes.Titles[0], QString("Fehler"));
+    QCOMPARE(boxes.Icons[0], QMessageBox::Critical);
+    QCOMPARE(Form().StringGrid1->RowCount(), 1);
+    CheckRecordsMatchRows();
+  }
+
+  void ContextMenuOnARowMakesItCurrent() {
+    F.Type("[[a]]");
+    F.PressEnter();
+    TStringGrid& grid = *Form().StringGrid1;
+    const QPoint onRow2(grid.columnViewportPosition(1) + 3, grid.rowViewportPosition(2) + 3);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onRow2, grid.viewport()->mapToGlobal(onRow2));
+    QApplication::sendEvent(grid.viewport(), &event);
+    QCOMPARE(grid.currentRow(), 2);
+    QCOMPARE(grid.currentColumn(), 1);
+    QVERIFY(Form().TU_SG_Popup->isVisible());
+    Form().TU_SG_Popup->hide();
+  }
+
+  void ContextMenuBelowTheRowsDoesNotOpen() {
+    F.Type("a");
+    TStringGrid& grid = *Form().StringGrid1;
+    TMessageBoxWatcher boxes;
+    const QPoint below(10, grid.rowViewportPosition(0) + grid.rowHeight(0) + 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, below, grid.viewport()->mapToGlobal(below));
+    QApplication::sendEvent(grid.viewport(), &event);
+    QTest::qWait(100);
+    QVERIFY(!Form().TU_SG_Popup->isVisible());
+    QVERIFY(boxes.Texts.isEmpty());
+    QCOMPARE(grid.currentRow(), 0);
+  }
+
+  void ContextMenuFromTheKeyboardActsOnTheCurrentRow() {
+    F.Type("[[a]]");
+    F.PressEnter();
+    TStringGrid& grid = *Form().StringGrid1;
+    grid.setCurrentCell(1, 1);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), grid.mapToGlobal(QPoint()));
+    QApplication::sendEvent(&grid, &event);
+    QCOMPARE(grid.currentRow(), 1);
+    QVERIFY(Form().TU_SG_Popup->isVisible());
+    Form().TU_SG_Popup->hide();
+  }
+
+  void VeryLongAndVeryDeepTermsAreShown_data() {
+    QTest::addColumn<QString>("term");
+    QTest::newRow("100000 characters") << QString("[ab]").repeated(25000);
+    QTest::newRow("10000 levels") << Nested(10000, "a");
+  }
+
+  void VeryLongAndVeryDeepTermsAreShown() {
+    QFETCH(QString, term);
+    Form().E_Form->setText(term);
+    const QFontMetrics metrics = GridMetrics(Form());
+    QCOMPARE(Form().RowDrawInfos[0].Width, MeasuredWidth(metrics, term));
+    QCOMPARE(Form().RowDrawInfos[0].Height, MeasuredHeight(metrics, term));
+    QCOMPARE(Form().StringGrid1->rowHeight(0), MeasuredHeight(metrics, term) + 4);
+    QCOMPARE(Form().StringGrid1->columnWidth(1), MeasuredWidth(metrics, term) + 4);
+    const QImage shown = Form().grab().toImage();
+    const QRect cell = Form().StringGrid1->visualItemRect(Form().StringGrid1->item(0, 1));
+    const QPoint firstBar = Form().StringGrid1->viewport()->mapTo(
+        &Form(), cell.topLeft() + QPoint(3, 2)); // the outermost overbar, 2 pixels in
+    QCOMPARE(shown.pixelColor(firstBar), QColor(Qt::black));
+  }
+};
+
+KF_UI_TEST(TConverterTest);
+
+#include "ConverterTest.moc"

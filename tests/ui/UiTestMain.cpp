@@ -1,0 +1,111 @@
+// Runs every registered window test class under one application with the program's error box.
+#include "U_Application.h"
+#include "U_FileUtils.h"
+#include "UiTest.h"
+
+#include <QFile>
+#include <QTest>
+
+std::vector<TUiTestFactory>& UiTests() {
+  static std::vector<TUiTestFactory> tests;
+  return tests;
+}
+
+bool RegisterUiTest(TUiTestFactory Factory) {
+  UiTests().push_back(std::move(Factory));
+  return true;
+}
+
+void TFormFixture::Start(const QStringList& Rules) {
+  FDir = std::make_unique<QTemporaryDir>();
+  QFile ruleFile(FDir->filePath("kreuzform.ini"));
+  if (!ruleFile.open(QIODevice::WriteOnly)) {
+    qFatal("Regeldatei kann nicht angelegt werden");
+  }
+  ruleFile.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n");
+  for (const QString& rule : Rules) {
+    ruleFile.write(rule.toLatin1() + "\n");
+  }
+  ruleFile.close();
+  SetAppFileName(FDir->filePath("kreuzform").toStdString());
+  FForm = std::make_unique<TForm1>();
+  FForm->show();
+  if (!QTest::qWaitForWindowExposed(FForm.get())) {
+    qFatal("Fenster wird nicht gezeigt");
+  }
+}
+
+void TFormFixture::Stop() {
+  FForm.reset();
+  FDir.reset();
+}
+
+void TFormFixture::Type(const QString& Text) {
+  QTest::keyClicks(FForm->E_Form, Text);
+}
+
+void TFormFixture::PressEnter() {
+  QTest::keyClick(FForm->E_Form, Qt::Key_Return);
+}
+
+QStringList TFormFixture::Column(int Col) {
+  QStringList cells;
+  for (int row = 0; row < FForm->StringGrid1->RowCount(); ++row) {
+    cells << FForm->StringGrid1->Cells(Col, row);
+  }
+  return cells;
+}
+
+TMessageBoxWatcher::TMessageBoxWatcher() {
+  connect(&FTimer, &QTimer::timeout, this, [this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->isVisible()) {
+      Texts << box->text();
+      Titles << box->windowTitle();
+      Icons << box->icon();
+      box->done(0);
+    }
+  });
+  FTimer.start(20);
+}
+
+QFontMetrics GridMetrics(TForm1& Form) {
+  return QFontMetrics(Form.StringGrid1->font());
+}
+
+int MeasuredWidth(const QFontMetrics& Metrics, const QString& Display) {
+  int width = 0;
+  for (QChar c : Display) {
+    if (c == '[') {
+      continue;
+    }
+    width += c == ']' ? 3 : Metrics.horizontalAdvance(c) + 2;
+  }
+  return width;
+}
+
+int MeasuredHeight(const QFontMetrics& Metrics, const QString& Display) {
+  int depth = 0;
+  int maxDepth = 0;
+  bool hasText = false;
+  for (QChar c : Display) {
+    if (c == '[') {
+      maxDepth = std::max(maxDepth, ++depth);
+    } else if (c == ']') {
+      --depth;
+    } else {
+      hasText = true;
+    }
+  }
+  return (hasText ? Metrics.height() : 0) + 3 * maxDepth;
+}
+
+int main(int Argc, char** Argv) {
+  TApplication application(Argc, Argv);
+  int failures = 0;
+  for (const TUiTestFactory& factory : UiTests()) {
+    const std::unique_ptr<QObject> test = factory();
+    failures += QTest::qExec(test.get(), Argc, Argv);
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,102 @@
+#include "U_QtCanvas.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+TQtCanvas::TQtCanvas(const QFont& Font) : FFont(Font) {}
+
+void TQtCanvas::SetFont(const QFont& Font) {
+  if (Font != FFont) {
+    FFont = Font;
+    FCharExtents.fill(std::nullopt);
+  }
+  if (FPainter) {
+    FPainter->setFont(FFont);
+  }
+}
+
+void TQtCanvas::Begin(QPainter& Painter) {
+  FPainter = &Painter;
+  FPainter->setFont(FFont);
+}
+
+void TQtCanvas::End() {
+  FPainter = nullptr;
+}
+
+QPainter& TQtCanvas::Painter() const {
+  if (!FPainter) {
+    throw std::logic_error("TQtCanvas: Zeichnen ohne aktiven QPainter");
+  }
+  return *FPainter;
+}
+
+void TQtCanvas::TextExtent(const std::string& Text, int& Width, int& Height) {
+  const QFontMetrics metrics(FFont);
+  if (Text.size() == 1) {
+    std::optional<TExtent>& cached = FCharExtents[static_cast<unsigned char>(Text[0])];
+    if (!cached) {
+      cached = TExtent{metrics.horizontalAdvance(QString::fromLatin1(Text)), metrics.height()};
+    }
+    Width = cached->Width;
+    Height = cached->Height;
+    return;
+  }
+  Width = metrics.horizontalAdvance(QString::fromLatin1(Text));
+  Height = metrics.height();
+}
+
+void TQtCanvas::TextRect(const TRect& Rect, int X, int Y, const std::string& Text) {
+  QPainter& painter = Painter();
+  const QRect area(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+  if (painter.brush().style() != Qt::NoBrush) {
+    painter.fillRect(area, painter.brush());
+  }
+  painter.save();
+  painter.setClipRect(area, Qt::IntersectClip);
+  painter.drawText(QPoint(X, Y + QFontMetrics(FFont).ascent()), QString::fromLatin1(Text));
+  painter.restore();
+}
+
+void TQtCanvas::SetPenWidth(int Width) {
+  QPainter& painter = Painter();
+  QPen pen = painter.pen();
+  pen.setWidth(Width);
+  painter.setPen(pen);
+}
+
+// Qt draws both end points of a line; the engine's lines leave the end point out, so the line
+// ends one pixel earlier along its longer axis.
+void TQtCanvas::Line(int X0, int Y0, int X1, int Y1) {
+  const int dx = X1 - X0;
+  const int dy = Y1 - Y0;
+  const int length = std::max(std::abs(dx), std::abs(dy));
+  if (length == 0) {
+    return;
+  }
+  const int endX = X0 + static_cast<int>(std::lround(dx * (length - 1.0) / length));
+  const int endY = Y0 + static_cast<int>(std::lround(dy * (length - 1.0) / length));
+  Painter().drawLine(X0, Y0, endX, endY);
+}
+
+TBrushStyle TQtCanvas::BrushStyle() const {
+  return Painter().brush().style() == Qt::NoBrush ? TBrushStyle::Clear : TBrushStyle::Solid;
+}
+
+TRect TQtCanvas::VisibleRect() const {
+  const QPainter& painter = Painter();
+  const QPaintDevice* device = painter.device();
+  QRectF visible =
+      painter.deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+  if (painter.hasClipping()) {
+    visible &= painter.clipBoundingRect();
+  }
+  return {static_cast<int>(std::floor(visible.left())), static_cast<int>(std::floor(visible.top())),
+          static_cast<int>(std::ceil(visible.right())),
+          static_cast<int>(std::ceil(visible.bottom()))};
+}

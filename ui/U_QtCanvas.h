@@ -1,0 +1,47 @@
+#pragma once
+// TQtCanvas: the engine's drawing surface over a QFont for measuring and a QPainter for drawing.
+//
+// A canvas lives as long as the widget or picture it belongs to; it measures at any time and
+// draws only between Begin and End, while a painter is active.
+#include "U_Term.h"
+
+#include <QFont>
+
+#include <array>
+#include <optional>
+
+class QPainter;
+
+class TQtCanvas : public TCanvas {
+public:
+  explicit TQtCanvas(const QFont& Font = QFont());
+
+  // The font text is measured and drawn in; a drawing painter gets it too.
+  void SetFont(const QFont& Font);
+  const QFont& Font() const { return FFont; }
+
+  // Draw on Painter until End; the painter's pen colour and brush are the caller's.
+  void Begin(QPainter& Painter);
+  void End();
+
+  void TextExtent(const std::string& Text, int& Width, int& Height) override;
+  void TextRect(const TRect& Rect, int X, int Y, const std::string& Text) override;
+  void SetPenWidth(int Width) override;
+  void Line(int X0, int Y0, int X1, int Y1) override;
+  TBrushStyle BrushStyle() const override;
+  TRect VisibleRect() const override;
+
+private:
+  struct TExtent {
+    int Width;
+    int Height;
+  };
+
+  QFont FFont;
+  QPainter* FPainter = nullptr;
+  // Terms are measured one character at a time, again and again; the extent of every byte is
+  // asked of the font once.
+  std::array<std::optional<TExtent>, 256> FCharExtents;
+
+  QPainter& Painter() const;
+};
