@@ -181,11 +181,13 @@ bool TIniText::SetValue(const std::string& Section, const std::string& Key,
     return true;
   }
   if (const auto entry = FindEntry(*block, FoldLatin1(keyName))) {
-    // The key keeps its spelling and the blanks around "=", so only the value changes.
+    // The key keeps its spelling and the blanks around "=", so only the value changes. A value
+    // that brings blanks of its own replaces the old ones, or every write of it would add more.
     TLine& line = FLines[*entry];
     const auto [content, lineBreak] = SplitLineBreak(line.Text);
+    const bool keepBlanks = !Value.empty() && Value.front() != ' ' && Value.front() != '\t';
     std::size_t valueStart = content.find('=') + 1;
-    while (!Value.empty() && valueStart < content.size() &&
+    while (keepBlanks && valueStart < content.size() &&
            (content[valueStart] == ' ' || content[valueStart] == '\t'))
       ++valueStart;
     std::string text = content.substr(0, valueStart) + Value + lineBreak;

@@ -1,0 +1,34 @@
+#pragma once
+// What every fuzz target shares: scratch files, splitting an input into its parts, the checks
+// that stop the run on a broken promise, and the small limits under which transformations run.
+#include "U_Term.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+// The input of one run as text.
+std::string InputText(const std::uint8_t* Data, std::size_t Size);
+
+// A file of this process's scratch directory (under $TMPDIR), which is removed at exit.
+std::string ScratchFile(const std::string& Name);
+
+// Plain writing and reading of a whole file, without the program's atomic replacement.
+void WriteBytes(const std::string& FileName, const std::string& Bytes);
+std::string ReadBytes(const std::string& FileName);
+
+// The text before the first line feed, and the text after it.
+std::pair<std::string, std::string> SplitFirstLine(const std::string& Text);
+
+// Ends the run as a crash, naming the promise that did not hold, when Holds is false.
+void Require(bool Holds, const char* Promise);
+
+bool IsUtf8(const std::string& Text);
+
+// Every error shown to a person has a German UTF-8 message; anything else is a fault.
+void RequireShowableError(const std::runtime_error& Error);
+
+// Limits small enough that a looping or growing rule set ends within a moment.
+TTransformOptions SmallLimits(const std::string& RuleFileName);

@@ -1,0 +1,86 @@
+// Rule file bytes through LoadPatterns and one transformation.
+//
+// Input: the whole rule file. Loading it writes the missing keys of section "Zeichen" back; that
+// must leave the rules as they were, and a second load must write nothing and read the same rule
+// set. Then one term made of the rules' own patterns is transformed under small limits.
+#include "FuzzSupport.h"
+
+#include "U_IniFile.h"
+#include "U_Term.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The entries of section "Regeln" as a plain INI reader sees them, without writing anything.
+std::vector<std::string> RuleLines(const std::string& FileName) {
+  TIniFile file(FileName);
+  std::vector<std::string> lines;
+  file.ReadSectionValues("Regeln", lines);
+  return lines;
+}
+
+bool SameRules(const TPatterns& A, const TPatterns& B) {
+  if (A.StartCross != B.StartCross || A.EndCross != B.EndCross || A.Rules.size() != B.Rules.size())
+    return false;
+  for (std::size_t i = 0; i < A.Rules.size(); ++i) {
+    if (A.Rules[i].Name != B.Rules[i].Name || A.Rules[i].Pattern != B.Rules[i].Pattern ||
+        A.Rules[i].Replacement != B.Rules[i].Replacement)
+      return false;
+  }
+  return true;
+}
+
+// The patterns of the first rules side by side, in the engine's cross characters: a term on which
+// those rules have something to match.
+std::string TermOfPatterns(const TPatterns& Patterns) {
+  std::string term = "[[x]y][[y]x]";
+  for (std::size_t i = 0; i < Patterns.Rules.size() && i < 4; ++i) {
+    for (char c : Patterns.Rules[i].Pattern)
+      term += c == Patterns.StartCross ? '[' : c == Patterns.EndCross ? ']' : c;
+  }
+  return term;
+}
+
+// Loads the rule set; the file must then hold both cross character keys and the same rules.
+bool LoadChecked(const std::string& FileName, TPatterns& Patterns) {
+  const std::vector<std::string> rulesBefore = RuleLines(FileName);
+  try {
+    LoadPatterns(Patterns, FileName);
+  } catch (const std::runtime_error& error) {
+    RequireShowableError(error);
+    return false;
+  }
+  Require(RuleLines(FileName) == rulesBefore, "writing the default keys leaves the rules alone");
+  // Values are read without surrounding blanks, so a blank default shows a missing key.
+  TIniFile file(FileName);
+  Require(file.ReadString("Zeichen", "StartCross", " ") != " " &&
+              file.ReadString("Zeichen", "EndCross", " ") != " ",
+          "after loading the rule file holds both cross character keys");
+  return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const std::string ruleFile = ScratchFile("kreuzform.ini");
+  WriteBytes(ruleFile, InputText(Data, Size));
+  TPatterns patterns;
+  if (!LoadChecked(ruleFile, patterns))
+    return 0;
+  const std::string loadedBytes = ReadBytes(ruleFile);
+  TPatterns again;
+  Require(LoadChecked(ruleFile, again) && SameRules(patterns, again),
+          "loading the rule file again reads the same rule set");
+  Require(ReadBytes(ruleFile) == loadedBytes, "a rule file with both keys is not written");
+  try {
+    TransformTerm(TermOfPatterns(patterns), '[', ']', nullptr, SmallLimits(ruleFile));
+  } catch (const std::runtime_error& error) {
+    RequireShowableError(error);
+  }
+  return 0;
+}
