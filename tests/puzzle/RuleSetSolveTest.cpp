@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -68,11 +69,17 @@ enum class TSolveKind { AllLettersInBlocks, SolutionForm, OtherForm };
 class TSolveCheck {
 public:
   TSolveCheck(const TPuzzle& Puzzle, const TShippedRules& Rules)
-      : FPuzzle(Puzzle), FReference(ReadReferencePuzzle(Puzzle)),
-        FPuzzleTerm(BuildPuzzleTerm(Puzzle)), FSolution(SolvePuzzle(Puzzle, {}, Rules.Options())) {}
+      : FPuzzle(Puzzle), FRules(Rules), FReference(ReadReferencePuzzle(Puzzle)),
+        FPuzzleTerm(BuildPuzzleTerm(Puzzle)) {}
 
-  // Compares the solve with the enumeration; the message names the puzzle and the difference.
-  testing::AssertionResult Matches(TSolveKind& Kind) const {
+  // Solves the puzzle and compares the result with the enumeration; the message names the puzzle
+  // and the difference.
+  testing::AssertionResult Matches(TSolveKind& Kind) {
+    try {
+      FSolution = SolvePuzzle(FPuzzle, {}, FRules.Options());
+    } catch (const std::exception& Error) {
+      return Failure(std::string("the solve failed: ") + Error.what());
+    }
     const TTruthFunction reference = [this](const TAssignment& Assignment) {
       return FReference.Value(Assignment);
     };
@@ -96,9 +103,10 @@ public:
 
 private:
   const TPuzzle& FPuzzle;
+  const TShippedRules& FRules;
   const TReferencePuzzle FReference;
   const std::string FPuzzleTerm;
-  const std::string FSolution;
+  std::string FSolution;
 
   const std::string& Letters() const { return FReference.Letters; }
 
@@ -223,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleFacts,
                            return Info.param.File.substr(0, Info.param.File.find('.'));
                          });
 
-TEST(ExampleSolve, EveryExampleWithSolutionsIsSolvable) {
+TEST(ExampleSolve, TheShippedExamplesCanBeBuilt) {
   const std::vector<std::string> files = SolvableExampleFiles();
   for (const char* file : {"ausflug.ini", "damen3.ini", "damen4.ini", "damen5.ini", "eis.ini",
                            "kuchen.ini", "logik.ini"}) {
