@@ -46,6 +46,8 @@ void TForm1::BindToolButtons() {
       {ToolButton3, A_FunctionsAdd},
       {ToolButton4, A_FunctionsDelete}};
   for (const auto& [button, action] : bindings) {
+    // A button shows its action's caption as written: Qt would drop the "..." of "Laden...".
+    action->setIconText(action->text());
     button->setDefaultAction(action);
   }
 }

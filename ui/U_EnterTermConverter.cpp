@@ -145,12 +145,19 @@ void TForm1::RunTransform(const std::string& Term) {
   TTransformOptions options;
   options.StopRequested = [this] { return ServiceWindowDuringTransform(); };
   const TRunningTransform running(*this);
-  TransformTerm(
-      Term, DrawTemplate.StartCross, DrawTemplate.EndCross,
-      [this](const std::string& Label, const std::string& Step, int MaxDepth, int CountAtMaxDepth) {
-        AddTransformRow(Label, Step, MaxDepth, CountAtMaxDepth);
-      },
-      options);
+  try {
+    TransformTerm(
+        Term, DrawTemplate.StartCross, DrawTemplate.EndCross,
+        [this](const std::string& Label, const std::string& Step, int MaxDepth,
+               int CountAtMaxDepth) { AddTransformRow(Label, Step, MaxDepth, CountAtMaxDepth); },
+        options);
+  } catch (const std::exception&) {
+    // Closing the window stops a running transformation; that is the user's wish, not an error
+    // worth a message box over a window that is gone.
+    if (isVisible()) {
+      throw;
+    }
+  }
 }
 
 bool TForm1::ServiceWindowDuringTransform() {

@@ -19,7 +19,9 @@ QStringList Formats() {
   return formats;
 }
 
-QImage ClipboardPicture() { return QGuiApplication::clipboard()->image(); }
+QImage ClipboardPicture() {
+  return QGuiApplication::clipboard()->image();
+}
 
 int CountPixels(const QImage& Picture, QRgb Colour) {
   int count = 0;

@@ -221,6 +221,19 @@ private slots:
     QCOMPARE(Form().E_Form->text(), QString("[x]y"));
   }
 
+  void ClosingTheWindowEndsALongTransformationQuietly() {
+    F.Stop();
+    F.Start({"R=[a]=[[[a]]]"});
+    F.Type("[x]");
+    TMessageBoxWatcher boxes;
+    QTimer::singleShot(300, &Form(), [&] { Form().close(); });
+    F.PressEnter();
+    QVERIFY(!Form().isVisible());
+    QVERIFY(boxes.Texts.isEmpty());
+    QVERIFY(!Form().E_Form->isReadOnly());
+    CheckRecordsMatchRows();
+  }
+
   void AnUnwritableRuleFileShowsTheErrorBox() {
     const QString missing = F.Dir() + "/fehlt/kreuzform";
     SetAppFileName(missing.toStdString());

@@ -80,7 +80,7 @@ private slots:
       }
     }
     for (const char* name : {"L_Kombinationen", "L_Steps", "L_TermLength", "L_TermDepth",
-                                "L_CountMaxDepth", "L_Loesungen"}) {
+                             "L_CountMaxDepth", "L_Loesungen"}) {
       QTest::newRow(qPrintable(name)) << name << "QLabel";
     }
   }
@@ -186,6 +186,7 @@ private slots:
     auto* toolButton = Form().findChild<QToolButton*>(button);
     QVERIFY(toolButton);
     QCOMPARE(toolButton->defaultAction(), action);
+    QCOMPARE(toolButton->text(), caption);
   }
 
   void ConditionButtonsShowTheirPictures_data() {
