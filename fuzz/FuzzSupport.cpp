@@ -101,8 +101,8 @@ void RequireShowableError(const std::runtime_error& Error) {
 TTransformOptions SmallLimits(const std::string& RuleFileName) {
   TTransformOptions options;
   options.RuleFileName = RuleFileName;
-  options.Limits.MaxCycles = 200;
+  options.Limits.MaxCycles = 100;
   options.Limits.MaxReplacementsPerRule = 1000;
-  options.Limits.MaxTermLength = 10'000;
+  options.Limits.MaxTermLength = 4'000;
   return options;
 }

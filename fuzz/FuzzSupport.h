@@ -30,5 +30,6 @@ bool IsUtf8(const std::string& Text);
 // Every error shown to a person has a German UTF-8 message; anything else is a fault.
 void RequireShowableError(const std::runtime_error& Error);
 
-// Limits small enough that a looping or growing rule set ends within a moment.
+// Limits small enough that a looping or growing rule set ends within a moment, even in a build
+// with sanitizers, where every match attempt costs many times what it costs in a release build.
 TTransformOptions SmallLimits(const std::string& RuleFileName);

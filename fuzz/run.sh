@@ -57,7 +57,7 @@ for target in "${targets[@]}"; do
   [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
   echo "== $target: $seconds s"
   if ! TMPDIR="$work/$target/tmp" "$program" "$work/$target/corpus" "${dictionary[@]}" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+      -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=4096 \
       -artifact_prefix="$work/$target/artifact-" -print_final_stats=1 \
       >"$work/$target/log" 2>&1; then
     echo "Fuzz-Ziel $target ist gescheitert:" >&2
