@@ -17,6 +17,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   SetUpFonts();
   BindToolButtons();
   SetUpConverter();
+  SetUpPuzzle();
   // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
   Splitter1->setSizes({204, 245});
   Splitter2->setSizes({228, 194});
@@ -88,18 +89,10 @@ void TForm1::FormCreate() {
   E_Form->setFocus();
 }
 
-// The first puzzle: one attribute "a" without a name and the sample function "exactly one of".
-void TForm1::InitPuzzle() {
-  E_Specifications->SetRowCount(1);
-  E_Specifications->SetCells(0, 0, QStringLiteral("a"));
-  E_Functions->SetRowCount(1);
-  E_Functions->SetCells(0, 0, QStringLiteral("<1|{a}>"));
-  E_Functions->SetCells(1, 0, QStringLiteral("nur 1 aus {a}"));
-  L_Loesungen->clear();
-  E_Loesungsterm->clear();
-}
-
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  if (FilterPuzzleEvent(Watched, *Event)) {
+    return true;
+  }
   if (Watched == E_Form && Event->type() == QEvent::KeyPress) {
     return FilterFormKey(static_cast<QKeyEvent&>(*Event));
   }

@@ -6,13 +6,17 @@
 // names (E_Form, StringGrid1, E_Specifications, ...). The handlers are spread over several files:
 // U_EnterTerm.cpp sets the window up, U_EnterTermConverter.cpp holds the converter tab and the
 // copy command, and the puzzle tabs get files of their own.
+#include "U_Puzzle.h"
 #include "U_QtCanvas.h"
+#include "U_Solver.h"
 #include "U_Term.h"
 #include "ui_U_EnterTerm.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +53,65 @@ public:
   bool StringGrid1ContextPopup(const std::optional<QPoint>& MousePos);
   void Kopieren1Click();
 
-  // Puzzle tabs.
+  // Puzzle tabs: attributes and functions (U_EnterTermPuzzleEditing.cpp).
   void InitPuzzle();
+  void A_SpecificationsAddExecute();
+  void A_SpecificationsDeleteExecute();
+  // A changed attribute cell: every change in the editor, and the program's own writes.
+  void E_SpecificationsSetEditText(int ACol, int ARow, const QString& Value);
+  // Returns whether the key was used here; everything else is left to the grid.
+  bool E_SpecificationsKeyDown(int Key);
+  void Panel1Resize();
+  void A_FunctionsAddExecute();
+  void A_FunctionsDeleteExecute();
+  void E_FunctionsSetEditText(int ACol, int ARow, const QString& Value);
+  void AutoSizeFunctionColumns();
+
+  // The puzzle held by the widgets (U_EnterTermPuzzleEditing.cpp).
+  // Index < 0 makes a new condition from FunctionRow, otherwise condition Index is rebound to it.
+  void SetConditionFunction(int FunctionRow, int Index);
+  void BindAttribute(TCondition& Condition, int VariableIndex, int Row);
+  void ClearConditions();
+  void UpdateCombinationCount();
+  void ResetSolutionDisplay();
+  TCondition& ConditionAt(int Index);
+  // The puzzle as the widgets show it, check marks included.
+  TPuzzle PuzzleSnapshot() const;
+  // Shows Puzzle in the grids and the list; the conditions are taken as they are.
+  void ApplyPuzzle(const TPuzzle& Puzzle);
+
+  // The condition list: drawing and drag and drop (U_EnterTermPuzzleConditions.cpp). The drag
+  // handlers get the drag's source widget and a point of the target in its own coordinates.
+  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect);
+  bool HitTestConditionVariable(int X, int Y, int& VariableIndex, int& ItemIndex);
+  // A left press on a drag source (a point of its viewport); returns whether a drag may begin.
+  bool E_SpecificationsMouseDown(const QPoint& Pos);
+  bool E_FunctionsMouseDown(const QPoint& Pos);
+  bool E_ConditionsMouseDown(const QPoint& Pos);
+  void E_FunctionsDblClick();
+  bool E_ConditionsDragOver(const QObject* Source, const QPoint& Pos);
+  void E_ConditionsDragDrop(const QObject* Source, const QPoint& Pos);
+  bool ToolButton6DragOver(const QObject* Source);
+  void ToolButton6DragDrop(const QObject* Source);
+  void ToolButton5Click();
+
+  // The puzzle term and solving (U_EnterTermPuzzleSolve.cpp).
+  void ToolButton8Click();
+  void A_PuzzleSolveExecute();
+  void OnTransformStep(const std::string& Label, const std::string& Term, int MaxDepth,
+                       int CountAtMaxDepth);
+  // Returns the number of solution rows shown.
+  std::size_t FillSolutionGrid(const std::string& Term, const TNamesByLetter& Names);
+
+  // Puzzle files (U_EnterTermPuzzleFiles.cpp).
+  enum class TFileDialogKind { Open, Save };
+  // Asks for the puzzle file to open or save, starting in Directory with FileName; returns the
+  // chosen file, or an empty string when the user cancels. The file dialogs by default; tests put
+  // their own answer here.
+  std::function<QString(TFileDialogKind Kind, const QString& Directory, const QString& FileName)>
+      ChoosePuzzleFile;
+  void A_PuzzleSaveExecute();
+  void A_PuzzleLoadExecute();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -68,10 +129,23 @@ private:
 
   class TRunningTransform;
 
+  // A drag waits for the mouse to move far enough from where the left button went down.
+  QWidget* FDragSource = nullptr;
+  QPoint FDragStart;
+
   void FormCreate();
   void SetUpFonts();
   void BindToolButtons();
   void SetUpConverter();
+  void SetUpPuzzle();
+  void SetUpConditionList();
+  bool FilterPuzzleEvent(QObject* Watched, QEvent& Event);
+  bool FilterDragSource(QWidget* Source, QEvent& Event);
+  bool FilterDropTarget(QObject* Watched, QEvent& Event);
+  void ShowMessage(const QString& Text);
+  QString AttributeName(int Row) const;
+  void FitAttributeRow(int Row);
+  void ShowSolutionRows(const TSolutionRows& Rows);
 
   std::string DisplayForm(const std::string& Term) const;
   void ShowTermRow(int Row, const QString& Label, const std::string& Display);

@@ -3,6 +3,7 @@
 #include "U_Clipbrd.h"
 #include "U_EnterTerm.h"
 #include "U_Latin1.h"
+#include "U_RunningTransform.h"
 #include "U_Utils.h"
 
 #include <QContextMenuEvent>
@@ -45,30 +46,6 @@ std::string ShownEmptyCross(const TTermDrawInfo& Info) {
 }
 
 } // namespace
-
-// While a transformation runs: the input is read-only, Escape asks to stop, and the window is
-// serviced now and then. Everything is put back however the transformation ends.
-class TForm1::TRunningTransform {
-public:
-  explicit TRunningTransform(TForm1& Form) : FForm(Form) {
-    FForm.FTransformRunning = true;
-    FForm.FStopRequested = false;
-    FForm.E_Form->setReadOnly(true);
-    FForm.FStopShortcut->setEnabled(true);
-    FForm.FServiceClock.start();
-  }
-  ~TRunningTransform() {
-    FForm.FStopShortcut->setEnabled(false);
-    FForm.E_Form->setReadOnly(false);
-    FForm.FTransformRunning = false;
-    FForm.FStopRequested = false;
-  }
-  TRunningTransform(const TRunningTransform&) = delete;
-  TRunningTransform& operator=(const TRunningTransform&) = delete;
-
-private:
-  TForm1& FForm;
-};
 
 std::string TForm1::DisplayForm(const std::string& Term) const {
   const std::string display =

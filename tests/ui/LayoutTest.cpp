@@ -209,7 +209,7 @@ private slots:
     QCOMPARE(PictureOf(toolButton->icon()), ListImage(picture));
   }
 
-  void DeletingFunctionsIsNotOffered() { QVERIFY(!Form().A_FunctionsDelete->isEnabled()); }
+  void DeletingFunctionsIsOffered() { QVERIFY(Form().A_FunctionsDelete->isEnabled()); }
 
   void TheGridMenuHoldsKopieren() {
     const QList<QAction*> items = Form().TU_SG_Popup->actions();
