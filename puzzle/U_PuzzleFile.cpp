@@ -1,6 +1,7 @@
 #include "U_PuzzleFile.h"
 
 #include "U_ConfigFile.h"
+#include "U_IniText.h"
 #include "U_Text.h"
 
 #include <charconv>
@@ -82,8 +83,14 @@ bool ReadBindings(const TConfigFile& File, std::string& Value, TCondition& Condi
 
 std::string Binding(const TConditionVariable& Variable) {
   std::string binding = Variable.IsList ? std::to_string(Variable.Values.size()) + ":" : "";
-  for (int row : Variable.Values) {
-    binding += " " + std::to_string(row);
+  // The members missing behind the last one written read back unbound, so a list's unbound tail
+  // (only a file can give a list one) takes no room in a value that holds 2047 characters.
+  auto end = Variable.Values.end();
+  while (Variable.IsList && end != Variable.Values.begin() && *(end - 1) == -1) {
+    --end;
+  }
+  for (auto row = Variable.Values.begin(); row != end; ++row) {
+    binding += " " + std::to_string(*row);
   }
   return binding;
 }
@@ -102,15 +109,29 @@ TCondition InReaderOrder(const TCondition& Condition, const TPuzzleFunction& Fun
   return ordered;
 }
 
-std::string ConditionValue(const TConfigFile& File, const TPuzzle& Puzzle, std::size_t Index) {
-  const TCondition ordered =
-      InReaderOrder(Puzzle.Conditions[Index].Condition, FunctionOfCondition(Puzzle, Index));
+std::string ConditionValue(const TConfigFile& File, const TCondition& Condition,
+                           const TPuzzleFunction& Function) {
+  const TCondition ordered = InReaderOrder(Condition, Function);
   std::string value;
   File.AppendField(value, std::to_string(ordered.FunctionRow));
   for (const TConditionVariable& variable : ordered.Variables) {
     File.AppendField(value, Binding(variable));
   }
   return value;
+}
+
+// A longer value is cut when it is read, so its last bindings would be lost.
+bool FitsIntoOneValue(const std::string& Value) {
+  return Value.size() <= TIniText::MaxValueLength;
+}
+
+// Makes a condition of function row Row and reads its bindings from Value; false when they cannot
+// be used or could not be written back whole, so that every loaded puzzle saves as it loaded.
+bool ReadCondition(const TConfigFile& File, int Row, const TPuzzleFunction& Function,
+                   std::string& Value, TCondition& Condition) {
+  RebindCondition(Condition, Row, Function.Template, Function.Description);
+  return ReadBindings(File, Value, Condition) &&
+         FitsIntoOneValue(ConditionValue(File, Condition, Function));
 }
 
 void RequireFileName(const std::string& FileName) {
@@ -139,11 +160,8 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
     TCondition condition;
     const bool usable = puzzle.Conditions.size() < static_cast<std::size_t>(MaxConditions) &&
                         row >= 0 && static_cast<std::size_t>(row) < puzzle.Functions.size();
-    if (usable) {
-      const TPuzzleFunction& function = puzzle.Functions[static_cast<std::size_t>(row)];
-      RebindCondition(condition, row, function.Template, function.Description);
-    }
-    if (usable && ReadBindings(file, value, condition)) {
+    if (usable && ReadCondition(file, row, puzzle.Functions[static_cast<std::size_t>(row)], value,
+                                condition)) {
       puzzle.Conditions.push_back({condition, true});
     } else {
       ++content.SkippedEntries;
@@ -165,7 +183,14 @@ void SavePuzzleFile(const std::string& FileName, const TPuzzle& Puzzle) {
   WriteRows(file, FunctionsSection, Puzzle.Functions, &TPuzzleFunction::Template,
             &TPuzzleFunction::Description);
   for (std::size_t i = 0; i < Puzzle.Conditions.size(); ++i) {
-    file.WriteString(ConditionsSection, std::to_string(i), ConditionValue(file, Puzzle, i));
+    const std::string value =
+        ConditionValue(file, Puzzle.Conditions[i].Condition, FunctionOfCondition(Puzzle, i));
+    if (!FitsIntoOneValue(value)) {
+      throw std::runtime_error("Bedingung " + std::to_string(i + 1) +
+                               " hat zu viele Bindungen für die Rätseldatei (mehr als " +
+                               std::to_string(TIniText::MaxValueLength) + " Zeichen).");
+    }
+    file.WriteString(ConditionsSection, std::to_string(i), value);
   }
   file.UpdateFile();
 }

@@ -13,7 +13,8 @@ constexpr int MaxListMembers = 1023;
 struct TPuzzleFileContent {
   TPuzzle Puzzle;
   // Condition entries that could not be used: beyond the 1000th condition, a function row that is
-  // negative or beyond the loaded functions, a negative member count or one above MaxListMembers.
+  // negative or beyond the loaded functions, a negative member count or one above MaxListMembers,
+  // or bindings too many to be written back into one value.
   int SkippedEntries = 0;
 };
 
@@ -26,7 +27,8 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
 // Writes Puzzle into FileName in one atomic replacement: the three puzzle sections are replaced,
 // other sections of an existing file stay. A condition's bindings are written in the order in
 // which its template's letters first appear, the order in which the reader assigns them. Throws
-// a German error when the file cannot be written; the old file then stays as it was.
+// a German error when the file cannot be written or a condition's bindings do not fit into one
+// value (2047 characters); the old file then stays as it was.
 void SavePuzzleFile(const std::string& FileName, const TPuzzle& Puzzle);
 
 // The message the window shows after a load that skipped Count > 0 condition entries.
