@@ -5,6 +5,7 @@
 #   ./build.sh start      build and start the window
 #   ./build.sh test       build and run all tests
 #   ./build.sh sanitize   build with AddressSanitizer and UndefinedBehaviorSanitizer, run all tests
+#   ./build.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS (30)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -59,8 +60,12 @@ case "${1:-}" in
     build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
+  fuzz)
+    install_missing_packages
+    fuzz/run.sh "${2:-30}"
+    ;;
   *)
-    echo "Aufruf: ./build.sh start | test | sanitize" >&2
+    echo "Aufruf: ./build.sh start | test | sanitize | fuzz [SEKUNDEN]" >&2
     exit 1
     ;;
 esac
