@@ -1,0 +1,47 @@
+#include "PuzzleTest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+void SetAttributes(TForm1& Form, const QStringList& Names) {
+  Form.E_Specifications->SetRowCount(static_cast<int>(Names.size()));
+  for (int row = 0; row < Names.size(); ++row) {
+    Form.E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
+    Form.E_Specifications->SetCells(1, row, Names[row]);
+  }
+}
+
+void SetFunctions(TForm1& Form, const QList<std::pair<QString, QString>>& Functions) {
+  Form.E_Functions->SetRowCount(static_cast<int>(Functions.size()));
+  for (int row = 0; row < Functions.size(); ++row) {
+    Form.E_Functions->SetCells(0, row, Functions[row].first);
+    Form.E_Functions->SetCells(1, row, Functions[row].second);
+  }
+}
+
+int AddCondition(TForm1& Form, int FunctionRow, const QList<QList<int>>& Bindings) {
+  Form.SetConditionFunction(FunctionRow, -1);
+  const int index = Form.E_Conditions->count() - 1;
+  for (int v = 0; v < Bindings.size(); ++v) {
+    for (int row : Bindings[v]) {
+      Form.BindAttribute(Form.ConditionAt(index), v, row);
+    }
+  }
+  return index;
+}
+
+TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Answer) {
+  connect(&FTimer, &QTimer::timeout, this, [this, Answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->isVisible()) {
+      Texts << box->text();
+      QAbstractButton* button = box->button(Answer);
+      if (button) {
+        button->click();
+      } else {
+        box->done(0);
+      }
+    }
+  });
+  FTimer.start(20);
+}
