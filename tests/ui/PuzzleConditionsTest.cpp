@@ -1,0 +1,317 @@
+// The condition list through the real window: the drawing of a condition with the extents it
+// records, hit testing, which drag each target takes, and what the drops do.
+#include "PuzzleTest.h"
+#include "UiTest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+const QColor Aqua(0, 255, 255);
+
+struct TSourceCase {
+  const char* Name;
+  int Source; // 0 attributes, 1 functions, 2 conditions, 3 none
+  bool OnPlaceholder;
+  bool OnText;
+  bool BelowItems;
+  bool OnDeleteButton;
+};
+
+const TSourceCase SourceCases[] = {{"attribute", 0, true, false, false, false},
+                                   {"function", 1, true, true, true, false},
+                                   {"condition", 2, false, false, false, true},
+                                   {"foreign", 3, false, false, false, false}};
+
+} // namespace
+
+class TPuzzleConditionsTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+
+  TForm1& Form() { return F.Form(); }
+
+  // Paints the list as the screen would; the drawing records the placeholders' extents.
+  QImage Render() {
+    Form().E_Conditions->doItemsLayout();
+    return Form().E_Conditions->viewport()->grab().toImage();
+  }
+
+  QRect ItemRect(int Index) {
+    return Form().E_Conditions->visualItemRect(Form().E_Conditions->item(Index));
+  }
+
+  const TVariableOccurrence& Occurrence(int Index, int Variable = 0) {
+    return Form().ConditionAt(Index).Variables[static_cast<std::size_t>(Variable)].Occurrences[0];
+  }
+
+  int Width(const QString& Text) {
+    return QFontMetrics(Form().E_Conditions->font()).horizontalAdvance(Text);
+  }
+
+  QObject* Source(int Kind) {
+    QObject* sources[] = {Form().E_Specifications, Form().E_Functions, Form().E_Conditions,
+                          Form().E_Form};
+    return sources[Kind];
+  }
+
+  // The first condition is the first function's ("nur 1 aus {a}", a list), the second one of
+  // "[x]" without description, x bound to "Rot".
+  void MakeTwoConditions() {
+    SetAttributes(Form(), {"Rot", "Blau"});
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
+    AddCondition(Form(), 0);
+    AddCondition(Form(), 1, {{0}});
+    Render();
+  }
+
+private slots:
+  void init() {
+    F.Start();
+    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+  }
+  void cleanup() { F.Stop(); }
+
+  void ItemsAreSixteenHigh() {
+    AddCondition(Form(), 0);
+    QCOMPARE(ItemRect(0).height(), 16);
+    QVERIFY(Form().E_Conditions->item(0)->text().isEmpty());
+    QCOMPARE(Form().E_Conditions->item(0)->checkState(), Qt::Checked);
+  }
+
+  void PlaceholderIsDrawnOnAquaAtItsRecordedExtent_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QList<int>>("bound");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("empty list") << "<1|{a}>"
+                                << "nur 1 aus {a}" << QList<int>{} << QStringList{"+"};
+    QTest::newRow("list of two") << "<1|{a}>"
+                                 << "nur 1 aus {a}" << QList<int>{0, 1}
+                                 << QStringList{"Rot", ", ", "Blau", " ", "+"};
+    QTest::newRow("unbound single") << "[x]"
+                                    << "" << QList<int>{} << QStringList{"    "};
+    QTest::newRow("bound single") << "[x]"
+                                  << "" << QList<int>{1} << QStringList{"Blau"};
+  }
+
+  void PlaceholderIsDrawnOnAquaAtItsRecordedExtent() {
+    QFETCH(QString, function);
+    QFETCH(QString, description);
+    QFETCH(QList<int>, bound);
+    QFETCH(QStringList, pieces);
+    SetAttributes(Form(), {"Rot", "Blau"});
+    SetFunctions(Form(), {{function, description}});
+    AddCondition(Form(), 0, {bound});
+    QCOMPARE(Occurrence(0).Left, -1);
+    const QImage picture = Render();
+    const TVariableOccurrence& occurrence = Occurrence(0);
+    QVERIFY(occurrence.Left > 0);
+    const int top = ItemRect(0).top();
+    const QColor listColour = Form().E_Conditions->palette().color(QPalette::Base);
+    // Names, blanks and "+" lie on aqua, the separators between list members on the list's
+    // colour. The line's top row lies above every glyph: the background alone shows there.
+    int x = occurrence.Left;
+    for (const QString& piece : pieces) {
+      const bool separator = piece == ", " || piece == " ";
+      for (const int end = x + Width(piece); x < end; ++x) {
+        QCOMPARE(picture.pixelColor(x, top), separator ? listColour : Aqua);
+      }
+    }
+    QCOMPARE(occurrence.Right, x);
+    QCOMPARE(picture.pixelColor(occurrence.Left - 1, top), listColour);
+    for (int rest = occurrence.Right; rest < picture.width() - 1; rest += 7) {
+      QCOMPARE(picture.pixelColor(rest, top), listColour);
+    }
+  }
+
+  void AConditionIsCutAtTheRightEdge() {
+    SetFunctions(Form(), {{"[x][y]", QString(200, 'w') + " x y"}});
+    AddCondition(Form(), 0);
+    Render();
+    QCOMPARE(Form().ConditionAt(0).Variables.size(), std::size_t{2});
+    QCOMPARE(Occurrence(0, 0).Left, -1);
+    QCOMPARE(Occurrence(0, 1).Left, -1);
+  }
+
+  void HitTestFindsThePlaceholderUnderAPoint() {
+    MakeTwoConditions();
+    const TVariableOccurrence first = Occurrence(0);
+    const TVariableOccurrence second = Occurrence(1);
+    const int y0 = ItemRect(0).center().y();
+    const int y1 = ItemRect(1).center().y();
+    const struct {
+      int X, Y;
+      bool Hit;
+      int Variable, Item;
+    } cases[] = {{first.Left, y0, true, 0, 0},
+                 {first.Right, y0, true, 0, 0},
+                 {first.Left - 1, y0, false, -1, 0},
+                 {first.Right + 1, y0, false, -1, 0},
+                 {second.Left + 1, y1, true, 0, 1},
+                 {first.Left, y1, second.Left <= first.Left && first.Left <= second.Right, 0, 1},
+                 {first.Left, ItemRect(1).bottom() + 20, false, -1, -1},
+                 {first.Left, -5, false, -1, -1}};
+    for (const auto& c : cases) {
+      int variable = -7;
+      int item = -7;
+      QCOMPARE(Form().HitTestConditionVariable(c.X, c.Y, variable, item), c.Hit);
+      QCOMPARE(item, c.Item);
+      if (c.Hit) {
+        QCOMPARE(variable, c.Variable);
+      }
+    }
+  }
+
+  void TargetsTakeDragsBySource_data() {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("onPlaceholder");
+    QTest::addColumn<bool>("onText");
+    QTest::addColumn<bool>("belowItems");
+    QTest::addColumn<bool>("onDeleteButton");
+    for (const TSourceCase& c : SourceCases) {
+      QTest::newRow(c.Name) << c.Source << c.OnPlaceholder << c.OnText << c.BelowItems
+                            << c.OnDeleteButton;
+    }
+  }
+
+  void TargetsTakeDragsBySource() {
+    QFETCH(int, source);
+    QFETCH(bool, onPlaceholder);
+    QFETCH(bool, onText);
+    QFETCH(bool, belowItems);
+    QFETCH(bool, onDeleteButton);
+    MakeTwoConditions();
+    const int y = ItemRect(0).center().y();
+    QCOMPARE(Form().E_ConditionsDragOver(Source(source), {Occurrence(0).Left + 1, y}),
+             onPlaceholder);
+    QCOMPARE(Form().E_ConditionsDragOver(Source(source), {Occurrence(0).Left - 3, y}), onText);
+    QCOMPARE(Form().E_ConditionsDragOver(Source(source), {5, ItemRect(1).bottom() + 10}),
+             belowItems);
+    QCOMPARE(Form().ToolButton6DragOver(Source(source)), onDeleteButton);
+  }
+
+  void AFunctionDroppedBelowTheItemsMakesACondition() {
+    MakeTwoConditions();
+    Form().E_Functions->setCurrentCell(1, 0);
+    Form().L_Loesungen->setText("4");
+    Form().E_ConditionsDragDrop(Form().E_Functions, {5, ItemRect(1).bottom() + 10});
+    QCOMPARE(Form().E_Conditions->count(), 3);
+    QCOMPARE(Form().ConditionAt(2).FunctionRow, 1);
+    QCOMPARE(Form().E_Conditions->item(2)->checkState(), Qt::Checked);
+    QCOMPARE(Form().L_Loesungen->text(), QString());
+  }
+
+  void AFunctionDroppedOnAConditionRebindsItInPlace() {
+    MakeTwoConditions();
+    Form().E_Conditions->item(1)->setCheckState(Qt::Unchecked);
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}, {"[x][y]", ""}});
+    Form().E_Functions->setCurrentCell(2, 0);
+    Form().E_ConditionsDragDrop(Form().E_Functions, ItemRect(1).center());
+    QCOMPARE(Form().E_Conditions->count(), 2);
+    const TCondition& rebound = Form().ConditionAt(1);
+    QCOMPARE(rebound.FunctionRow, 2);
+    QCOMPARE(rebound.Variables[0].Values, std::vector<int>{0}); // x kept its attribute
+    QCOMPARE(rebound.Variables[1].Values, std::vector<int>{-1});
+    QCOMPARE(Form().E_Conditions->item(1)->checkState(), Qt::Unchecked);
+  }
+
+  void AnAttributeDroppedOnAPlaceholderIsBound() {
+    MakeTwoConditions();
+    const QPoint listPlaceholder(Occurrence(0).Left + 1, ItemRect(0).center().y());
+    const QPoint singlePlaceholder(Occurrence(1).Left + 1, ItemRect(1).center().y());
+    const struct {
+      QPoint At;
+      int Row;
+      int Item;
+      std::vector<int> Values;
+    } drops[] = {{listPlaceholder, 1, 0, {1}},
+                 {listPlaceholder, 0, 0, {1, 0}},
+                 {listPlaceholder, 1, 0, {1, 0}},
+                 {singlePlaceholder, 1, 1, {1}}};
+    for (const auto& drop : drops) {
+      QVERIFY(Form().E_SpecificationsMouseDown(
+          Form()
+              .E_Specifications->visualItemRect(Form().E_Specifications->item(drop.Row, 0))
+              .center()));
+      Form().E_ConditionsDragDrop(Form().E_Specifications, drop.At);
+      QCOMPARE(Form().ConditionAt(drop.Item).Variables[0].Values, drop.Values);
+      Render();
+    }
+    // Dropped beside the placeholder nothing changes.
+    Form().E_ConditionsDragDrop(Form().E_Specifications,
+                                {Occurrence(0).Left - 3, ItemRect(0).center().y()});
+    QCOMPARE(Form().ConditionAt(0).Variables[0].Values, (std::vector<int>{1, 0}));
+  }
+
+  void PressesChooseWhatIsDragged() {
+    MakeTwoConditions();
+    TStringGrid& attributes = *Form().E_Specifications;
+    QVERIFY(!Form().E_SpecificationsMouseDown(
+        attributes.visualItemRect(attributes.item(1, 1)).center()));
+    QVERIFY(Form().E_SpecificationsMouseDown(
+        attributes.visualItemRect(attributes.item(1, 0)).center()));
+    QCOMPARE(attributes.currentRow(), 1);
+    QVERIFY(!Form().E_ConditionsMouseDown({5, ItemRect(1).bottom() + 10}));
+    QVERIFY(Form().E_ConditionsMouseDown(ItemRect(1).center()));
+    QCOMPARE(Form().E_Conditions->currentRow(), 1);
+  }
+
+  void AConditionDroppedOnLoeschenIsDeleted() {
+    MakeTwoConditions();
+    Form().E_Conditions->setCurrentRow(0);
+    Form().ToolButton6DragDrop(Form().E_Functions);
+    QCOMPARE(Form().E_Conditions->count(), 2);
+    Form().ToolButton6DragDrop(Form().E_Conditions);
+    QCOMPARE(Form().E_Conditions->count(), 1);
+    QCOMPARE(Form().ConditionAt(0).FunctionRow, 1);
+  }
+
+  void HinzufuegenEmptiesTheList() {
+    MakeTwoConditions();
+    QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
+    QCOMPARE(Form().E_Conditions->count(), 0);
+    QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
+    QCOMPARE(Form().E_Conditions->count(), 0);
+  }
+
+  void ADoubleClickOnAFunctionMakesACondition() {
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
+    TStringGrid& functions = *Form().E_Functions;
+    // As the platform reports it: a click, then the second press as a double click.
+    const QPoint cell = functions.visualItemRect(functions.item(1, 0)).center();
+    QTest::mouseClick(functions.viewport(), Qt::LeftButton, {}, cell);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, cell,
+                            functions.viewport()->mapToGlobal(cell), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(functions.viewport(), &doubleClick);
+    QTest::mouseRelease(functions.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(Form().E_Conditions->count(), 1);
+    QCOMPARE(Form().ConditionAt(0).FunctionRow, 1);
+    QVERIFY(!functions.viewport()->findChild<QLineEdit*>()); // no editor opened as well
+  }
+
+  void TheThousandthConditionIsTheLast() {
+    for (int i = 0; i < MaxConditions; ++i) {
+      Form().SetConditionFunction(0, -1);
+    }
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
+    TMessageBoxWatcher boxes;
+    Form().E_FunctionsDblClick();
+    QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(
+                              "Es können keine weiteren Bedingungen eingegeben werden!")});
+    QCOMPARE(Form().E_Conditions->count(), MaxConditions);
+    Form().E_Functions->setCurrentCell(1, 0);
+    Form().SetConditionFunction(1, 5);
+    QCOMPARE(Form().ConditionAt(5).FunctionRow, 1);
+  }
+};
+
+KF_UI_TEST(TPuzzleConditionsTest);
+
+#include "PuzzleConditionsTest.moc"
