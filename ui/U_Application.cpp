@@ -7,14 +7,13 @@
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+  bool handled = true;
   try {
-    return QApplication::notify(Receiver, Event);
-  } catch (const std::exception& Error) {
-    ShowError(QString::fromUtf8(Error.what()));
+    ShowErrors([&] { handled = QApplication::notify(Receiver, Event); });
   } catch (...) {
     ShowError(QStringLiteral("Unbekannter Fehler"));
   }
-  return true;
+  return handled;
 }
 
 void TApplication::ShowError(const QString& Message) {

@@ -1,6 +1,7 @@
 // Setting up the window: layout, fonts, tool buttons, event routing and the initial state.
 #include "U_EnterTerm.h"
 
+#include "U_Application.h"
 #include "U_Latin1.h"
 #include "U_StringGrid.h"
 
@@ -56,7 +57,8 @@ void TForm1::BindToolButtons() {
 void TForm1::SetUpConverter() {
   E_Form->setValidator(new TLatin1Validator(E_Form));
   E_Form->installEventFilter(this);
-  connect(E_Form, &QLineEdit::textChanged, this, [this] { E_FormChange(); });
+  connect(E_Form, &QLineEdit::textChanged, this,
+          [this] { ShowErrors([this] { E_FormChange(); }); });
 
   StringGrid1->setItemDelegate(new TDrawCellDelegate(
       StringGrid1,
@@ -66,7 +68,8 @@ void TForm1::SetUpConverter() {
   // A menu requested with the mouse arrives at the viewport, one from the keyboard at the grid.
   StringGrid1->installEventFilter(this);
   StringGrid1->viewport()->installEventFilter(this);
-  connect(Kopieren1, &QAction::triggered, this, [this] { Kopieren1Click(); });
+  connect(Kopieren1, &QAction::triggered, this,
+          [this] { ShowErrors([this] { Kopieren1Click(); }); });
 
   FStopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   FStopShortcut->setEnabled(false);
@@ -90,17 +93,24 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
-  if (FilterPuzzleEvent(Watched, *Event)) {
+  bool handled = false;
+  ShowErrors([&] { handled = FilterEvent(Watched, *Event); });
+  return handled || QWidget::eventFilter(Watched, Event);
+}
+
+// Whether the window's handlers took Event, sent to Watched, for themselves.
+bool TForm1::FilterEvent(QObject* Watched, QEvent& Event) {
+  if (FilterPuzzleEvent(Watched, Event)) {
     return true;
   }
-  if (Watched == E_Form && Event->type() == QEvent::KeyPress) {
-    return FilterFormKey(static_cast<QKeyEvent&>(*Event));
+  if (Watched == E_Form && Event.type() == QEvent::KeyPress) {
+    return FilterFormKey(static_cast<QKeyEvent&>(Event));
   }
   if ((Watched == StringGrid1 || Watched == StringGrid1->viewport()) &&
-      Event->type() == QEvent::ContextMenu) {
-    return FilterGridContextMenu(static_cast<QContextMenuEvent&>(*Event));
+      Event.type() == QEvent::ContextMenu) {
+    return FilterGridContextMenu(static_cast<QContextMenuEvent&>(Event));
   }
-  return QWidget::eventFilter(Watched, Event);
+  return false;
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

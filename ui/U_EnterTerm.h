@@ -5,7 +5,8 @@
 // The layout lives in U_EnterTerm.ui; its controls are members of this class under their object
 // names (E_Form, StringGrid1, E_Specifications, ...). The handlers are spread over several files:
 // U_EnterTerm.cpp sets the window up, U_EnterTermConverter.cpp holds the converter tab and the
-// copy command, and the puzzle tabs get files of their own.
+// copy command, and the puzzle tabs get files of their own. Handlers are called through
+// ShowErrors (U_Application.h): their errors reach the error box without unwinding through Qt.
 #include "U_Puzzle.h"
 #include "U_QtCanvas.h"
 #include "U_Solver.h"
@@ -139,6 +140,7 @@ private:
   void SetUpConverter();
   void SetUpPuzzle();
   void SetUpConditionList();
+  bool FilterEvent(QObject* Watched, QEvent& Event);
   bool FilterPuzzleEvent(QObject* Watched, QEvent& Event);
   bool FilterDragSource(QWidget* Source, QEvent& Event);
   bool FilterDropTarget(QObject* Watched, QEvent& Event);
