@@ -451,6 +451,11 @@ private:
         freeIndices.push_back(part.VariableIndex[k]);
         continue;
       }
+      // An empty value claims nothing. Skipping it spares reading the whole part's text, which at
+      // every opening of a deep term would cost time in proportion to the term's length.
+      if (variable.Value.empty()) {
+        continue;
+      }
       std::string rest;
       if (!SubtractSubTerms(variable.Value, FPartTexts[K], FStartCross, FEndCross, true, rest)) {
         return false;

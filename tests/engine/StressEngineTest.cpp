@@ -138,10 +138,13 @@ TEST_F(StressEngineTest, LongTermThroughC5AndARule) {
 
 // The innermost space is out of order; C5 puts it right without going down the call stack, and
 // the rules are tried at every one of the hundred thousand openings without applying anywhere.
+// (C2 binds its b to nothing at every opening; subtracting that nothing used to read the whole
+// rest of the term each time.)
 TEST_F(StressEngineTest, DeepTermThroughC5AndTheRules) {
   const std::string term = Nested(DeepNesting, "ba");
   const std::string canonical = Nested(DeepNesting, "ab");
-  WriteRuleFile("[Regeln]\nC3=[]a=[]\nC4=[[a]b]a=a\nJ2=[[ar][br]]=[[a][b]]r\n");
+  WriteRuleFile("[Regeln]\nC2=[ab]b=[a]b\nC3=[]a=[]\nC4=[[a]b]a=a\n"
+                "C8=[[a][br][cr]]=[[a][b][c]][[a][r]]\nJ2=[[ar][br]]=[[a][b]]r\nL=a[]=[]\n");
   const std::vector<TStep> steps = Transform(term);
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0].Label, "C5");
