@@ -1,0 +1,184 @@
+// Solving through the real window: the statistics of the run, the solution term and table, the
+// trivial results, errors shown in the error box, stopping with Escape, and the "Term" button.
+#include "PuzzleTest.h"
+#include "UiTest.h"
+
+#include <QTest>
+
+namespace {
+
+const QStringList DoubleCrossRule = {"C1=[[a]]=a"};
+
+} // namespace
+
+class TPuzzleSolveTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+
+  TForm1& Form() { return F.Form(); }
+
+  // Rot, Grün and Blau, exactly one of them: the worked example.
+  void MakeExample() {
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    AddCondition(Form(), 0, {{0, 1, 2}});
+  }
+
+  QStringList SolutionCells() {
+    QStringList cells;
+    TStringGrid& grid = *Form().E_Loesung;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+      for (int col = 0; col < grid.columnCount(); ++col) {
+        cells << grid.Cells(col, row);
+      }
+    }
+    return cells;
+  }
+
+  QStringList Statistics() {
+    return {Form().L_Steps->text(), Form().L_TermLength->text(), Form().L_TermDepth->text(),
+            Form().L_CountMaxDepth->text()};
+  }
+
+private slots:
+  void init() {
+    F.Start(DoubleCrossRule);
+    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+  }
+  void cleanup() { F.Stop(); }
+
+  void TheWorkedExampleIsSolved() {
+    MakeExample();
+    Form().A_PuzzleSolveExecute();
+    QCOMPARE(Statistics(), (QStringList{"3", "21", "2", "3"}));
+    QCOMPARE(Form().E_Loesungsterm->text(), QString("[[a]bc][[b]ac][[c]ab]"));
+    QCOMPARE(Form().E_Loesung->RowCount(), 3);
+    QCOMPARE(SolutionCells(), (QStringList{"Rot", QString::fromUtf8("Grün"), "Blau"}));
+    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    const QFontMetrics metrics(Form().E_Loesung->font());
+    int widest = 0;
+    for (const QString& name : SolutionCells()) {
+      widest = std::max(widest, metrics.horizontalAdvance(name));
+    }
+    QCOMPARE(Form().E_Loesung->columnWidth(0), widest + 4);
+    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet2);
+  }
+
+  void ASecondSolveLeavesNothingOfTheFirst() {
+    MakeExample();
+    TNamesByLetter names;
+    names['a'] = "Rot";
+    names['b'] = "Lang und breit";
+    Form().FillSolutionGrid("[[a][b]][[a]][[b]][[a]][[b]]", names);
+    QCOMPARE(Form().E_Loesung->columnCount(), 2);
+    Form().A_PuzzleSolveExecute();
+    const QStringList first = SolutionCells();
+    Form().A_PuzzleSolveExecute();
+    QCOMPARE(SolutionCells(), first);
+    QCOMPARE(Form().E_Loesung->columnCount(), 1);
+    QCOMPARE(Form().E_Loesung->RowCount(), 3);
+  }
+
+  void TrivialResultsCountNoneOrAllCombinations_data() {
+    QTest::addColumn<bool>("withCondition");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("true") << false << "[]"
+                          << "Wahr"
+                          << "8";
+    QTest::newRow("false") << true << ""
+                           << "Falsch"
+                           << "0";
+  }
+
+  void TrivialResultsCountNoneOrAllCombinations() {
+    QFETCH(bool, withCondition);
+    QFETCH(QString, term);
+    QFETCH(QString, cell);
+    QFETCH(QString, count);
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    if (withCondition) {
+      AddCondition(Form(), 0); // exactly one of nothing: never
+    }
+    Form().A_PuzzleSolveExecute();
+    QCOMPARE(Form().E_Loesungsterm->text(), term);
+    QCOMPARE(SolutionCells(), QStringList{cell});
+    QCOMPARE(Form().L_Loesungen->text(), count);
+  }
+
+  void AnUnboundPlaceholderEndsTheSolveBeforeAnythingIsShown() {
+    SetAttributes(Form(), {"Rot"});
+    SetFunctions(Form(), {{"[x]", ""}});
+    AddCondition(Form(), 0);
+    Form().E_Loesungsterm->setText("alt");
+    Form().L_Steps->setText("9");
+    TMessageBoxWatcher boxes;
+    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QCOMPARE(boxes.Texts.size(), 1);
+    QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
+    QCOMPARE(Form().L_Steps->text(), QString("9"));
+  }
+
+  void ATermNotInSolutionFormShowsTheRowsReadSoFar() {
+    TNamesByLetter names;
+    names['a'] = "Rot";
+    try {
+      Form().FillSolutionGrid("[[a]]x", names);
+      QFAIL("no error");
+    } catch (const std::exception& Error) {
+      QCOMPARE(QString::fromUtf8(Error.what()),
+               QString::fromUtf8("Ungültiges Zeichen \"x\" an Position 6 in: [[a]]x"));
+    }
+    QCOMPARE(SolutionCells(), QStringList{"Rot"});
+  }
+
+  void EscapeStopsALongSolve() {
+    F.Stop();
+    F.Start({"R=[a]=[[[a]]]"}); // wraps its match for ever
+    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    SetAttributes(Form(), {"Rot"});
+    SetFunctions(Form(), {{"[x]", ""}});
+    AddCondition(Form(), 0, {{0}});
+    Form().E_Loesungsterm->setText("alt");
+    TMessageBoxWatcher boxes;
+    QTimer::singleShot(300, Form().E_Conditions,
+                       [&] { QTest::keyClick(Form().E_Conditions, Qt::Key_Escape); });
+    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QCOMPARE(boxes.Texts, QStringList{"Umformung abgebrochen"});
+    QVERIFY(Form().L_Steps->text().toInt() > 1);
+    QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
+    QVERIFY(!Form().E_Form->isReadOnly());
+    Form().L_Steps->setText("0");
+    F.Stop();
+    F.Start(DoubleCrossRule);
+    MakeExample();
+    Form().A_PuzzleSolveExecute(); // the next solve runs to its end
+    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+  }
+
+  void TermPutsThePuzzleTermIntoTheConverter() {
+    MakeExample();
+    QTest::mouseClick(Form().ToolButton8, Qt::LeftButton);
+    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
+    QCOMPARE(Form().E_Form->text(), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
+    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
+  }
+
+  void TermWithAnUnboundPlaceholderLeavesTheInput() {
+    SetFunctions(Form(), {{"[x]", ""}});
+    AddCondition(Form(), 0);
+    Form().E_Form->setText("[a]");
+    TMessageBoxWatcher boxes;
+    QTest::mouseClick(Form().ToolButton8, Qt::LeftButton);
+    QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
+    QCOMPARE(Form().E_Form->text(), QString("[a]"));
+  }
+};
+
+KF_UI_TEST(TPuzzleSolveTest);
+
+#include "PuzzleSolveTest.moc"
