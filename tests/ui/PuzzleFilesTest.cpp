@@ -1,0 +1,157 @@
+// Saving and loading puzzles through the real window, with the file dialogs replaced by answers
+// of the test: the sample puzzle, a round trip, cancelling, skipped entries.
+#include "PuzzleTest.h"
+#include "U_FileUtils.h"
+#include "U_PuzzleFile.h"
+#include "UiTest.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+struct TDialogCall {
+  TForm1::TFileDialogKind Kind;
+  QString Directory;
+  QString FileName;
+};
+
+QString Bindings(const TCondition& Condition) {
+  QStringList variables;
+  for (const TConditionVariable& variable : Condition.Variables) {
+    QStringList values;
+    for (int value : variable.Values) {
+      values << QString::number(value);
+    }
+    variables << QChar(variable.Letter) + QString(":") + values.join(',');
+  }
+  return QString::number(Condition.FunctionRow) + " " + variables.join(' ');
+}
+
+// What a puzzle file holds, as the window shows it.
+QStringList Shown(TForm1& Form) {
+  QStringList shown;
+  const TPuzzle puzzle = Form.PuzzleSnapshot();
+  for (const TPuzzleAttribute& attribute : puzzle.Attributes) {
+    shown << QString::fromLatin1(attribute.Letter + "=" + attribute.Name);
+  }
+  for (const TPuzzleFunction& function : puzzle.Functions) {
+    shown << QString::fromLatin1(function.Template + "|" + function.Description);
+  }
+  for (const TPuzzleCondition& condition : puzzle.Conditions) {
+    shown << Bindings(condition.Condition) + (condition.Checked ? "" : " (aus)");
+  }
+  return shown;
+}
+
+} // namespace
+
+class TPuzzleFilesTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+  QList<TDialogCall> FCalls;
+  QString FAnswer;
+
+  TForm1& Form() { return F.Form(); }
+
+  void Answer(const QString& FileName) { FAnswer = FileName; }
+
+private slots:
+  void init() {
+    F.Start();
+    FCalls.clear();
+    FAnswer.clear();
+    Form().ChoosePuzzleFile = [this](TForm1::TFileDialogKind Kind, const QString& Directory,
+                                     const QString& FileName) {
+      FCalls << TDialogCall{Kind, Directory, FileName};
+      return FAnswer;
+    };
+  }
+  void cleanup() { F.Stop(); }
+
+  void TheSamplePuzzleLoads() {
+    const QString sample = QFINDTESTDATA("../../examples/sample.ini");
+    QVERIFY(!sample.isEmpty());
+    Form().L_Loesungen->setText("5");
+    Answer(sample);
+    QTest::mouseClick(Form().ToolButton1, Qt::LeftButton);
+    QCOMPARE(FCalls.size(), 1);
+    QCOMPARE(FCalls[0].Kind, TForm1::TFileDialogKind::Open);
+    QCOMPARE(FCalls[0].Directory, QString::fromStdString(AppDir()));
+    QCOMPARE(FCalls[0].FileName, QString());
+    QCOMPARE(Shown(Form()),
+             (QStringList{"a=Rot", QString::fromUtf8("b=Grün"), "c=Blau", "<1|{a}>|nur 1 aus {a}",
+                          "[x][y]|", "0 a:0,1,2", "1 x:0 y:-1"}));
+    QCOMPARE(Form().PuzzleFileName, sample.toStdString());
+    QCOMPARE(Form().L_Kombinationen->text(), QString("8"));
+    QCOMPARE(Form().L_Loesungen->text(), QString());
+  }
+
+  void ASavedPuzzleLoadsAsSaved() {
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x][y]", ""}, {"{a}", "a oder so"}});
+    AddCondition(Form(), 0, {{2, 0}});
+    AddCondition(Form(), 1, {{1}, {}});
+    AddCondition(Form(), 2);
+    Form().E_Conditions->item(1)->setCheckState(Qt::Unchecked);
+    QStringList saved = Shown(Form());
+    const QString file = F.Dir() + "/raetsel.ini";
+    Answer(file);
+    Form().A_PuzzleSaveExecute();
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+
+    Form().ClearConditions();
+    SetAttributes(Form(), {"anders"});
+    SetFunctions(Form(), {{"[q]", ""}});
+    Form().A_PuzzleLoadExecute();
+    saved.replace(saved.indexOf("1 x:1 y:-1 (aus)"), "1 x:1 y:-1"); // loaded ones are checked
+    QCOMPARE(Shown(Form()), saved);
+    QCOMPARE(FCalls.size(), 2);
+    QCOMPARE(FCalls[1].Kind, TForm1::TFileDialogKind::Open);
+    QCOMPARE(FCalls[1].Directory, F.Dir());
+    QCOMPARE(FCalls[1].FileName, file);
+  }
+
+  void CancellingChangesNothing() {
+    const QString file = F.Dir() + "/raetsel.ini";
+    Answer(file);
+    Form().A_PuzzleSaveExecute();
+    SetAttributes(Form(), {"Rot"});
+    AddCondition(Form(), 0, {{0}});
+    const QStringList before = Shown(Form());
+    const QByteArray content = [&] {
+      QFile saved(file);
+      return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }();
+    Answer(QString());
+    Form().A_PuzzleLoadExecute();
+    Form().A_PuzzleSaveExecute();
+    QCOMPARE(Shown(Form()), before);
+    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), content);
+  }
+
+  void SkippedEntriesAreReportedOnce() {
+    const QString file = F.Dir() + "/kaputt.ini";
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("[specifications]\n0=a;Rot;\n[functions]\n0=[x];;\n[conditions]\n"
+                 "0=7; 0;\n1=0; 0;\n2=-1;\n");
+    broken.close();
+    Answer(file);
+    TMessageBoxWatcher boxes;
+    Form().A_PuzzleLoadExecute();
+    QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(SkippedEntriesMessage(2))});
+    QCOMPARE(Form().E_Conditions->count(), 1);
+    QCOMPARE(Bindings(Form().ConditionAt(0)), QString("0 x:0"));
+  }
+};
+
+KF_UI_TEST(TPuzzleFilesTest);
+
+#include "PuzzleFilesTest.moc"
