@@ -1,6 +1,7 @@
 // The condition list: each condition drawn with the names bound to its placeholders, and the
 // drags that build the conditions: an attribute onto a placeholder, a function onto the list, a
 // condition onto "Löschen".
+#include "U_Application.h"
 #include "U_ConditionList.h"
 #include "U_EnterTerm.h"
 #include "U_Latin1.h"
@@ -80,7 +81,8 @@ void TForm1::SetUpConditionList() {
   E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-  connect(E_Functions, &QTableWidget::cellDoubleClicked, this, [this] { E_FunctionsDblClick(); });
+  connect(E_Functions, &QTableWidget::cellDoubleClicked, this,
+          [this] { ShowErrors([this] { E_FunctionsDblClick(); }); });
   for (QWidget* watched : {E_Specifications->viewport(), E_Functions->viewport(),
                            E_Conditions->viewport(), static_cast<QWidget*>(ToolButton6)}) {
     watched->installEventFilter(this);

@@ -1,5 +1,6 @@
 // The puzzle tab's editing: attributes and functions in their grids, the conditions in the check
 // list, and the snapshot of the whole puzzle that building, solving and saving work on.
+#include "U_Application.h"
 #include "U_ConditionList.h"
 #include "U_EnterTerm.h"
 #include "U_GridEditor.h"
@@ -29,11 +30,11 @@ QString DeletedConditionsQuestion(int Count) {
 void TForm1::SetUpPuzzle() {
   E_Specifications->setItemDelegate(
       new TGridEditDelegate(E_Specifications, [this](int Col, int Row, const QString& Value) {
-        E_SpecificationsSetEditText(Col, Row, Value);
+        ShowErrors([&] { E_SpecificationsSetEditText(Col, Row, Value); });
       }));
   E_Functions->setItemDelegate(
       new TGridEditDelegate(E_Functions, [this](int Col, int Row, const QString& Value) {
-        E_FunctionsSetEditText(Col, Row, Value);
+        ShowErrors([&] { E_FunctionsSetEditText(Col, Row, Value); });
       }));
   E_Specifications->installEventFilter(this);
   Panel1->installEventFilter(this);
@@ -48,10 +49,13 @@ void TForm1::SetUpPuzzle() {
       {A_PuzzleLoad, &TForm1::A_PuzzleLoadExecute},
       {A_PuzzleSave, &TForm1::A_PuzzleSaveExecute}};
   for (const auto& [action, handler] : handlers) {
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
   }
-  connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
-  connect(ToolButton8, &QToolButton::clicked, this, &TForm1::ToolButton8Click);
+  connect(ToolButton5, &QToolButton::clicked, this,
+          [this] { ShowErrors([this] { ToolButton5Click(); }); });
+  connect(ToolButton8, &QToolButton::clicked, this,
+          [this] { ShowErrors([this] { ToolButton8Click(); }); });
   SetUpConditionList();
 }
 

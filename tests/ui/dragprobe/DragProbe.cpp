@@ -1,0 +1,85 @@
+// kf_drag_probe DIR: the real window with a small puzzle on its puzzle tab, for the drag test on a
+// virtual X screen. It prints where on the screen the drag sources and targets are, then a line
+// "Bedingungen: ..." whenever the conditions change, so that the test can drag with real mouse
+// events and read what the drops did. DIR is the program directory (its rule file lies there).
+#include "U_Application.h"
+#include "U_EnterTerm.h"
+#include "U_FileUtils.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void PrintPoint(const char* What, const QWidget* Widget, QPoint Point) {
+  const QPoint global = Widget->mapToGlobal(Point);
+  std::printf("%s: %d %d\n", What, global.x(), global.y());
+}
+
+// Each condition as its function row and the attributes bound to its placeholders.
+std::string Conditions(TForm1& Form) {
+  std::string text;
+  for (int i = 0; i < Form.E_Conditions->count(); ++i) {
+    const TCondition& condition = Form.ConditionAt(i);
+    text += (i > 0 ? " |" : "") + std::string(" ") + std::to_string(condition.FunctionRow);
+    for (const TConditionVariable& variable : condition.Variables) {
+      text += std::string(" ") + variable.Letter + "=";
+      for (std::size_t k = 0; k < variable.Values.size(); ++k) {
+        text += (k > 0 ? "," : "") + std::to_string(variable.Values[k]);
+      }
+    }
+  }
+  return text;
+}
+
+void PrintPlaces(TForm1& Form) {
+  TStringGrid& attributes = *Form.E_Specifications;
+  PrintPoint("Merkmal b", attributes.viewport(),
+             attributes.visualItemRect(attributes.item(1, 0)).center());
+  TStringGrid& functions = *Form.E_Functions;
+  PrintPoint("Funktion", functions.viewport(),
+             functions.visualItemRect(functions.item(0, 1)).center());
+  QListWidget& list = *Form.E_Conditions;
+  const QRect item = list.visualItemRect(list.item(0));
+  const TVariableOccurrence& placeholder = Form.ConditionAt(0).Variables[0].Occurrences[0];
+  PrintPoint("Platzhalter", list.viewport(),
+             {(placeholder.Left + placeholder.Right) / 2, item.center().y()});
+  PrintPoint("Unter den Bedingungen", list.viewport(), {item.left() + 40, item.bottom() + 40});
+  std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+  if (Argc != 2) {
+    std::fprintf(stderr, "Aufruf: kf_drag_probe VERZEICHNIS\n");
+    return 2;
+  }
+  SetAppFileName(std::string(Argv[1]) + "/kreuzform");
+  TApplication application(Argc, Argv);
+  TForm1 form;
+  form.show();
+  form.PageControl1->setCurrentWidget(form.TabSheet2);
+  const char* names[] = {"Rot", "Blau", "Gelb"};
+  form.E_Specifications->SetRowCount(3);
+  for (int row = 0; row < 3; ++row) {
+    form.E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
+    form.E_Specifications->SetCells(1, row, names[row]);
+  }
+  form.SetConditionFunction(0, -1);
+  QTimer::singleShot(1000, &form, [&form] { PrintPlaces(form); });
+  std::string shown;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &form, [&form, &shown] {
+    const std::string now = Conditions(form);
+    if (now != shown) {
+      shown = now;
+      std::printf("Bedingungen:%s\n", now.c_str());
+      std::fflush(stdout);
+    }
+  });
+  poll.start(100);
+  return application.exec();
+}
