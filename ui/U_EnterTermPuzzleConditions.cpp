@@ -95,7 +95,9 @@ bool TForm1::FilterPuzzleEvent(QObject* Watched, QEvent& Event) {
   if (Watched == E_Specifications && Event.type() == QEvent::KeyPress) {
     return E_SpecificationsKeyDown(static_cast<QKeyEvent&>(Event).key());
   }
-  if ((Watched == Panel1 || Watched == Panel3) && Event.type() == QEvent::Resize) {
+  // The name column follows the attribute grid's width. The panels around the grids lay them
+  // out only after their own resize event, so the grid's visible area itself is watched.
+  if (Watched == E_Specifications->viewport() && Event.type() == QEvent::Resize) {
     Panel1Resize();
     return false;
   }

@@ -36,9 +36,8 @@ void TForm1::SetUpPuzzle() {
       new TGridEditDelegate(E_Functions, [this](int Col, int Row, const QString& Value) {
         ShowErrors([&] { E_FunctionsSetEditText(Col, Row, Value); });
       }));
+  E_Loesung->setItemDelegate(new TGridTextDelegate(E_Loesung));
   E_Specifications->installEventFilter(this);
-  Panel1->installEventFilter(this);
-  Panel3->installEventFilter(this);
   A_FunctionsDelete->setEnabled(true);
   const std::pair<QAction*, void (TForm1::*)()> handlers[] = {
       {A_SpecificationsAdd, &TForm1::A_SpecificationsAddExecute},

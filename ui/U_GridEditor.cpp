@@ -4,12 +4,29 @@
 #include "U_StringGrid.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPersistentModelIndex>
 
 #include <utility>
 
+void TGridTextDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+                              const QModelIndex& Index) const {
+  QStyleOptionViewItem option = Option;
+  initStyleOption(&option, Index);
+  const QWidget* widget = option.widget;
+  widget->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, Painter, widget);
+  const bool selected = option.state & QStyle::State_Selected;
+  Painter->save();
+  Painter->setFont(option.font);
+  Painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  Painter->setClipRect(option.rect);
+  Painter->drawText(option.rect.adjusted(2, 2, 0, 0),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, option.text);
+  Painter->restore();
+}
+
 TGridEditDelegate::TGridEditDelegate(TStringGrid* Grid, TEditText OnEditText)
-    : QStyledItemDelegate(Grid), FGrid(Grid), FOnEditText(std::move(OnEditText)) {}
+    : TGridTextDelegate(Grid), FGrid(Grid), FOnEditText(std::move(OnEditText)) {}
 
 QWidget* TGridEditDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&,
                                          const QModelIndex& Index) const {

@@ -1,14 +1,24 @@
 #pragma once
-// The in-place editor of the puzzle grids: a line edit that takes only what Latin-1 can hold, and
-// that reports every change of its text (each keystroke, paste or deletion) after the cell holds
-// it, as the attribute and function handlers expect.
+// The cells of the puzzle grids: their text drawn 2 pixels in from the cell's corner, so that a
+// column as wide as its text plus 4 shows the whole text; and the in-place editor, a line edit
+// that takes only what Latin-1 can hold and that reports every change of its text (each
+// keystroke, paste or deletion) after the cell holds it, as the attribute and function handlers
+// expect.
 #include <QStyledItemDelegate>
 
 #include <functional>
 
 class TStringGrid;
 
-class TGridEditDelegate : public QStyledItemDelegate {
+class TGridTextDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+             const QModelIndex& Index) const override;
+};
+
+class TGridEditDelegate : public TGridTextDelegate {
 public:
   using TEditText = std::function<void(int Col, int Row, const QString& Value)>;
 

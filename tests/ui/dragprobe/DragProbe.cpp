@@ -68,6 +68,7 @@ int main(int Argc, char** Argv) {
     form.E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
     form.E_Specifications->SetCells(1, row, names[row]);
   }
+  form.UpdateCombinationCount();
   form.SetConditionFunction(0, -1);
   QTimer::singleShot(1000, &form, [&form] { PrintPlaces(form); });
   std::string shown;
