@@ -10,29 +10,12 @@ probe=$1
 grab=$2
 out=$3
 mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-probe_pid=""
-finish() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
+source "$(dirname "$0")/VirtualScreen.sh"
+start_virtual_screen
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb startet nicht"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n' >"$work/kreuzform.ini"
 "$probe" "$work" >"$work/probe.out" 2>"$work/probe.log" &
 probe_pid=$!
+stop_at_exit "$probe_pid"
 
 # Waits until the probe has printed a line matching $1.
 wait_for() {

@@ -9,32 +9,14 @@ program=$1
 grab=$2
 out=$3
 mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-finish() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb startet nicht"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$(dirname "$0")/VirtualScreen.sh"
+start_virtual_screen
 
 # The program with its own copy of the rule file beside it, so the build's file stays untouched.
 cp "$program" "$work/kreuzform"
-printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n' >"$work/kreuzform.ini"
 "$work/kreuzform" 2>"$work/kreuzform.log" &
 program_pid=$!
+stop_at_exit "$program_pid"
 
 window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
 xdotool windowfocus --sync "$window"

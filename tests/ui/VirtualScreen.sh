@@ -1,0 +1,33 @@
+# Shared by the tests that run the real window on a virtual X screen of its own. Sourcing it makes
+# a work folder that goes away at the end; start_virtual_screen starts Xvfb on a free display,
+# points DISPLAY at it and puts an empty rule file into the work folder, so the build's own rule
+# file stays untouched. Processes handed to stop_at_exit are stopped at the end, last first.
+work=$(mktemp -d)
+processes_to_stop=()
+
+stop_at_exit() {
+  processes_to_stop+=("$1")
+}
+
+finish_virtual_screen() {
+  local i
+  for ((i = ${#processes_to_stop[@]} - 1; i >= 0; i--)); do
+    kill "${processes_to_stop[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap finish_virtual_screen EXIT
+
+start_virtual_screen() {
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  stop_at_exit $!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb startet nicht"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n' >"$work/kreuzform.ini"
+}
