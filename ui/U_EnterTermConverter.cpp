@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QShortcut>
 
-#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -25,15 +25,13 @@ constexpr int TermColumn = 1; // column 0 is fixed, so the current column is alw
 // it costs far more than a step of a small term.
 constexpr qint64 ServiceIntervalMs = 100;
 
-// Qt's item views keep sizes as int and paint through fixed-point arithmetic; beyond this a term
-// row or column would be cut off rather than break the view.
-constexpr int MaxCellExtent = 4'000'000;
-
 // A copied picture beyond this many pixels (32 MiB at one bit per pixel) is refused.
 constexpr long long MaxPicturePixels = 1LL << 28;
 
-int CappedExtent(int Extent) {
-  return std::min(Extent, MaxCellExtent);
+// A cell is 4 pixels larger than what it shows, without overflowing on an immense term.
+int CellExtent(int Measured) {
+  constexpr int Largest = std::numeric_limits<int>::max();
+  return Measured < Largest - 4 ? Measured + 4 : Largest;
 }
 
 // An empty cross as written, and as shown: with two spaces inside, so that it gets an overbar.
@@ -57,8 +55,8 @@ void TForm1::ShowTermRow(int Row, const QString& Label, const std::string& Displ
   TTermDrawInfo& info = RowDrawInfos[Row];
   FGridCanvas.SetFont(StringGrid1->font());
   MeasureTerm(Display, info);
-  StringGrid1->WidenColumn(TermColumn, CappedExtent(info.Width + 4));
-  StringGrid1->setRowHeight(Row, CappedExtent(info.Height + 4));
+  StringGrid1->WidenColumn(TermColumn, CellExtent(info.Width));
+  StringGrid1->SetRowHeight(Row, CellExtent(info.Height));
   StringGrid1->SetCells(LabelColumn, Row, Label);
   StringGrid1->SetCells(TermColumn, Row, FromLatin1(Display));
 }
@@ -152,7 +150,7 @@ void TForm1::AddTransformRow(const std::string& Label, const std::string& Term, 
   int labelWidth = 0;
   int labelHeight = 0;
   FGridCanvas.TextExtent(Label, labelWidth, labelHeight);
-  StringGrid1->WidenColumn(LabelColumn, CappedExtent(labelWidth + 4));
+  StringGrid1->WidenColumn(LabelColumn, CellExtent(labelWidth));
   RowDrawInfos.push_back(DrawTemplate);
   ShowTermRow(row, FromLatin1(Label), DisplayForm(Term));
 }

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
@@ -58,9 +59,14 @@ void TStringGrid::ClearCells() {
 }
 
 void TStringGrid::WidenColumn(int Col, int Width) {
-  if (columnWidth(Col) < Width) {
-    setColumnWidth(Col, Width);
+  const int width = std::min(Width, horizontalHeader()->maximumSectionSize());
+  if (columnWidth(Col) < width) {
+    setColumnWidth(Col, width);
   }
+}
+
+void TStringGrid::SetRowHeight(int Row, int Height) {
+  setRowHeight(Row, std::min(Height, verticalHeader()->maximumSectionSize()));
 }
 
 void TStringGrid::MakeFixedItems(int FirstRow, int LastRow) {

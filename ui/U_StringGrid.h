@@ -3,7 +3,8 @@
 //
 // The first FixedCols columns are fixed: grey cells that cannot be selected, edited or made
 // current. Cells are addressed column first, as Cells(Col, Row). Column widths and row heights
-// are set by the handlers; the grid sizes nothing by itself.
+// are set by the handlers; the grid sizes nothing by itself. Qt's headers refuse a section
+// beyond their maximum section size (about a million pixels), so sizes are cut to that.
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -29,6 +30,7 @@ public:
 
   // Makes Col at least Width pixels wide; columns never become narrower here.
   void WidenColumn(int Col, int Width);
+  void SetRowHeight(int Row, int Height);
 
   // The row and column under a point of the viewport, or -1.
   int RowAt(const QPoint& Pos) const { return rowAt(Pos.y()); }

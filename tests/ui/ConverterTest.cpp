@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -290,6 +291,8 @@ private slots:
     QTest::addColumn<QString>("term");
     QTest::newRow("100000 characters") << QString("[ab]").repeated(25000);
     QTest::newRow("10000 levels") << Nested(10000, "a");
+    QTest::newRow("wider than a column can be") << QString("[ab]").repeated(200000);
+    QTest::newRow("higher than a row can be") << Nested(400000, "a");
   }
 
   void VeryLongAndVeryDeepTermsAreShown() {
@@ -298,8 +301,12 @@ private slots:
     const QFontMetrics metrics = GridMetrics(Form());
     QCOMPARE(Form().RowDrawInfos[0].Width, MeasuredWidth(metrics, term));
     QCOMPARE(Form().RowDrawInfos[0].Height, MeasuredHeight(metrics, term));
-    QCOMPARE(Form().StringGrid1->rowHeight(0), MeasuredHeight(metrics, term) + 4);
-    QCOMPARE(Form().StringGrid1->columnWidth(1), MeasuredWidth(metrics, term) + 4);
+    // Beyond the largest section Qt allows, the row or column ends there.
+    TStringGrid& grid = *Form().StringGrid1;
+    QCOMPARE(grid.rowHeight(0), std::min(MeasuredHeight(metrics, term) + 4,
+                                         grid.verticalHeader()->maximumSectionSize()));
+    QCOMPARE(grid.columnWidth(1), std::min(MeasuredWidth(metrics, term) + 4,
+                                           grid.horizontalHeader()->maximumSectionSize()));
     const QImage shown = Form().grab().toImage();
     const QRect cell = Form().StringGrid1->visualItemRect(Form().StringGrid1->item(0, 1));
     const QPoint firstBar = Form().StringGrid1->viewport()->mapTo(
