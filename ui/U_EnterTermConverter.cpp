@@ -92,12 +92,17 @@ void TForm1::E_FormKeyPress(char& Key) {
 }
 
 // Only typed characters are mapped: pasted text arrives as a paste command, not as its
-// characters, and stays as it is.
+// characters, and stays as it is. Like the edit itself, a key held with Ctrl (and no Alt) types
+// nothing; with AltGr, which some systems report as Ctrl+Alt, it does.
 bool TForm1::FilterFormKey(QKeyEvent& Event) {
+  const Qt::KeyboardModifiers modifiers = Event.modifiers() & ~Qt::KeypadModifier;
+  const bool typesText = Event.text().size() == 1 && Event.text()[0].unicode() <= 0xFF &&
+                         modifiers != Qt::ControlModifier &&
+                         modifiers != (Qt::ControlModifier | Qt::ShiftModifier);
   char key = 0;
   if (Event.key() == Qt::Key_Return || Event.key() == Qt::Key_Enter) {
     key = '\r';
-  } else if (Event.text().size() == 1 && Event.text()[0].unicode() <= 0xFF) {
+  } else if (typesText) {
     key = static_cast<char>(Event.text()[0].unicode());
   } else {
     return false;

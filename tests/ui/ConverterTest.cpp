@@ -71,6 +71,24 @@ private slots:
     QCOMPARE(Form().StringGrid1->Cells(1, 0), stored);
   }
 
+  void ModifiedKeysAreMappedWhenTheyType_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier) << "a";
+    QTest::newRow("Ctrl+Shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << "a";
+    QTest::newRow("Alt") << int(Qt::AltModifier) << "a[";
+    QTest::newRow("AltGr as Ctrl+Alt") << int(Qt::ControlModifier | Qt::AltModifier) << "a[";
+  }
+
+  void ModifiedKeysAreMappedWhenTheyType() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, stored);
+    F.Type("a");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::KeyboardModifiers(modifiers), "(");
+    QApplication::sendEvent(Form().E_Form, &key);
+    QCOMPARE(Form().E_Form->text(), stored);
+  }
+
   void PastedTextIsNotMapped() {
     QGuiApplication::clipboard()->setText("(a-b)/");
     QTest::keyClick(Form().E_Form, Qt::Key_V, Qt::ControlModifier);
