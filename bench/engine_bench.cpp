@@ -1,14 +1,11 @@
 // The canonical step C5 on canonical terms of growing size (flat, branching and deeply nested,
 // where a pass only has to read and compare) and on a flat term in reverse order (where it sorts),
 // and one whole transformation of a puzzle-sized term with a small rule set.
+#include "TempFiles.h"
 #include "U_Term.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,23 +109,16 @@ const std::vector<std::string> PuzzleRules = {
 class TRuleFile {
 public:
   TRuleFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kf-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("no temporary directory");
-    FDir = pattern;
-    std::ofstream file(FileName());
-    file << "[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n";
+    std::string text = "[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n";
     for (const std::string& rule : PuzzleRules)
-      file << rule << "\n";
+      text += rule + "\n";
+    WriteBytes(FileName(), text);
   }
-  ~TRuleFile() { std::filesystem::remove_all(FDir); }
-  TRuleFile(const TRuleFile&) = delete;
-  TRuleFile& operator=(const TRuleFile&) = delete;
 
-  std::string FileName() const { return (FDir / "rules.ini").string(); }
+  std::string FileName() const { return FDir.File("rules.ini"); }
 
 private:
-  std::filesystem::path FDir;
+  TTempDir FDir;
 };
 
 void BM_TransformTerm_Puzzle(benchmark::State& State) {

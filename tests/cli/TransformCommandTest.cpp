@@ -22,11 +22,11 @@ protected:
     WriteFile("rules.ini", RuleFileText);
   }
 
-  // Text with "{DIR}" replaced by the temporary directory.
+  // Text with "{DIR}/" replaced by the temporary directory.
   std::string InDir(std::string Text) const {
-    const std::string marker = "{DIR}";
+    const std::string marker = "{DIR}/";
     for (std::size_t at = Text.find(marker); at != std::string::npos; at = Text.find(marker)) {
-      Text.replace(at, marker.size(), FDir.string());
+      Text.replace(at, marker.size(), FDir.Path());
     }
     return Text;
   }
@@ -159,7 +159,7 @@ TEST_F(TransformCommandTest, WrongCallsShowTheCommands) {
 
 // Without --rules the program uses kreuzform.ini beside itself, as the window program does.
 TEST_F(TransformCommandTest, TheDefaultRuleFileLiesBesideTheProgram) {
-  std::filesystem::create_directory(FDir / "bin");
+  std::filesystem::create_directory(PathOf("bin"));
   const std::string program = PathOf("bin/kreuzform-cli");
   std::filesystem::copy_file(KREUZFORM_CLI, program);
 

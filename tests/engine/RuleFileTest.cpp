@@ -1,15 +1,13 @@
 // Reading the rule file: cross characters with their defaults written back, and the rules in file
 // order, each taken apart into name, pattern and replacement.
+#include "TempFiles.h"
 #include "U_FileUtils.h"
 #include "U_IniFile.h"
 #include "U_Term.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,30 +17,12 @@ namespace {
 // lands there and not beside the test program.
 class RuleFileTest : public testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kf-rules-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-    SetAppFileName((FDir / "kreuzform-test").string());
-  }
+  void SetUp() override { SetAppFileName(FDir.File("kreuzform-test")); }
+  void TearDown() override { ClearAppPaths(); }
 
-  void TearDown() override {
-    ClearAppPaths();
-    std::filesystem::remove_all(FDir);
-  }
+  std::string DefaultRuleFile() const { return FDir.File("kreuzform-test.ini"); }
 
-  std::string DefaultRuleFile() const { return (FDir / "kreuzform-test.ini").string(); }
-
-  static void WriteFile(const std::string& FileName, const std::string& Text) {
-    std::ofstream(FileName, std::ios::binary) << Text;
-  }
-
-  static std::string ReadFile(const std::string& FileName) {
-    std::ifstream file(FileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-
-  std::filesystem::path FDir;
+  TTempDir FDir;
 };
 
 struct TRuleFileCase {
@@ -69,7 +49,7 @@ class RuleFileTable : public RuleFileTest, public testing::WithParamInterface<TR
 
 TEST_P(RuleFileTable, ReadsCrossCharactersAndRules) {
   const TRuleFileCase& c = GetParam();
-  WriteFile(DefaultRuleFile(), c.Text);
+  WriteBytes(DefaultRuleFile(), c.Text);
   TPatterns patterns;
   patterns.Rules.push_back({"Alt", "[a]", "a"});
   LoadPatterns(patterns);
@@ -114,14 +94,14 @@ TEST_F(RuleFileTest, WithoutAFileOnlyTheCrossCharactersAreWritten) {
 
 TEST_F(RuleFileTest, PresentKeysAndTheRulesAreNeverRewritten) {
   const std::string text = "[Zeichen]\nStartCross=\nEndCross=)\n[Regeln]\nC1 = [[a]] = a\nX=\n";
-  WriteFile(DefaultRuleFile(), text);
+  WriteBytes(DefaultRuleFile(), text);
   TPatterns patterns;
   LoadPatterns(patterns);
-  EXPECT_EQ(ReadFile(DefaultRuleFile()), text);
+  EXPECT_EQ(ReadBytes(DefaultRuleFile()), text);
 }
 
 TEST_F(RuleFileTest, AMissingKeyIsAddedBesideTheRules) {
-  WriteFile(DefaultRuleFile(), "[Zeichen]\nEndCross=)\n[Regeln]\nC1=[[a]]=a\n");
+  WriteBytes(DefaultRuleFile(), "[Zeichen]\nEndCross=)\n[Regeln]\nC1=[[a]]=a\n");
   TPatterns patterns;
   LoadPatterns(patterns);
   TIniFile file(DefaultRuleFile());
@@ -132,8 +112,8 @@ TEST_F(RuleFileTest, AMissingKeyIsAddedBesideTheRules) {
 }
 
 TEST_F(RuleFileTest, AnExplicitFileNameIsReadInsteadOfTheDefault) {
-  const std::string other = (FDir / "andere.ini").string();
-  WriteFile(other, "[Regeln]\nC1=[[a]]=a\n");
+  const std::string other = FDir.File("andere.ini");
+  WriteBytes(other, "[Regeln]\nC1=[[a]]=a\n");
   TPatterns patterns;
   LoadPatterns(patterns, other);
   EXPECT_EQ(Fields(patterns.Rules), Fields({{"C1", "[[a]]", "a"}}));
@@ -141,7 +121,7 @@ TEST_F(RuleFileTest, AnExplicitFileNameIsReadInsteadOfTheDefault) {
 }
 
 TEST_F(RuleFileTest, ABareFileNameLiesInTheProgramDirectory) {
-  WriteFile((FDir / "regeln.ini").string(), "[Regeln]\nK=[]a=[]\n");
+  WriteBytes(FDir.File("regeln.ini"), "[Regeln]\nK=[]a=[]\n");
   TPatterns patterns;
   LoadPatterns(patterns, "regeln.ini");
   EXPECT_EQ(Fields(patterns.Rules), Fields({{"K", "[]a", "[]"}}));

@@ -1,15 +1,12 @@
 // The engine at sizes far beyond what anyone types: a term of a million characters, one nested a
 // hundred thousand deep, and a rule file of ten thousand rules. Nothing here is timed; the point
 // is that every step works without recursion, comes out right and only draws what is visible.
+#include "TempFiles.h"
 #include "U_Term.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,17 +76,9 @@ struct TStep {
 
 class StressEngineTest : public testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kf-stress-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-    FOptions.RuleFileName = (FDir / "rules.ini").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
+  void SetUp() override { FOptions.RuleFileName = FDir.File("rules.ini"); }
 
-  void WriteRuleFile(const std::string& Text) {
-    std::ofstream(FOptions.RuleFileName, std::ios::binary) << Text;
-  }
+  void WriteRuleFile(const std::string& Text) { WriteBytes(FOptions.RuleFileName, Text); }
 
   std::vector<TStep> Transform(const std::string& Term) {
     std::vector<TStep> steps;
@@ -105,7 +94,7 @@ protected:
     return steps;
   }
 
-  std::filesystem::path FDir;
+  TTempDir FDir;
   TTransformOptions FOptions;
 };
 
@@ -192,10 +181,7 @@ TEST_F(StressEngineTest, RuleFileWithTenThousandRules) {
     ASSERT_EQ(patterns.Rules[i].Name, names[i]);
   EXPECT_EQ(patterns.Rules[1234].Pattern, "[[[a]]bbb]");
   EXPECT_EQ(patterns.Rules[1234].Replacement, "a");
-  std::ifstream file(FOptions.RuleFileName, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, text + "\n[Zeichen]\nStartCross=[\nEndCross=]\n");
+  EXPECT_EQ(ReadBytes(FOptions.RuleFileName), text + "\n[Zeichen]\nStartCross=[\nEndCross=]\n");
 
   const std::vector<TStep> steps = Transform("[[[x]]][[xy]]");
   ASSERT_EQ(steps.size(), 3u);

@@ -1,12 +1,12 @@
 // The transformation driver: substitutions, the cycles of C5 and the rules with their step
 // reports, the rule file read afresh, and the limits that end a run.
+#include "TempFiles.h"
 #include "TransformErrors.h"
 #include "U_FileUtils.h"
 #include "U_Term.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -35,17 +35,11 @@ std::ostream& operator<<(std::ostream& Out, const TStep& Step) {
 class TransformTermTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kf-driver-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-    SetAppFileName((FDir / "kreuzform-test").string());
-    FOptions.RuleFileName = (FDir / "rules.ini").string();
+    SetAppFileName(FDir.File("kreuzform-test"));
+    FOptions.RuleFileName = FDir.File("rules.ini");
   }
 
-  void TearDown() override {
-    ClearAppPaths();
-    std::filesystem::remove_all(FDir);
-  }
+  void TearDown() override { ClearAppPaths(); }
 
   void WriteRules(const std::vector<std::string>& Rules, const std::string& FileName) {
     std::ofstream file(FileName, std::ios::binary);
@@ -78,7 +72,7 @@ protected:
     return "";
   }
 
-  std::filesystem::path FDir;
+  TTempDir FDir;
   TTransformOptions FOptions;
   std::vector<TStep> FSteps;
 };
@@ -133,13 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"K", "[[[]]]", 3, 1}, {"C1", "[]", 3, 1}, {"Ende", "[]", 1, 1}}}));
 
 TEST_F(TransformTermTest, WithoutAnyRuleFileTheDefaultsAreWrittenAndC5RunsAlone) {
-  const std::filesystem::path ruleFile = FDir / "kreuzform-test.ini";
+  const std::string ruleFile = FDir.File("kreuzform-test.ini");
   FOptions.RuleFileName.clear();
   EXPECT_EQ(Transform("[[a]]b"), "[[a]]b");
   EXPECT_EQ(FSteps, (std::vector<TStep>{{"Ende", "[[a]]b", 2, 1}}));
   ASSERT_TRUE(std::filesystem::exists(ruleFile));
-  std::ifstream file(ruleFile);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text = ReadBytes(ruleFile);
   EXPECT_NE(text.find("StartCross=["), std::string::npos) << text;
   EXPECT_NE(text.find("EndCross=]"), std::string::npos) << text;
 }
@@ -157,7 +150,7 @@ TEST_F(TransformTermTest, WithoutCallbackOnlyTheResultCounts) {
 }
 
 TEST_F(TransformTermTest, AnUnwritableRuleFileStopsBeforeTheFirstStep) {
-  FOptions.RuleFileName = (FDir / "missing" / "rules.ini").string();
+  FOptions.RuleFileName = FDir.File("missing/rules.ini");
   EXPECT_THROW(Transform("ab"), std::runtime_error);
   EXPECT_TRUE(FSteps.empty());
 }

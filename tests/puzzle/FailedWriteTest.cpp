@@ -2,7 +2,7 @@
 // replace their file in one piece; with any step of that replacement failing, the old file stays
 // byte for byte, no temporary file is left beside it, and the German error names the file.
 #include "PuzzleTestData.h"
-#include "PuzzleTestFiles.h"
+#include "TempFiles.h"
 #include "U_FileSystem.h"
 #include "U_PuzzleFile.h"
 #include "U_Solver.h"
@@ -81,7 +81,7 @@ protected:
     }
   }
 
-  TScratchDir FDir;
+  TTempDir FDir;
 };
 
 // A puzzle file as a user keeps it: the program's sections with CR LF line breaks and a section

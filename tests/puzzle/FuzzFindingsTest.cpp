@@ -1,6 +1,6 @@
 // Inputs that fuzzing found to break a promise of the puzzle files, kept as regression tests.
 #include "PuzzleTestData.h"
-#include "PuzzleTestFiles.h"
+#include "TempFiles.h"
 #include "U_PuzzleFile.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 // one value can be, so the reader cut the second list off the saved file. The unbound tail of a
 // list is now left out, since missing members read back unbound anyway.
 TEST(PuzzleFileFuzzFindings, UnboundTailOfAListIsNotWritten) {
-  TScratchDir dir;
+  TTempDir dir;
   const std::string fileName = dir.File("lang.ini");
   WriteBytes(fileName, "[functions]\n0={a}{b};;\n[conditions]\n0=0;999:;2: 1 2;\n"
                        "1=0;4: 3 -1 0;0:;\n");
@@ -50,7 +50,7 @@ TEST(PuzzleFileFuzzFindings, BindingsTooLongToWriteBackAreSkipped) {
   const std::string value = "0;" + std::to_string(members.size() / 2) + ":" + members + ";";
   ASSERT_LE(value.size(), 2047u);
 
-  TScratchDir dir;
+  TTempDir dir;
   const std::string fileName = dir.File("voll.ini");
   WriteBytes(fileName, "[functions]\n0=" + functionTemplate + ";;\n[conditions]\n0=" + value +
                            "\n1=0;1: 1;\n");
@@ -74,7 +74,7 @@ TEST(PuzzleFileFuzzFindings, SavingBindingsTooLongForOneValueFails) {
   }
   const TPuzzle puzzle = ColourPuzzle({{functionTemplate, "", bindings}});
 
-  TScratchDir dir;
+  TTempDir dir;
   const std::string fileName = dir.File("alt.ini");
   const std::string old = "[specifications]\n0=a;Rot;\n";
   WriteBytes(fileName, old);

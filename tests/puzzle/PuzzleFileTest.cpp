@@ -1,5 +1,5 @@
 #include "PuzzleTestData.h"
-#include "PuzzleTestFiles.h"
+#include "TempFiles.h"
 #include "U_PuzzleFile.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ void ExpectSamePuzzle(const TPuzzle& Loaded, const TPuzzle& Expected) {
 
 class PuzzleFile : public testing::Test {
 protected:
-  TScratchDir Dir;
+  TTempDir Dir;
 
   TPuzzleFileContent Load(const std::string& Name) {
     return LoadPuzzleFile(Dir.File(Name), InitialPuzzle());

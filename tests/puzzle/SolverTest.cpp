@@ -1,5 +1,5 @@
 #include "PuzzleTestData.h"
-#include "PuzzleTestFiles.h"
+#include "TempFiles.h"
 #include "U_Solver.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST(Solver, SolutionCountIsZeroForFalseAllCombinationsForTrueElseRows) {
 // A puzzle solved with a rule file of its own in a temporary directory.
 class Solve : public testing::Test {
 protected:
-  TScratchDir Dir;
+  TTempDir Dir;
   TTransformOptions Options;
 
   void SetUp() override {

@@ -2,7 +2,7 @@
 // built, saved, loaded and solved, runs ended by the limits with their German messages, and
 // files with a hundred thousand keys. Nothing here is timed.
 #include "PuzzleTestData.h"
-#include "PuzzleTestFiles.h"
+#include "TempFiles.h"
 #include "U_PuzzleFile.h"
 #include "U_PuzzleTerm.h"
 #include "U_Solver.h"
@@ -84,7 +84,7 @@ protected:
     WriteBytes(FOptions.RuleFileName, "[Zeichen]\nStartCross=[\nEndCross=]\n");
   }
 
-  TScratchDir FDir;
+  TTempDir FDir;
   TTransformOptions FOptions;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rule file that ships with the program, as the tests use it: a copy in a scratch directory,
 // since reading a rule file may write default keys back and the source tree must stay as it is.
-#include "../PuzzleTestFiles.h"
+#include "TempFiles.h"
 #include "U_Term.h"
 
 #include <string>
@@ -19,6 +19,6 @@ public:
   TTransformOptions Options() const;
 
 private:
-  TScratchDir FDir;
+  TTempDir FDir;
   std::string FFileName;
 };

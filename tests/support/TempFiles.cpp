@@ -1,4 +1,4 @@
-#include "PuzzleTestFiles.h"
+#include "TempFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -7,43 +7,38 @@
 
 #include <stdlib.h>
 
-TScratchDir::TScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kf_puzzle_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+TTempDir::TTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kreuzform-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("cannot create a temporary directory");
-  }
   FPath = pattern;
 }
 
-TScratchDir::~TScratchDir() {
+TTempDir::~TTempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(FPath, ignored);
 }
 
-std::string TScratchDir::EntryNames() const {
+std::string TTempDir::EntryNames() const {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(FPath)) {
+  for (const auto& entry : std::filesystem::directory_iterator(FPath))
     names.insert(entry.path().filename().string());
-  }
   std::string joined;
-  for (const std::string& name : names) {
+  for (const std::string& name : names)
     joined += name + " ";
-  }
   return joined;
 }
 
 std::string ReadBytes(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
-  if (!in) {
+  if (!in)
     throw std::runtime_error("cannot read " + FileName);
-  }
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const std::string& FileName, const std::string& Bytes) {
   std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
   out << Bytes;
-  if (!out.flush()) {
+  if (!out.flush())
     throw std::runtime_error("cannot write " + FileName);
-  }
 }

@@ -1,0 +1,29 @@
+#pragma once
+// Temporary directories and whole-file reading and writing, shared by the tests and benchmarks
+// of every module.
+#include <filesystem>
+#include <string>
+
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// the object goes.
+class TTempDir {
+public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  // The directory with a trailing "/".
+  std::string Path() const { return FPath.string() + "/"; }
+  std::string File(const std::string& Name) const { return Path() + Name; }
+  // The names of all entries, sorted, each followed by a blank: shows that no temporary file was
+  // left behind.
+  std::string EntryNames() const;
+
+private:
+  std::filesystem::path FPath;
+};
+
+// Both throw std::runtime_error when the file cannot be read or written.
+std::string ReadBytes(const std::string& FileName);
+void WriteBytes(const std::string& FileName, const std::string& Bytes);
