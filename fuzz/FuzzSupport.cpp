@@ -2,60 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
-namespace {
-
-// Created on first use and removed when the process ends normally. The run script points TMPDIR
-// at a directory of its own, so even a crashing run leaves nothing behind.
-class TScratchDir {
-public:
-  TScratchDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kreuzform-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    FPath = pattern;
-  }
-  ~TScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(FPath, error);
-  }
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
-
-  std::string File(const std::string& Name) const { return (FPath / Name).string(); }
-
-private:
-  std::filesystem::path FPath;
-};
-
-} // namespace
 
 std::string InputText(const std::uint8_t* Data, std::size_t Size) {
   return std::string(reinterpret_cast<const char*>(Data), Size);
 }
 
+// Created on first use and removed when the process ends normally. The run script points TMPDIR
+// at a directory of its own, so even a crashing run leaves nothing behind.
 std::string ScratchFile(const std::string& Name) {
-  static const TScratchDir dir;
+  static const TTempDir dir;
   return dir.File(Name);
-}
-
-void WriteBytes(const std::string& FileName, const std::string& Bytes) {
-  std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-  out << Bytes;
-  Require(static_cast<bool>(out), "a scratch file can be written");
-}
-
-std::string ReadBytes(const std::string& FileName) {
-  std::ifstream in(FileName, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::pair<std::string, std::string> SplitFirstLine(const std::string& Text) {

@@ -1,6 +1,7 @@
 #pragma once
 // What every fuzz target shares: scratch files, splitting an input into its parts, the checks
 // that stop the run on a broken promise, and the small limits under which transformations run.
+#include "TempFiles.h"
 #include "U_Term.h"
 
 #include <cstddef>
@@ -12,12 +13,10 @@
 // The input of one run as text.
 std::string InputText(const std::uint8_t* Data, std::size_t Size);
 
-// A file of this process's scratch directory (under $TMPDIR), which is removed at exit.
+// A file of this process's scratch directory (under $TMPDIR), which is removed at exit. The
+// targets write and read such files whole with WriteBytes and ReadBytes, without the program's
+// atomic replacement.
 std::string ScratchFile(const std::string& Name);
-
-// Plain writing and reading of a whole file, without the program's atomic replacement.
-void WriteBytes(const std::string& FileName, const std::string& Bytes);
-std::string ReadBytes(const std::string& FileName);
 
 // The text before the first line feed, and the text after it.
 std::pair<std::string, std::string> SplitFirstLine(const std::string& Text);
