@@ -140,26 +140,32 @@ void InitProgramPaths() {
   SetAppFileName(AppDir() + "kreuzform");
 }
 
-std::string PathFromWorkingDirectory(const std::string& Argument) {
+std::string ExistingFileArgument(const std::string& Argument) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(Argument, error);
-  return error ? Argument : absolute.string();
+  const std::string path = error ? Argument : absolute.string();
+  if (!std::filesystem::exists(path, error))
+    throw std::runtime_error(path + " ist nicht vorhanden");
+  return path;
 }
 
-std::string RuleFileArgument(const std::string& Argument) {
-  return Argument.empty() ? Argument : PathFromWorkingDirectory(Argument);
+std::string RuleFileOption(const TOptions& Options) {
+  if (!Options.Flag("--rules"))
+    return "";
+  const std::string named = Options.Value("--rules");
+  if (named.empty())
+    throw TUsageError("Der Option --rules fehlt ihr Wert");
+  return ExistingFileArgument(named);
 }
 
 int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Arguments) {
-  if (AsksForHelp(Arguments)) {
-    std::cout << Command.Usage << "\n\n" << Command.Help;
-    return ExitOk;
-  }
   try {
-    InitProgramPaths();
-    Command.Run(Arguments);
-    std::cout.flush();
-    return ExitOk;
+    if (AsksForHelp(Arguments)) {
+      std::cout << Command.Usage << "\n\n" << Command.Help;
+    } else {
+      InitProgramPaths();
+      Command.Run(Arguments);
+    }
   } catch (const TUsageError& error) {
     ReportError(error.what());
     std::cerr << Command.Usage << '\n';
@@ -171,4 +177,12 @@ int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Argum
     ReportError(error.what());
     return ExitFailure;
   }
+  return FinishOutput();
+}
+
+int FinishOutput() {
+  if (std::cout.flush())
+    return ExitOk;
+  ReportError("Die Ausgabe kann nicht geschrieben werden");
+  return ExitFailure;
 }

@@ -57,12 +57,18 @@ private:
 void InitProgramPaths();
 
 // A file named on the command line, taken relative to the working directory as every
-// command-line user expects (the INI classes would look for a bare name beside the program).
-std::string PathFromWorkingDirectory(const std::string& Argument);
+// command-line user expects (the INI classes would look for a bare name beside the program). The
+// file must exist: the INI classes read a missing file as an empty one, which would turn a
+// mistyped name into a confident wrong answer.
+std::string ExistingFileArgument(const std::string& Argument);
 
-// The rule file to use: the one beside the program when Argument is empty, otherwise the file
-// named, taken relative to the working directory.
-std::string RuleFileArgument(const std::string& Argument);
+// The rule file to use: the one beside the program when --rules is not given (created with the
+// defaults when missing, as the window program does), otherwise the existing file named.
+std::string RuleFileOption(const TOptions& Options);
 
 // Runs the command and turns what it throws into a German message on stderr and the exit status.
 int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Arguments);
+
+// The exit status of a run whose work is done: a full disk or a closed output must not pass for
+// a finished run, so what could not be written is reported.
+int FinishOutput();

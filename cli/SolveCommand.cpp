@@ -39,9 +39,8 @@ void WriteRows(const TSolutionRows& Rows) {
 }
 
 TPuzzle LoadPuzzle(const std::string& FileArgument) {
-  // A bare name means the file in the working directory here, not one beside the program.
   const TPuzzleFileContent content =
-      LoadPuzzleFile(PathFromWorkingDirectory(FileArgument), InitialPuzzle());
+      LoadPuzzleFile(ExistingFileArgument(FileArgument), InitialPuzzle());
   if (content.SkippedEntries > 0) {
     std::cerr << "kreuzform-cli: " << SkippedEntriesMessage(content.SkippedEntries) << '\n';
   }
@@ -83,7 +82,7 @@ void RunSolve(const std::vector<std::string>& Arguments) {
     return;
   }
   TTransformOptions transformOptions;
-  transformOptions.RuleFileName = RuleFileArgument(options.Value("--rules"));
+  transformOptions.RuleFileName = RuleFileOption(options);
   Solve(puzzle, transformOptions);
 }
 

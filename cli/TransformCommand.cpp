@@ -58,7 +58,7 @@ private:
 void RunTransform(const std::vector<std::string>& Arguments) {
   const TOptions options(Arguments, {"--final"}, {"--rules"});
   TTransformOptions transformOptions;
-  transformOptions.RuleFileName = RuleFileArgument(options.Value("--rules"));
+  transformOptions.RuleFileName = RuleFileOption(options);
   TTransformRun run(transformOptions, options.Flag("--final"));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {

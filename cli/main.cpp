@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   }
   if (arguments.front() == "--help" || arguments.front() == "-h") {
     WriteOverview(std::cout);
-    return ExitOk;
+    return FinishOutput();
   }
   const TCliCommand* command = FindCommand(arguments.front());
   if (command == nullptr) {

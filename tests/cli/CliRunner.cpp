@@ -18,16 +18,27 @@ std::string ShellQuoted(const std::string& Text) {
 
 TCliResult CliTest::Run(const std::vector<std::string>& Arguments, const std::string& Input,
                         const std::string& Program) const {
+  TCliResult result = RunWritingTo("stdout.txt", Arguments, Input, Program);
+  result.Out = ReadFile("stdout.txt");
+  return result;
+}
+
+TCliResult CliTest::RunOntoFullDisk(const std::vector<std::string>& Arguments) const {
+  return RunWritingTo("/dev/full", Arguments, "", KREUZFORM_CLI);
+}
+
+TCliResult CliTest::RunWritingTo(const std::string& OutputFile,
+                                 const std::vector<std::string>& Arguments,
+                                 const std::string& Input, const std::string& Program) const {
   WriteFile("stdin.txt", Input);
   std::string command = "cd " + ShellQuoted(FDir.Path()) + " && " + ShellQuoted(Program);
   for (const std::string& argument : Arguments) {
     command += " " + ShellQuoted(argument);
   }
-  command += " <stdin.txt >stdout.txt 2>stderr.txt";
+  command += " <stdin.txt >" + ShellQuoted(OutputFile) + " 2>stderr.txt";
   const int status = std::system(command.c_str());
   TCliResult result;
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Out = ReadFile("stdout.txt");
   result.Err = ReadFile("stderr.txt");
   return result;
 }

@@ -20,6 +20,9 @@ protected:
   // input, in the temporary directory.
   TCliResult Run(const std::vector<std::string>& Arguments, const std::string& Input = "",
                  const std::string& Program = KREUZFORM_CLI) const;
+  // Runs the built kreuzform-cli with its standard output on a full disk (/dev/full); Out stays
+  // empty.
+  TCliResult RunOntoFullDisk(const std::vector<std::string>& Arguments) const;
 
   std::string PathOf(const std::string& Name) const { return FDir.File(Name); }
   void WriteFile(const std::string& Name, const std::string& Text) const {
@@ -28,4 +31,8 @@ protected:
   std::string ReadFile(const std::string& Name) const { return ReadBytes(PathOf(Name)); }
 
   TTempDir FDir;
+
+private:
+  TCliResult RunWritingTo(const std::string& OutputFile, const std::vector<std::string>& Arguments,
+                          const std::string& Input, const std::string& Program) const;
 };

@@ -41,6 +41,14 @@ TEST_F(SolveCommandTest, TermOptionPrintsOnlyThePuzzleTerm) {
   EXPECT_EQ(result.Status, 0);
 }
 
+// A missing puzzle file would read as one without entries and be solved as "Wahr".
+TEST_F(SolveCommandTest, APuzzleFileMustExist) {
+  const TCliResult result = Run({"solve", "--rules", "rules.ini", "farbe.ini"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "kreuzform-cli: " + PathOf("farbe.ini") + " ist nicht vorhanden\n");
+}
+
 struct TSolveCase {
   std::string Name;
   std::string Puzzle;

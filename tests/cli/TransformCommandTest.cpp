@@ -107,13 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "C5\tab\t0\t2\nEnde\tab\t0\t2\n",
                  "kreuzform-cli: Ungleich viele \"[\" und \"]\" in \"[a\"\n",
                  2},
-        TCliCase{"UnwritableRuleFile",
-                 {"transform", "--rules", "rules.ini/kreuzform.ini", "a"},
+        TCliCase{"RuleFileThatIsNoFile",
+                 {"transform", "--rules", ".", "a"},
                  "",
                  "",
-                 "kreuzform-cli: nach {DIR}/rules.ini/kreuzform.ini kann nicht geschrieben "
-                 "werden\n",
+                 "kreuzform-cli: {DIR}/. kann nicht gelesen werden\n",
                  2},
+        TCliCase{"EmptyRuleFileName",
+                 {"transform", "--rules=", "a"},
+                 "",
+                 "",
+                 std::string("kreuzform-cli: Der Option --rules fehlt ihr Wert\n") + TransformUsage,
+                 1},
         TCliCase{"UnknownOption",
                  {"transform", "--bogus", "a"},
                  "",
@@ -171,6 +176,27 @@ TEST_F(TransformCommandTest, TheDefaultRuleFileLiesBesideTheProgram) {
   WriteFile("bin/kreuzform.ini", RuleFileText);
   result = Run({"transform", "--final", "[[a]]"}, "", program);
   EXPECT_EQ(result.Out, "a\n");
+}
+
+// A mistyped rule file name must not be created with the defaults and leave the terms untouched
+// as if all had gone well.
+TEST_F(TransformCommandTest, ANamedRuleFileMustExist) {
+  const TCliResult result = Run({"transform", "--rules", "regln.ini", "[[a]]"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, InDir("kreuzform-cli: {DIR}/regln.ini ist nicht vorhanden\n"));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("regln.ini")));
+}
+
+// Output that cannot be written is a failure, also for the help texts.
+TEST_F(TransformCommandTest, OutputOntoAFullDiskFails) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"transform", "--rules", "rules.ini", "[[a]]"},
+        std::vector<std::string>{"transform", "--help"}, std::vector<std::string>{"--help"}}) {
+    const TCliResult result = RunOntoFullDisk(arguments);
+    EXPECT_EQ(result.Status, 2) << arguments.back();
+    EXPECT_EQ(result.Err, "kreuzform-cli: Die Ausgabe kann nicht geschrieben werden\n");
+  }
 }
 
 // A rule that keeps matching its own result ends at the replacement limit with an error.
