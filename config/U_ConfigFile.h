@@ -44,7 +44,3 @@ private:
   void FlushIfWanted();
   const std::string& SeparatorOr(const std::string& FieldSeparator) const;
 };
-
-// Reads a field as a 32-bit signed integer the way profile numbers are read: optional sign and
-// decimal digits, or hexadecimal digits behind "$", "x" or "0x". Default when it does not convert.
-int StrToIntDef(const std::string& Text, int Default);

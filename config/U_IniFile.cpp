@@ -1,6 +1,5 @@
 #include "U_IniFile.h"
 
-#include "U_ConfigFile.h"
 #include "U_FileSystem.h"
 #include "U_IniText.h"
 #include "U_Text.h"

@@ -1,5 +1,7 @@
 #include "U_Text.h"
 
+#include <cstdint>
+
 bool IsBlank(char C) {
   return static_cast<unsigned char>(C) <= 32;
 }
@@ -41,4 +43,48 @@ std::string Latin1ToUtf8(const std::string& Text) {
     }
   }
   return utf8;
+}
+
+namespace {
+
+int DigitValue(char C) {
+  if (C >= '0' && C <= '9')
+    return C - '0';
+  const char folded = FoldLatin1(C);
+  if (folded >= 'a' && folded <= 'f')
+    return folded - 'a' + 10;
+  return -1;
+}
+
+} // namespace
+
+int StrToIntDef(const std::string& Text, int Default) {
+  std::size_t i = 0;
+  const bool negative = i < Text.size() && Text[i] == '-';
+  if (i < Text.size() && (Text[i] == '-' || Text[i] == '+'))
+    ++i;
+  int base = 10;
+  if (i < Text.size() && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < Text.size() && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == Text.size())
+    return Default;
+  // One more than the largest int, so that the smallest int can be negated into range.
+  constexpr std::int64_t limit = std::int64_t{1} << 31;
+  std::int64_t value = 0;
+  for (; i < Text.size(); ++i) {
+    const int digit = DigitValue(Text[i]);
+    if (digit < 0 || digit >= base)
+      return Default;
+    value = value * base + digit;
+    if (value > limit)
+      return Default;
+  }
+  if (negative)
+    value = -value;
+  return value < limit ? static_cast<int>(value) : Default;
 }

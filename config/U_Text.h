@@ -19,3 +19,7 @@ bool IsBlank(char C);
 
 // Text without the characters of code 32 and below at both ends.
 std::string TrimBlanks(const std::string& Text);
+
+// Reads a field as a 32-bit signed integer the way profile numbers are read: optional sign and
+// decimal digits, or hexadecimal digits behind "$", "x" or "0x". Default when it does not convert.
+int StrToIntDef(const std::string& Text, int Default);

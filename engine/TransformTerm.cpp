@@ -60,7 +60,6 @@ int ApplyFirstRule(std::string& Term, char StartCross, char EndCross, const TPat
                    const TTransformOptions& Options, std::string& Label) {
   for (const TPattern& rule : Patterns.Rules) {
     const int changes = ApplyRule(Term, StartCross, EndCross, rule.Name, Patterns, Options);
-    CheckTermLength(Term.size(), Options.Limits);
     if (changes > 0) {
       Label = rule.Name;
       return changes;

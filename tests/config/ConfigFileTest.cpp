@@ -2,6 +2,7 @@
 #include "U_ConfigFile.h"
 #include "U_FileSystem.h"
 #include "U_FileUtils.h"
+#include "U_Text.h"
 
 #include <gtest/gtest.h>
 

@@ -144,8 +144,8 @@ TEST_F(StressEngineTest, DeepTermThroughC5AndTheRules) {
   EXPECT_EQ(steps[1].Term, canonical);
 }
 
-// A deep term that a rule takes apart: the innermost "[]x" loses its x, and C5 then removes the
-// empty cross beside nothing else, level after level, in one pass.
+// A deep term that a rule changes at its centre: the innermost "[]x" loses its x, which leaves a
+// term that C5 has nothing to change in, so the run ends after one rule step.
 TEST_F(StressEngineTest, DeepTermChangedByARuleAtItsCentre) {
   WriteRuleFile("[Regeln]\nC3=[]a=[]\n");
   const std::vector<TStep> steps = Transform(Nested(DeepNesting, "[]x"));
