@@ -54,12 +54,29 @@ std::vector<TRow> ReadRows(TConfigFile& File, const std::string& Section,
   return rows;
 }
 
+// A longer value is cut when it is read, so its end would be lost.
+bool FitsIntoOneValue(const std::string& Value) {
+  return Value.size() <= TIniText::MaxValueLength;
+}
+
+// Refuses a value that would not load as it is saved, naming the row (Subject, counted from 1)
+// and the Problem.
+void RequireOneValue(const std::string& Value, const std::string& Subject, std::size_t Index,
+                     const char* Problem) {
+  if (!FitsIntoOneValue(Value)) {
+    throw std::runtime_error(Subject + " " + std::to_string(Index + 1) + " " + Problem +
+                             " für die Rätseldatei (mehr als " +
+                             std::to_string(TIniText::MaxValueLength) + " Zeichen).");
+  }
+}
+
 template <class TRow>
 void WriteRows(TConfigFile& File, const std::string& Section, const std::vector<TRow>& Rows,
-               std::string TRow::*First, std::string TRow::*Second) {
+               std::string TRow::*First, std::string TRow::*Second, const std::string& Subject) {
   for (std::size_t r = 0; r < Rows.size(); ++r) {
-    File.WriteString(Section, std::to_string(r),
-                     File.JoinFields({Rows[r].*First, Rows[r].*Second}));
+    const std::string value = File.JoinFields({Rows[r].*First, Rows[r].*Second});
+    RequireOneValue(value, Subject, r, "ist zu lang");
+    File.WriteString(Section, std::to_string(r), value);
   }
 }
 
@@ -120,11 +137,6 @@ std::string ConditionValue(const TConfigFile& File, const TCondition& Condition,
   return value;
 }
 
-// A longer value is cut when it is read, so its last bindings would be lost.
-bool FitsIntoOneValue(const std::string& Value) {
-  return Value.size() <= TIniText::MaxValueLength;
-}
-
 // Makes a condition of function row Row and reads its bindings from Value; false when they cannot
 // be used or could not be written back whole, so that every loaded puzzle saves as it loaded.
 bool ReadCondition(const TConfigFile& File, int Row, const TPuzzleFunction& Function,
@@ -179,17 +191,13 @@ void SavePuzzleFile(const std::string& FileName, const TPuzzle& Puzzle) {
     file.EraseSection(section);
   }
   WriteRows(file, SpecificationsSection, Puzzle.Attributes, &TPuzzleAttribute::Letter,
-            &TPuzzleAttribute::Name);
+            &TPuzzleAttribute::Name, "Merkmal");
   WriteRows(file, FunctionsSection, Puzzle.Functions, &TPuzzleFunction::Template,
-            &TPuzzleFunction::Description);
+            &TPuzzleFunction::Description, "Funktion");
   for (std::size_t i = 0; i < Puzzle.Conditions.size(); ++i) {
     const std::string value =
         ConditionValue(file, Puzzle.Conditions[i].Condition, FunctionOfCondition(Puzzle, i));
-    if (!FitsIntoOneValue(value)) {
-      throw std::runtime_error("Bedingung " + std::to_string(i + 1) +
-                               " hat zu viele Bindungen für die Rätseldatei (mehr als " +
-                               std::to_string(TIniText::MaxValueLength) + " Zeichen).");
-    }
+    RequireOneValue(value, "Bedingung", i, "hat zu viele Bindungen");
     file.WriteString(ConditionsSection, std::to_string(i), value);
   }
   file.UpdateFile();

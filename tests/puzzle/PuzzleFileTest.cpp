@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -176,6 +178,48 @@ TEST_F(PuzzleFile, FailedSaveLeavesNothingHalfWritten) {
                std::runtime_error);
   EXPECT_EQ(ReadBytes(Dir.File("keinordner")), "alt");
   EXPECT_EQ(Dir.EntryNames(), "keinordner ");
+}
+
+// A value is cut at 2047 characters when it is read, so a longer row would load differently from
+// the puzzle saved: saving refuses it and leaves the old file alone, a row that just fits saves.
+TEST_F(PuzzleFile, RowsLongerThanOneValueAreRefused) {
+  // Each makes a row whose entry value ("cell;cell;") is Length characters long. The functions
+  // are new ones, as a condition's text would change with its function's.
+  struct TLongRow {
+    const char* Message;
+    std::function<void(TPuzzle&, std::size_t)> Lengthen;
+  };
+  const std::vector<TLongRow> rows = {
+      {"Merkmal 2 ist zu lang",
+       [](TPuzzle& Puzzle, std::size_t Length) {
+         Puzzle.Attributes[1].Name = std::string(Length - 3, 'n');
+       }},
+      {"Funktion 3 ist zu lang",
+       [](TPuzzle& Puzzle, std::size_t Length) {
+         Puzzle.Functions.push_back({"[z]", std::string(Length - 5, 'd')});
+       }},
+      {"Funktion 3 ist zu lang", [](TPuzzle& Puzzle, std::size_t Length) {
+         Puzzle.Functions.push_back({std::string(Length - 2, 'x'), ""});
+       }}};
+  const std::string old = "[specifications]\n0=a;Alt;\n";
+  for (const TLongRow& row : rows) {
+    TPuzzle fits = ExamplePuzzle();
+    row.Lengthen(fits, 2047);
+    SavePuzzleFile(Dir.File("passt.ini"), fits);
+    ExpectSamePuzzle(Load("passt.ini").Puzzle, fits);
+
+    TPuzzle tooLong = ExamplePuzzle();
+    row.Lengthen(tooLong, 2048);
+    WriteBytes(Dir.File("alt.ini"), old);
+    try {
+      SavePuzzleFile(Dir.File("alt.ini"), tooLong);
+      ADD_FAILURE() << "saved: " << row.Message;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string(row.Message) + " für die Rätseldatei (mehr als 2047 Zeichen).");
+    }
+    EXPECT_EQ(ReadBytes(Dir.File("alt.ini")), old) << row.Message;
+  }
 }
 
 TEST_F(PuzzleFile, EmptyFileNameIsRefused) {
