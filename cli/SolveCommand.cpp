@@ -6,7 +6,6 @@
 #include "U_Solver.h"
 #include "U_Text.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -21,12 +20,6 @@ struct TSolveStatistics {
 
 void WriteValue(const char* Label, const std::string& Value) {
   std::cout << Label << '\t' << Value << '\n';
-}
-
-std::string WholeNumber(double Value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", Value);
-  return text;
 }
 
 void WriteRows(const TSolutionRows& Rows) {
@@ -67,7 +60,7 @@ void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options) {
   WriteValue("Anzahl Terme mit max. Termtiefe:", std::to_string(statistics.CountAtMaxDepth));
   WriteValue("Lösungsterm:", Latin1ToUtf8(solutionTerm));
   WriteValue("Anzahl Lösungen:",
-             WholeNumber(SolutionCount(solutionTerm, rows.size(), Puzzle.Attributes.size())));
+             SolutionCount(solutionTerm, rows.size(), Puzzle.Attributes.size()));
   WriteRows(rows);
 }
 

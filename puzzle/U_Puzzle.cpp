@@ -1,7 +1,7 @@
 #include "U_Puzzle.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -108,8 +108,30 @@ bool IsPlaceholderLetter(char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
 
-double CombinationCount(std::size_t AttributeRows) {
-  return std::ldexp(1.0, static_cast<int>(AttributeRows));
+std::string CombinationCount(std::size_t AttributeRows) {
+  // Limbs of nine decimal digits, lowest first, multiplied by up to 2^29 at a time: a limb times
+  // 2^29 plus the carry still fits into 64 bits.
+  constexpr std::uint64_t limbBase = 1000000000;
+  constexpr std::size_t maxShift = 29;
+  std::vector<std::uint64_t> limbs = {1};
+  for (std::size_t left = AttributeRows; left > 0;) {
+    const std::size_t shift = std::min(left, maxShift);
+    left -= shift;
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : limbs) {
+      const std::uint64_t value = (limb << shift) + carry;
+      limb = value % limbBase;
+      carry = value / limbBase;
+    }
+    if (carry > 0)
+      limbs.push_back(carry);
+  }
+  std::string digits = std::to_string(limbs.back());
+  for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+    const std::string part = std::to_string(*limb);
+    digits += std::string(9 - part.size(), '0') + part;
+  }
+  return digits;
 }
 
 TPuzzle InitialPuzzle() {

@@ -62,9 +62,10 @@ char AttributeLetter(int Row);
 // True for the placeholder letters of a template: A to Z and a to z (no other Latin-1 letters).
 bool IsPlaceholderLetter(char C);
 
-// The number of yes/no combinations of AttributeRows attributes, 2 raised to that count. A double
-// holds every power of two up to far beyond MaxAttributes exactly.
-double CombinationCount(std::size_t AttributeRows);
+// The number of yes/no combinations of AttributeRows attributes, 2 raised to that count, in
+// decimal digits: written in full however many attributes a file brings (a double would give up
+// at 1024).
+std::string CombinationCount(std::size_t AttributeRows);
 
 // The puzzle of a fresh window: the attribute "a" without a name and the function "<1|{a}>"
 // described as "nur 1 aus {a}", no conditions.

@@ -145,15 +145,15 @@ void ReadSolutionRows(const std::string& SolutionTerm, const TNamesByLetter& Nam
   }
 }
 
-double SolutionCount(const std::string& SolutionTerm, std::size_t RowCount,
-                     std::size_t AttributeRows) {
+std::string SolutionCount(const std::string& SolutionTerm, std::size_t RowCount,
+                          std::size_t AttributeRows) {
   if (SolutionTerm == FalseTerm) {
-    return 0;
+    return "0";
   }
   if (SolutionTerm == TrueTerm) {
     return CombinationCount(AttributeRows);
   }
-  return static_cast<double>(RowCount);
+  return std::to_string(RowCount);
 }
 
 std::string SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,

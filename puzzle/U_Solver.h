@@ -37,8 +37,9 @@ void ReadSolutionRows(const std::string& SolutionTerm, const TNamesByLetter& Nam
 
 // The number of solutions shown beside "Anzahl Lösungen:": none for "Falsch", every combination
 // of the AttributeRows attributes for "Wahr", otherwise one per solution row.
-double SolutionCount(const std::string& SolutionTerm, std::size_t RowCount,
-                     std::size_t AttributeRows);
+// In decimal digits, as CombinationCount.
+std::string SolutionCount(const std::string& SolutionTerm, std::size_t RowCount,
+                          std::size_t AttributeRows);
 
 struct TSolveEvents {
   // The puzzle term, before the transformation starts (the window shows its length).

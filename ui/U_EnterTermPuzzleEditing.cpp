@@ -5,10 +5,10 @@
 #include "U_EnterTerm.h"
 #include "U_GridEditor.h"
 #include "U_Latin1.h"
+#include "U_LocaleNumber.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMessageBox>
 
 namespace {
@@ -234,8 +234,8 @@ void TForm1::ClearConditions() {
 }
 
 void TForm1::UpdateCombinationCount() {
-  L_Kombinationen->setText(QLocale().toString(
-      CombinationCount(static_cast<std::size_t>(E_Specifications->RowCount())), 'f', 0));
+  L_Kombinationen->setText(
+      LocaleWholeNumber(CombinationCount(static_cast<std::size_t>(E_Specifications->RowCount()))));
   ResetSolutionDisplay();
 }
 

@@ -51,9 +51,8 @@ void TForm1::A_PuzzleSolveExecute() {
   E_Loesungsterm->setText(FromLatin1(solution));
   // The names are read now, so that names edited during a long run are the ones shown.
   const std::size_t rows = FillSolutionGrid(solution, NamesByLetter(PuzzleSnapshot().Attributes));
-  L_Loesungen->setText(QString::number(
-      SolutionCount(solution, rows, static_cast<std::size_t>(E_Specifications->RowCount())), 'f',
-      0));
+  L_Loesungen->setText(FromLatin1(
+      SolutionCount(solution, rows, static_cast<std::size_t>(E_Specifications->RowCount()))));
 }
 
 // On a term that is not in solution form the rows read up to the fault are shown, then the

@@ -227,12 +227,24 @@ TEST(Model, AttributeLettersRunFromSmallToCapital) {
   EXPECT_THROW(AttributeLetter(MaxAttributes), std::runtime_error);
 }
 
-TEST(Model, CombinationCountIsPowerOfTwo) {
-  const std::vector<std::pair<std::size_t, double>> cases = {
-      {0, 1.0}, {1, 2.0}, {10, 1024.0}, {52, 4503599627370496.0}};
+TEST(Model, CombinationCountIsPowerOfTwoInFull) {
+  const std::vector<std::pair<std::size_t, std::string>> cases = {
+      {0, "1"},
+      {1, "2"},
+      {10, "1024"},
+      {29, "536870912"},
+      {30, "1073741824"},
+      {52, "4503599627370496"},
+      {64, "18446744073709551616"},
+      {100, "1267650600228229401496703205376"}};
   for (const auto& [rows, count] : cases) {
     EXPECT_EQ(CombinationCount(rows), count) << rows;
   }
+  // Beyond what a double holds: 2^1100 has 332 digits.
+  const std::string large = CombinationCount(1100);
+  EXPECT_EQ(large.size(), 332u);
+  EXPECT_EQ(large.substr(0, 12), "135829852904");
+  EXPECT_EQ(large.substr(320), "552744165376");
 }
 
 TEST(Model, InitialPuzzleGivesTheInitialCondition) {

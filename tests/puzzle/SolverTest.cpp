@@ -116,12 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TRowsErrorCase>& Info) { return Info.param.Name; });
 
 TEST(Solver, SolutionCountIsZeroForFalseAllCombinationsForTrueElseRows) {
-  const std::vector<std::tuple<std::string, std::size_t, std::size_t, double>> cases = {
-      {"", 1, 3, 0.0},
-      {"[]", 1, 3, 8.0},
-      {"[]", 1, 52, 4503599627370496.0},
-      {"[ab]", 1, 3, 1.0},
-      {"[[a]b][[b]a]", 2, 3, 2.0}};
+  const std::vector<std::tuple<std::string, std::size_t, std::size_t, std::string>> cases = {
+      {"", 1, 3, "0"},
+      {"[]", 1, 3, "8"},
+      {"[]", 1, 52, "4503599627370496"},
+      {"[]", 1, 100, "1267650600228229401496703205376"},
+      {"[ab]", 1, 3, "1"},
+      {"[[a]b][[b]a]", 2, 3, "2"}};
   for (const auto& [term, rowCount, attributeRows, count] : cases) {
     EXPECT_EQ(SolutionCount(term, rowCount, attributeRows), count) << term;
   }
@@ -174,7 +175,7 @@ TEST_F(Solve, WorkedExampleReportsStepsAndFindsThreeSolutions) {
   TSolutionRows rows;
   ReadSolutionRows(solution, NamesByLetter(puzzle.Attributes), rows);
   EXPECT_EQ(rows, (TSolutionRows{{"Rot"}, {Gruen}, {"Blau"}}));
-  EXPECT_EQ(SolutionCount(solution, rows.size(), puzzle.Attributes.size()), 3.0);
+  EXPECT_EQ(SolutionCount(solution, rows.size(), puzzle.Attributes.size()), "3");
 }
 
 TEST_F(Solve, UnboundPlaceholderEndsBeforeTheTransformation) {

@@ -6,6 +6,8 @@
 #include "UiTest.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -149,6 +151,25 @@ private slots:
     QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(SkippedEntriesMessage(2))});
     QCOMPARE(Form().E_Conditions->count(), 1);
     QCOMPARE(Bindings(Form().ConditionAt(0)), QString("0 x:0"));
+  }
+
+  // A file may bring more attributes than the editor adds; their combinations are still counted
+  // in full, with the locale's separators (2^100 here).
+  void CombinationsOfManyAttributesAreCountedInFull() {
+    const auto restoreLocale =
+        qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString file = F.Dir() + "/viele.ini";
+    QFile many(file);
+    QVERIFY(many.open(QIODevice::WriteOnly));
+    many.write("[specifications]\n");
+    for (int row = 0; row < 100; ++row)
+      many.write(QString("%1=a;;\n").arg(row).toLatin1());
+    many.close();
+    Answer(file);
+    Form().A_PuzzleLoadExecute();
+    QCOMPARE(Form().E_Specifications->RowCount(), 100);
+    QCOMPARE(Form().L_Kombinationen->text(), QString("1.267.650.600.228.229.401.496.703.205.376"));
   }
 };
 
