@@ -81,8 +81,6 @@ void TForm1::SetUpConditionList() {
   E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-  connect(E_Functions, &QTableWidget::cellDoubleClicked, this,
-          [this] { ShowErrors([this] { E_FunctionsDblClick(); }); });
   for (QWidget* watched : {E_Specifications->viewport(), E_Functions->viewport(),
                            E_Conditions->viewport(), static_cast<QWidget*>(ToolButton6)}) {
     watched->installEventFilter(this);
@@ -100,6 +98,12 @@ bool TForm1::FilterPuzzleEvent(QObject* Watched, QEvent& Event) {
   if (Watched == E_Specifications->viewport() && Event.type() == QEvent::Resize) {
     Panel1Resize();
     return false;
+  }
+  // Anywhere on the grid, also below its last row.
+  if (Watched == E_Functions->viewport() && Event.type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent&>(Event).button() == Qt::LeftButton) {
+    ShowErrors([this] { E_FunctionsDblClick(); });
+    return true;
   }
   if (Watched == ToolButton6 || Watched == E_Conditions->viewport()) {
     if (FilterDropTarget(Watched, Event)) {
@@ -211,9 +215,10 @@ bool TForm1::E_SpecificationsMouseDown(const QPoint& Pos) {
   return true;
 }
 
-// The grid makes the pressed cell current itself; the function dropped is the current row.
-bool TForm1::E_FunctionsMouseDown(const QPoint&) {
-  return true;
+// The grid makes the pressed cell current itself; the function dropped is the current row. A
+// press on a column border sizes the column instead.
+bool TForm1::E_FunctionsMouseDown(const QPoint& Pos) {
+  return E_Functions->ColumnBorderAt(Pos) < 0;
 }
 
 bool TForm1::E_ConditionsMouseDown(const QPoint& Pos) {

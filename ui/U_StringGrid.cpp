@@ -1,9 +1,11 @@
 #include "U_StringGrid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
@@ -56,6 +58,67 @@ void TStringGrid::ClearCells() {
       }
     }
   }
+}
+
+void TStringGrid::SetColumnSizing(bool On) {
+  FColumnSizing = On;
+  // The pointer shows where a border can be taken also before a button is pressed.
+  viewport()->setMouseTracking(On);
+}
+
+int TStringGrid::ColumnBorderAt(const QPoint& Pos) const {
+  if (!FColumnSizing) {
+    return -1;
+  }
+  // A few pixels either side of the line, as the line itself is a single pixel.
+  constexpr int grip = 3;
+  for (int col = columnCount() - 1; col >= 0; --col) {
+    const int border = columnViewportPosition(col) + columnWidth(col);
+    if (!isColumnHidden(col) && std::abs(Pos.x() - border) <= grip) {
+      return col;
+    }
+  }
+  return -1;
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* Event) {
+  const QPoint pos = Event->position().toPoint();
+  const int col = Event->button() == Qt::LeftButton ? ColumnBorderAt(pos) : -1;
+  if (col < 0) {
+    QTableWidget::mousePressEvent(Event);
+    return;
+  }
+  FSizedColumn = col;
+  FSizingStartX = pos.x();
+  FSizingStartWidth = columnWidth(col);
+  Event->accept();
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint pos = Event->position().toPoint();
+  if (FSizedColumn >= 0) {
+    const int width = FSizingStartWidth + pos.x() - FSizingStartX;
+    setColumnWidth(FSizedColumn, std::clamp(width, 0, horizontalHeader()->maximumSectionSize()));
+    Event->accept();
+    return;
+  }
+  if (FColumnSizing) {
+    if (Event->buttons() == Qt::NoButton && ColumnBorderAt(pos) >= 0) {
+      viewport()->setCursor(Qt::SplitHCursor);
+    } else {
+      viewport()->unsetCursor();
+    }
+  }
+  QTableWidget::mouseMoveEvent(Event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* Event) {
+  if (FSizedColumn >= 0 && Event->button() == Qt::LeftButton) {
+    FSizedColumn = -1;
+    Event->accept();
+    return;
+  }
+  QTableWidget::mouseReleaseEvent(Event);
 }
 
 void TStringGrid::WidenColumn(int Col, int Width) {

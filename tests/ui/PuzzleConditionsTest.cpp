@@ -60,6 +60,15 @@ private:
     return sources[Kind];
   }
 
+  // As the platform reports a double click: a click, then the second press as a double click.
+  static void DoubleClick(TStringGrid& Grid, const QPoint& At) {
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, At);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, At, Grid.viewport()->mapToGlobal(At),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid.viewport(), &doubleClick);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, At);
+  }
+
   // The first condition is the first function's ("nur 1 aus {a}", a list), the second one of
   // "[x]" without description, x bound to "Rot".
   void MakeTwoConditions() {
@@ -283,17 +292,40 @@ private slots:
   void ADoubleClickOnAFunctionMakesACondition() {
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
     TStringGrid& functions = *Form().E_Functions;
-    // As the platform reports it: a click, then the second press as a double click.
     const QPoint cell = functions.visualItemRect(functions.item(1, 0)).center();
-    QTest::mouseClick(functions.viewport(), Qt::LeftButton, {}, cell);
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, cell,
-                            functions.viewport()->mapToGlobal(cell), Qt::LeftButton, Qt::LeftButton,
-                            Qt::NoModifier);
-    QApplication::sendEvent(functions.viewport(), &doubleClick);
-    QTest::mouseRelease(functions.viewport(), Qt::LeftButton, {}, cell);
+    DoubleClick(functions, cell);
     QCOMPARE(Form().E_Conditions->count(), 1);
     QCOMPARE(Form().ConditionAt(0).FunctionRow, 1);
     QVERIFY(!functions.viewport()->findChild<QLineEdit*>()); // no editor opened as well
+    // Below the last row the current row is taken.
+    DoubleClick(functions,
+                {cell.x(), functions.visualItemRect(functions.item(1, 0)).bottom() + 20});
+    QCOMPARE(Form().E_Conditions->count(), 2);
+    QCOMPARE(Form().ConditionAt(1).FunctionRow, 1);
+  }
+
+  // The grid shows no header, so a column is sized by dragging its right border in the grid; such
+  // a press starts no drag of the function.
+  void AFunctionColumnIsSizedAtItsBorder() {
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}});
+    TStringGrid& functions = *Form().E_Functions;
+    const int width = functions.columnWidth(0);
+    const int y = functions.visualItemRect(functions.item(0, 0)).center().y();
+    const QPoint border(functions.columnViewportPosition(0) + width, y);
+    QVERIFY(!Form().E_FunctionsMouseDown(border));
+    QVERIFY(Form().E_FunctionsMouseDown({border.x() - 10, y}));
+    QVERIFY(Form().E_FunctionsMouseDown({border.x() + 10, y}));
+
+    QTest::mousePress(functions.viewport(), Qt::LeftButton, {}, border);
+    QTest::mouseMove(functions.viewport(), border + QPoint(25, 0));
+    QTest::mouseRelease(functions.viewport(), Qt::LeftButton, {}, border + QPoint(25, 0));
+    QCOMPARE(functions.columnWidth(0), width + 25);
+    const QPoint wider = border + QPoint(25, 0);
+    QTest::mousePress(functions.viewport(), Qt::LeftButton, {}, wider);
+    QTest::mouseMove(functions.viewport(), wider - QPoint(40, 0));
+    QTest::mouseRelease(functions.viewport(), Qt::LeftButton, {}, wider - QPoint(40, 0));
+    QCOMPARE(functions.columnWidth(0), width - 15);
+    QCOMPARE(Form().E_Conditions->count(), 0);
   }
 
   void TheThousandthConditionIsTheLast() {
