@@ -38,9 +38,9 @@ private:
   std::size_t FIndex;
   const TCondition& FCondition;
 
-  [[noreturn]] void ThrowUnbound(char Letter) const {
+  [[noreturn]] void ThrowUnbound(char Letter, const char* Attribute = "kein Merkmal") const {
     throw std::runtime_error("Bedingung " + std::to_string(FIndex + 1) + ": Platzhalter \"" +
-                             std::string(1, Letter) + "\" ist an kein Merkmal gebunden");
+                             std::string(1, Letter) + "\" ist an " + Attribute + " gebunden");
   }
 
   int LastValue(char Letter) const {
@@ -51,10 +51,15 @@ private:
     return variable->Values.back();
   }
 
-  // The letter cell of attribute row Row. A row that the snapshot does not hold counts as unbound.
+  // The letter cell of attribute row Row. A row beyond the attributes was deleted after it was
+  // bound: its letter would stand in the term for no attribute at all, and the solutions would
+  // show it without a name, so the condition must be bound anew.
   const std::string& AttributeText(char Letter, int Row) const {
-    if (Row < 0 || static_cast<std::size_t>(Row) >= FPuzzle.Attributes.size()) {
+    if (Row < 0) {
       ThrowUnbound(Letter);
+    }
+    if (static_cast<std::size_t>(Row) >= FPuzzle.Attributes.size()) {
+      ThrowUnbound(Letter, "ein gelöschtes Merkmal");
     }
     return FPuzzle.Attributes[static_cast<std::size_t>(Row)].Letter;
   }

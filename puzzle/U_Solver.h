@@ -21,6 +21,9 @@ using TSolutionRows = std::vector<TSolutionRow>;
 // front and keeps all others as they are behind them; text outside the crosses is dropped. A term
 // that does not begin with exactly two opening crosses ("", "[]", "[a][b]", "[[[a]]]") is
 // returned unchanged.
+// The other crosses are not simplified further by deleting the letters of the unique ones from
+// them: each cross is a solution of its own, and "[[a][b]][[a]c]" would lose its second one (a
+// true, c false) that way.
 std::string ReduceSolutionTerm(const std::string& Term);
 
 // The names of Attributes by the first character of their letter; a later row with the same letter
@@ -28,16 +31,17 @@ std::string ReduceSolutionTerm(const std::string& Term);
 TNamesByLetter NamesByLetter(const std::vector<TPuzzleAttribute>& Attributes);
 
 // Reads the solution term into Rows (emptied first): "" is the one row "Falsch", "[]" the one row
-// "Wahr"; otherwise every solution cross is one row, also a cross without member crosses (all its
-// attributes false), and every letter in its member crosses a cell with the letter's name.
+// "Wahr"; otherwise every solution cross is one row, and every letter in its member crosses a
+// cell with the letter's name. A cross without member crosses is a row too, an empty one: it is
+// the solution in which all its attributes are false, and passing it over would hide it.
 // Throws the German error "Ungültiges Zeichen ..." at the first character that does not fit this
 // form; Rows then holds the rows read so far.
 void ReadSolutionRows(const std::string& SolutionTerm, const TNamesByLetter& Names,
                       TSolutionRows& Rows);
 
-// The number of solutions shown beside "Anzahl Lösungen:": none for "Falsch", every combination
-// of the AttributeRows attributes for "Wahr", otherwise one per solution row.
-// In decimal digits, as CombinationCount.
+// The number of solutions shown beside "Anzahl Lösungen:", in decimal digits: none for "Falsch"
+// and every combination of the AttributeRows attributes for "Wahr" (the one row each of them
+// shows is no solution count), otherwise one per solution row.
 std::string SolutionCount(const std::string& SolutionTerm, std::size_t RowCount,
                           std::size_t AttributeRows);
 

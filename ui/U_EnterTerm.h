@@ -119,6 +119,12 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
 
 private:
+  // The columns of the attribute grid (E_Specifications) and of the function grid (E_Functions).
+  static constexpr int LetterColumn = 0;
+  static constexpr int NameColumn = 1;
+  static constexpr int TemplateColumn = 0;
+  static constexpr int DescriptionColumn = 1;
+
   // The converter grid's drawing surface: measures in the grid's font at any time, draws while
   // the grid paints a cell.
   TQtCanvas FGridCanvas;

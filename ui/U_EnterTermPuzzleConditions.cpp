@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int LetterColumn = 0;
-constexpr int NameColumn = 1;
-
 // Drags carry nothing: the targets look at the source widget and at what the press selected.
 const QString DragFormat = QStringLiteral("application/x-kreuzform-puzzle");
 

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int LetterColumn = 0;
-constexpr int NameColumn = 1;
-constexpr int TemplateColumn = 0;
-constexpr int DescriptionColumn = 1;
-
 QString DeletedConditionsQuestion(int Count) {
   return Count == 1
              ? QStringLiteral("Mit der Funktion wird auch 1 Bedingung gelöscht. Fortfahren?")

@@ -18,7 +18,6 @@ public:
 
   // The font text is measured and drawn in; a drawing painter gets it too.
   void SetFont(const QFont& Font);
-  const QFont& Font() const { return FFont; }
 
   // Draw on Painter until End; the painter's pen colour and brush are the caller's.
   void Begin(QPainter& Painter);
