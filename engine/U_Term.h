@@ -18,11 +18,13 @@
 struct TTransformLimits {
   static constexpr long DefaultMaxCycles = 10'000'000;
   static constexpr long DefaultMaxReplacementsPerRule = 1'000'000;
-  static constexpr std::size_t DefaultMaxTermLength = 64u << 20;
+  // C5 needs up to about 40 bytes per character of a deeply nested term, so 16 MiB keep a run
+  // well below a gigabyte while leaving room for the largest puzzle terms (a few MiB).
+  static constexpr std::size_t DefaultMaxTermLength = 16u << 20;
 
-  long MaxCycles = DefaultMaxCycles;                        // cycles of one TransformTerm call
+  long MaxCycles = DefaultMaxCycles;                           // cycles of one TransformTerm call
   long MaxReplacementsPerRule = DefaultMaxReplacementsPerRule; // replacements of one ApplyRule call
-  std::size_t MaxTermLength = DefaultMaxTermLength;         // length a term may grow to
+  std::size_t MaxTermLength = DefaultMaxTermLength;            // length a term may grow to
 };
 
 struct TTransformOptions {
@@ -61,8 +63,7 @@ struct TTermInfo {
 // Brings Term into canonical order in one pass: sub-terms of every space sorted (deeper first,
 // then byte-wise), repeats dropped, and copies of a cross's neighbours removed from inside it.
 // Returns the number of changes; MaxDepth and CountAtMaxDepth describe the top-level sub-terms.
-int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
-            int& CountAtMaxDepth);
+int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth);
 
 // ---------------------------------------------------------------------------------------------
 // Rule set file

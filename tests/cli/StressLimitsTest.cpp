@@ -16,7 +16,7 @@ const std::string ReplacementError =
     "kreuzform-cli: Regel \"S\" nach 1000000 Ersetzungen abgebrochen\n";
 
 // "a" with seven substitutions that each put sixteen letters for every one: 16^7 letters, far
-// beyond the length limit of 64 MiB.
+// beyond the length limit of 16 MiB.
 std::string MultiplyingTerm() {
   std::string term = "a";
   for (int i = 0; i < 7; ++i)
@@ -41,7 +41,7 @@ TEST_F(StressLimitsTest, SubstitutionsBeyondTheLengthLimit) {
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(
       result.Err,
-      "kreuzform-cli: Umformung abgebrochen: der Term ist l\xC3\xA4nger als 67108864 Zeichen\n");
+      "kreuzform-cli: Umformung abgebrochen: der Term ist l\xC3\xA4nger als 16777216 Zeichen\n");
 }
 
 // The puzzle "a implies b" becomes "[[[a]b]]", on whose inner cross the rule turns for ever.
