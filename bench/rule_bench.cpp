@@ -56,7 +56,9 @@ const TPatterns& Rules() {
                    {"K", "[a[]b]", ""},
                    {"A", "a[]b", "[]"},
                    {"C4", "[[a]b]a", "a"},
-                   {"X", "[[[a]b]c]", "[ac][[b]c]"}};
+                   {"X", "[[[a]b]c]", "[ac][[b]c]"},
+                   // One letter written 64 times in one space, as rule files may have it.
+                   {"W", "[" + std::string(64, 'a') + "b]", "[b]"}};
     return rules;
   }();
   return patterns;

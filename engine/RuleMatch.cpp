@@ -475,7 +475,13 @@ private:
         continue;
       }
       std::string value(FPartTexts[variable.Occurrences.front()]);
-      for (std::size_t k = 1; k < variable.Occurrences.size(); ++k) {
+      for (std::size_t k = 1; k < variable.Occurrences.size() && !value.empty(); ++k) {
+        // A letter repeated within one part names that part again, and the value holds only that
+        // part's sub-terms already: intersecting once more would change nothing, but with a
+        // letter written many times it would cost a set of sub-terms for every copy.
+        if (variable.Occurrences[k] == variable.Occurrences[k - 1]) {
+          continue;
+        }
         value =
             IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FStartCross, FEndCross);
       }

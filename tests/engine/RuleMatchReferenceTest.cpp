@@ -282,11 +282,19 @@ private:
 
 TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
   const std::vector<TPattern> fixedRules = {
-      {"C1", "[[a]]", "a"},      {"J2", "[[ar][br]]", "[[a][b]]r"},
-      {"C2", "[ab]b", "[a]b"},   {"C4", "[[a]b]a", "a"},
-      {"K", "[a[]b]", ""},       {"A", "a[]b", "[]"},
-      {"S", "[[a]b]", "[[b]a]"}, {"X", "[[[a]b]c]", "[ac][[b]c]"},
-      {"L", "a[]", "[]"},        {"C8", "[[a][br][cr]]", "[[a][b][c]][[a][r]]"}};
+      {"C1", "[[a]]", "a"},
+      {"J2", "[[ar][br]]", "[[a][b]]r"},
+      {"C2", "[ab]b", "[a]b"},
+      {"C4", "[[a]b]a", "a"},
+      {"K", "[a[]b]", ""},
+      {"A", "a[]b", "[]"},
+      {"S", "[[a]b]", "[[b]a]"},
+      {"X", "[[[a]b]c]", "[ac][[b]c]"},
+      {"L", "a[]", "[]"},
+      {"C8", "[[a][br][cr]]", "[[a][b][c]][[a][r]]"},
+      // Letters written more than once in one space, also around a cross of their own.
+      {"D", "[aab]b", "[a]b"},
+      {"M", "[aa[a]ba]", "[a]b"}};
   TRandomText random(2024);
   TTransformOptions options;
   options.Limits.MaxReplacementsPerRule = ReplacementLimit;
