@@ -6,11 +6,13 @@
 //
 // Limit errors are expected; crashes, hangs, leaks and broken promises are not: every step's term
 // stays within the length limit, the last step is "Ende" with the result, and the result is a
-// term that C5 leaves as it is.
+// term that C5 leaves as it is. A rule may itself be named "Ende"; only then may a step of that
+// label come before the last one.
 #include "FuzzSupport.h"
 
 #include "U_Term.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -45,6 +47,13 @@ void RequireFixedPoint(const std::string& Result, const TStepRecord& Last,
           "C5 leaves the result of a transformation unchanged");
 }
 
+bool HasRuleNamedEnde(const std::string& RuleFileName) {
+  TPatterns patterns;
+  LoadPatterns(patterns, RuleFileName);
+  return std::any_of(patterns.Rules.begin(), patterns.Rules.end(),
+                     [](const TPattern& Rule) { return Rule.Name == "Ende"; });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -57,14 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   const TTransformOptions options = SmallLimits(ruleFile);
   TStepRecord last;
+  bool ruleNamedEnde = false;
   const TTransformStepEvent onStep = [&](const std::string& Label, const std::string& StepTerm,
                                          int MaxDepth, int CountAtMaxDepth) {
     Require(StepTerm.size() <= options.Limits.MaxTermLength, "no step exceeds the length limit");
     Require(MaxDepth >= 0 && CountAtMaxDepth >= 0, "depth figures are not negative");
-    Require(last.Label != "Ende", "nothing follows the step \"Ende\"");
+    Require(last.Label != "Ende" || ruleNamedEnde, "nothing follows the step \"Ende\"");
     last = {last.Count + 1, Label, StepTerm, CountAtMaxDepth};
   };
   try {
+    ruleNamedEnde = HasRuleNamedEnde(ruleFile);
     const std::string result = TransformTerm(term, '[', ']', onStep, options);
     RequireFixedPoint(result, last, options);
   } catch (const std::runtime_error& error) {
