@@ -1,12 +1,14 @@
 #include "CliSupport.h"
 
 #include "U_FileUtils.h"
+#include "U_Text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -97,6 +99,38 @@ std::string Utf8ToLatin1(const std::string& Text) {
   return latin1;
 }
 
+std::string OutputField(const std::string& Latin1) {
+  std::string escaped;
+  escaped.reserve(Latin1.size());
+  for (const char c : Latin1) {
+    switch (c) {
+    case '\t':
+      escaped += "\\t";
+      break;
+    case '\r':
+      escaped += "\\r";
+      break;
+    case '\n':
+      escaped += "\\n";
+      break;
+    case '\\':
+      escaped += "\\\\";
+      break;
+    default:
+      escaped += c;
+    }
+  }
+  return Latin1ToUtf8(escaped);
+}
+
+void ReportWarning(const std::string& Message) {
+  static std::set<std::string> reported;
+  if (reported.insert(Message).second) {
+    std::cout.flush();
+    std::cerr << "kreuzform-cli: Warnung: " << Message << '\n';
+  }
+}
+
 TOptions::TOptions(const std::vector<std::string>& Arguments, const std::vector<std::string>& Flags,
                    const std::vector<std::string>& ValueOptions) {
   bool optionsEnded = false;
@@ -171,7 +205,7 @@ int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Argum
     std::cerr << Command.Usage << '\n';
     return ExitUsage;
   } catch (const std::bad_alloc&) {
-    ReportError("Nicht genug Speicher");
+    ReportError(OutOfMemoryText);
     return ExitFailure;
   } catch (const std::exception& error) {
     ReportError(error.what());

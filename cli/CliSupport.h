@@ -35,6 +35,11 @@ struct TCliCommand {
 // being changed silently.
 std::string Utf8ToLatin1(const std::string& Text);
 
+// A Latin-1 label or term as one field of a line of TAB-separated columns, in UTF-8. A TAB, CR or
+// LF inside it is written "\t", "\r" or "\n" and a backslash "\\", so every line keeps its
+// columns and the text can be read back exactly.
+std::string OutputField(const std::string& Latin1);
+
 // The options of one call. Flags stand alone ("--final"); a value option takes the next argument
 // or is written "--rules=FILE". "--" ends the options; everything else is an operand.
 class TOptions {
@@ -65,6 +70,10 @@ std::string ExistingFileArgument(const std::string& Argument);
 // The rule file to use: the one beside the program when --rules is not given (created with the
 // defaults when missing, as the window program does), otherwise the existing file named.
 std::string RuleFileOption(const TOptions& Options);
+
+// Writes the German warning Message (UTF-8) to stderr, the first time it comes up in this run;
+// the run goes on.
+void ReportWarning(const std::string& Message);
 
 // Runs the command and turns what it throws into a German message on stderr and the exit status.
 int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Arguments);

@@ -37,6 +37,9 @@ TPuzzle LoadPuzzle(const std::string& FileArgument) {
   if (content.SkippedEntries > 0) {
     std::cerr << "kreuzform-cli: " << SkippedEntriesMessage(content.SkippedEntries) << '\n';
   }
+  for (const std::string& warning : content.Warnings) {
+    ReportWarning(warning);
+  }
   return content.Puzzle;
 }
 
@@ -76,6 +79,7 @@ void RunSolve(const std::vector<std::string>& Arguments) {
   }
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
+  transformOptions.OnWarning = ReportWarning;
   Solve(puzzle, transformOptions);
 }
 

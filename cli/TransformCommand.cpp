@@ -6,12 +6,37 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
 // The converter's cross characters.
 constexpr char StartCross = '[';
 constexpr char EndCross = ']';
+
+// A line of standard input longer than this is refused as soon as it gets there: it could not
+// hold a term the engine takes, even with every character taking two bytes of UTF-8.
+constexpr std::size_t MaxInputLineBytes = 2 * TTransformLimits::DefaultMaxTermLength;
+
+std::string LineName(long Number) {
+  return "Zeile " + std::to_string(Number);
+}
+
+// Reads the next line of In without its line break into Line; false at the end of the input. A
+// line that grows beyond MaxInputLineBytes is refused before its rest is read.
+bool ReadInputLine(std::istream& In, std::string& Line, long Number) {
+  Line.clear();
+  std::streambuf& buffer = *In.rdbuf();
+  for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+    if (c == '\n')
+      return true;
+    if (Line.size() == MaxInputLineBytes)
+      throw std::runtime_error(LineName(Number) + " der Eingabe ist länger als " +
+                               std::to_string(MaxInputLineBytes) + " Bytes");
+    Line += static_cast<char>(c);
+  }
+  return !Line.empty();
+}
 
 // The window transforms a term only when it holds as many opening as closing cross characters;
 // here the other input is refused with a message, since nothing at all would happen otherwise.
@@ -24,7 +49,7 @@ void CheckCrossCounts(const std::string& Input) {
 
 void WriteStep(const std::string& Label, const std::string& Term, int MaxDepth,
                int CountAtMaxDepth) {
-  std::cout << Latin1ToUtf8(Label) << '\t' << Latin1ToUtf8(Term) << '\t' << MaxDepth << '\t'
+  std::cout << OutputField(Label) << '\t' << OutputField(Term) << '\t' << MaxDepth << '\t'
             << CountAtMaxDepth << '\n';
 }
 
@@ -33,11 +58,13 @@ public:
   TTransformRun(const TTransformOptions& Options, bool FinalOnly)
       : FOptions(Options), FFinalOnly(FinalOnly) {}
 
-  void Transform(const std::string& Utf8Input) {
-    const std::string input = Utf8ToLatin1(Utf8Input);
+  // Where names the input's line in the error about its characters; empty for an argument, which
+  // the user sees whole.
+  void Transform(const std::string& Utf8Input, const std::string& Where = "") {
+    const std::string input = ToLatin1(Utf8Input, Where);
     CheckCrossCounts(input);
     if (FFinalOnly) {
-      std::cout << Latin1ToUtf8(TransformTerm(input, StartCross, EndCross, nullptr, FOptions))
+      std::cout << OutputField(TransformTerm(input, StartCross, EndCross, nullptr, FOptions))
                 << '\n';
     } else {
       if (FTermsDone > 0) {
@@ -50,6 +77,16 @@ public:
   }
 
 private:
+  static std::string ToLatin1(const std::string& Utf8, const std::string& Where) {
+    try {
+      return Utf8ToLatin1(Utf8);
+    } catch (const std::runtime_error& error) {
+      if (Where.empty())
+        throw;
+      throw std::runtime_error(Where + ": " + error.what());
+    }
+  }
+
   const TTransformOptions& FOptions;
   bool FFinalOnly;
   long FTermsDone = 0;
@@ -59,6 +96,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
   const TOptions options(Arguments, {"--final"}, {"--rules"});
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
+  transformOptions.OnWarning = ReportWarning;
   TTransformRun run(transformOptions, options.Flag("--final"));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {
@@ -67,11 +105,11 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     return;
   }
   std::string line;
-  while (std::getline(std::cin, line)) {
+  for (long number = 1; ReadInputLine(std::cin, line, number); ++number) {
     if (line.ends_with('\r')) {
       line.pop_back();
     }
-    run.Transform(line);
+    run.Transform(line, LineName(number));
   }
 }
 
@@ -83,7 +121,10 @@ const TCliCommand TransformCommand = {
     "Formt jeden TERM um, ohne TERM jede Zeile der Standardeingabe, mit den Kreuzzeichen\n"
     "\"[\" und \"]\" und den Regeln der Regeldatei. Jeder Schritt gibt eine Zeile aus:\n"
     "Bezeichnung, Term, max. Termtiefe und Anzahl Terme mit max. Termtiefe, durch Tabulatoren\n"
-    "getrennt; eine Leerzeile trennt die Schritte zweier Terme.\n"
+    "getrennt; eine Leerzeile trennt die Schritte zweier Terme. Tabulator, Wagenrücklauf und\n"
+    "Zeilenvorschub in einer Bezeichnung oder einem Term erscheinen als \\t, \\r und \\n, ein\n"
+    "Rückstrich als \\\\. Eine Eingabezeile, die länger ist als jeder zulässige Term, wird\n"
+    "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe.\n"
     "\n"
     "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
     "  --final        nur den Endterm jeder Eingabe ausgeben\n",

@@ -20,7 +20,6 @@ std::string TConfigFile::ReadString(const std::string& Section, const std::strin
                                     const std::string& Default) {
   if (const auto value = FindString(Section, Key))
     return *value;
-  // The missing key is written, so the user finds every setting the program reads in the file.
   if (WriteDefaults)
     WriteString(Section, Key, Default);
   return Default;

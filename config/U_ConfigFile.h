@@ -1,8 +1,8 @@
 #pragma once
 // TConfigFile: the INI file through which the rule file and the puzzle files are read and
-// written. On top of TIniFile it fixes where the file lies, writes missing defaults back when they
-// are read, flushes every single write, and packs several fields into one value (each field
-// followed by a separator: "a;rot;;").
+// written. On top of TIniFile it fixes where the file lies, writes missing defaults back when a
+// caller asks for it, flushes every single write, and packs several fields into one value (each
+// field followed by a separator: "a;rot;;").
 #include "U_IniFile.h"
 
 #include <string>
@@ -16,8 +16,10 @@ public:
 
   // Separator of the field operations when a call passes an empty one.
   std::string Separator = "|";
-  // While true, reading a key that the section lacks writes the default into the file.
-  bool WriteDefaults = true;
+  // While true, reading a key that the section lacks writes the default into the file. Off after
+  // construction: writing back replaces the whole file, which would undo a save that another
+  // program made since this object read it, and reading must work on a file the user may not write.
+  bool WriteDefaults = false;
   // While true, every WriteString is on disk when it returns. A caller that must replace a file in
   // one piece (saving a puzzle) clears it and calls UpdateFile once at the end.
   bool FlushEachWrite = true;

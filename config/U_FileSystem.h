@@ -1,9 +1,11 @@
 #pragma once
-// Whole-file reading and the atomic replacement of a file.
+// Whole-file reading, the atomic replacement of a file and the creation of a file that must not
+// replace anything.
 //
-// The three steps of a replacement - create a temporary file beside the target, write its bytes,
-// rename it over the target - go through TFileSystem, so a test can make any of them fail and see
-// that the old file stays as it was.
+// The steps of a replacement - create a temporary file beside the target, write its bytes, rename
+// it over the target - go through TFileSystem, so a test can make any of them fail and see that
+// the old file stays as it was. Each step reports a failure by returning false with errno set, so
+// the error message can say why.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,15 +14,22 @@ class TFileSystem {
 public:
   virtual ~TFileSystem() = default;
 
-  // Creates a new empty file in the directory of Target with Target's permission bits (the
-  // default ones when Target does not exist) and returns its name in TempName. False on failure;
-  // TempName is set as soon as the file exists, so the caller can remove it.
+  // Creates a new empty file in the directory of Target, with Target's owner, group (as far as the
+  // user may give them) and permission bits, or the default ones when Target does not exist, and
+  // returns its name in TempName. TempName is set as soon as the file exists, so the caller can
+  // remove it. The name is Target followed by TempNameMarker, the host name, the process id and a
+  // counter, each after a "~", which lets a later save recognise the leftover of a killed one.
   virtual bool CreateTempFile(const std::string& Target, std::string& TempName);
   // Writes Bytes into the existing file FileName and forces them onto the disk.
   virtual bool WriteAll(const std::string& FileName, const std::string& Bytes);
   // Renames From to To, replacing To.
   virtual bool Rename(const std::string& From, const std::string& To);
+  // Gives the file From the second name To; fails with EEXIST when To exists, replacing nothing.
+  virtual bool LinkNew(const std::string& From, const std::string& To);
 };
+
+// What follows the target's name in a temporary file's name.
+inline constexpr char TempNameMarker[] = ".~kf~";
 
 // The file system in use: the disk, or a replacement during a TFileSystemOverride.
 TFileSystem& FileSystem();
@@ -45,6 +54,17 @@ constexpr std::size_t MaxFileSize = std::size_t{64} << 20;
 std::optional<std::string> ReadWholeFile(const std::string& FileName);
 
 // Replaces FileName by Bytes so that the file holds either its old or its new content, never a
-// mixture. Throws "nach <file> kann nicht geschrieben werden" and then leaves the old file and no
-// temporary file behind.
+// mixture. A symbolic link (also one whose target does not exist yet) stays a link: the file it
+// leads to is written. Temporary files that killed saves left in the same folder go with a
+// successful save. Throws "nach <file> kann nicht geschrieben werden: <reason>" and then leaves the
+// old file and no temporary file behind.
 void ReplaceFile(const std::string& FileName, const std::string& Bytes);
+
+// Creates FileName holding Bytes unless a file, a directory or a link of that name exists; the
+// file appears complete or not at all, and a file that appears meanwhile is never replaced.
+// Returns whether this call created it; a failure to write is no error here.
+bool CreateNewFile(const std::string& FileName, const std::string& Bytes);
+
+// Why a file operation failed, for the end of a message: German for the failures a user can
+// remedy (no permission, disk full, ...), the system's text otherwise.
+std::string FailureReason(int Error);

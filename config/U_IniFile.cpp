@@ -10,9 +10,6 @@
 
 namespace {
 
-// The key names that ReadSection reports, each with one terminator, fit into this many bytes.
-constexpr std::size_t SectionNamesLimit = 16384;
-
 bool HasLineBreak(const std::string& Text) {
   return Text.find_first_of("\r\n") != std::string::npos;
 }
@@ -90,13 +87,9 @@ void TIniFile::WriteInteger(const std::string& Section, const std::string& Key, 
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& Section) {
-  std::vector<std::string> names = CurrentText().KeyNames(Section);
-  std::size_t used = 0;
-  std::size_t count = 0;
-  while (count < names.size() && used + names[count].size() + 1 <= SectionNamesLimit)
-    used += names[count++].size() + 1;
-  names.resize(count);
-  return names;
+  // Every name, however many: the file's size is bounded when it is read, and a cut here would drop
+  // rules or puzzle rows without a word.
+  return CurrentText().KeyNames(Section);
 }
 
 std::vector<std::string> TIniFile::ReadSections() {

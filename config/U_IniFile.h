@@ -34,7 +34,7 @@ public:
   virtual int ReadInteger(const std::string& Section, const std::string& Key, int Default);
   virtual void WriteInteger(const std::string& Section, const std::string& Key, int Value);
 
-  // Key names of the section in file order (names with one terminator each fit into 16384 bytes).
+  // Key names of the section in file order, all of them.
   virtual std::vector<std::string> ReadSection(const std::string& Section);
   virtual std::vector<std::string> ReadSections();
   // Adds "key=value" lines to Lines (not cleared first) by way of ReadString; see the rules there.

@@ -58,7 +58,7 @@ int DigitValue(char C) {
 
 } // namespace
 
-int StrToIntDef(const std::string& Text, int Default) {
+TIntReading ParseInteger(const std::string& Text, int& Value) {
   std::size_t i = 0;
   const bool negative = i < Text.size() && Text[i] == '-';
   if (i < Text.size() && (Text[i] == '-' || Text[i] == '+'))
@@ -72,19 +72,30 @@ int StrToIntDef(const std::string& Text, int Default) {
     i += 2;
   }
   if (i == Text.size())
-    return Default;
+    return TIntReading::NoNumber;
   // One more than the largest int, so that the smallest int can be negated into range.
   constexpr std::int64_t limit = std::int64_t{1} << 31;
   std::int64_t value = 0;
+  bool tooLarge = false;
   for (; i < Text.size(); ++i) {
     const int digit = DigitValue(Text[i]);
     if (digit < 0 || digit >= base)
-      return Default;
-    value = value * base + digit;
-    if (value > limit)
-      return Default;
+      return TIntReading::NoNumber;
+    // Past the limit only the remaining characters still decide whether this is a number at all.
+    if (!tooLarge) {
+      value = value * base + digit;
+      tooLarge = value > limit;
+    }
   }
   if (negative)
     value = -value;
-  return value < limit ? static_cast<int>(value) : Default;
+  if (tooLarge || value >= limit)
+    return TIntReading::OutOfRange;
+  Value = static_cast<int>(value);
+  return TIntReading::Number;
+}
+
+int StrToIntDef(const std::string& Text, int Default) {
+  int value = 0;
+  return ParseInteger(Text, value) == TIntReading::Number ? value : Default;
 }

@@ -4,6 +4,9 @@
 // Latin-1.
 #include <string>
 
+// What both programs say when memory runs out.
+inline constexpr char OutOfMemoryText[] = "Nicht genug Speicher";
+
 // The lower-case form of a Latin-1 letter (A-Z and the accented capitals 0xC0-0xDE except the
 // multiplication sign 0xD7); every other character unchanged.
 char FoldLatin1(char C);
@@ -20,6 +23,12 @@ bool IsBlank(char C);
 // Text without the characters of code 32 and below at both ends.
 std::string TrimBlanks(const std::string& Text);
 
+enum class TIntReading { Number, NoNumber, OutOfRange };
+
 // Reads a field as a 32-bit signed integer the way profile numbers are read: optional sign and
-// decimal digits, or hexadecimal digits behind "$", "x" or "0x". Default when it does not convert.
+// decimal digits, or hexadecimal digits behind "$", "x" or "0x". Value is set only for a Number;
+// OutOfRange is a number so written that does not fit into 32 bits.
+TIntReading ParseInteger(const std::string& Text, int& Value);
+
+// The field read as by ParseInteger, or Default when it is no number that fits.
 int StrToIntDef(const std::string& Text, int Default);

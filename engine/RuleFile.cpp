@@ -1,27 +1,88 @@
 // Reading the rule file: the cross characters in which its rules are written and the rules
-// themselves. The file is the user's; we only ever add the two keys of section "Zeichen".
+// themselves. The file is the user's: reading it never writes it. Only the program's own rule
+// file is created with the two keys of section "Zeichen" when it does not exist yet, so the user
+// finds there what to change.
 #include "U_Term.h"
 
 #include "U_ConfigFile.h"
+#include "U_FileSystem.h"
+#include "U_Text.h"
 
+#include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
-// The first character of the key's value. An empty value names no character at all, so the
-// default serves; a missing key is written back with its default by the config file itself.
-char ReadCrossCharacter(TConfigFile& RuleFile, const std::string& Key, char Default) {
+const char* const DefaultRuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n";
+
+// Repeated rule names named in a warning; the rest are counted.
+constexpr std::size_t NamedRepeats = 5;
+
+std::string Quoted(const std::string& Latin1) {
+  return "\"" + Latin1ToUtf8(Latin1) + "\"";
+}
+
+std::string InRuleFile(const TConfigFile& RuleFile) {
+  return "Regeldatei " + Latin1ToUtf8(RuleFile.FileName()) + ": ";
+}
+
+// The first character of the key's value. A missing key is the default; a value that is empty or
+// longer than one character cannot be what the user meant, so its use is reported.
+char ReadCrossCharacter(TConfigFile& RuleFile, const std::string& Key, char Default,
+                        std::vector<std::string>& Warnings) {
   const std::string value = RuleFile.ReadString("Zeichen", Key, std::string(1, Default));
-  return value.empty() ? Default : value.front();
+  if (value.empty()) {
+    Warnings.push_back(InRuleFile(RuleFile) + Key + " ist leer, es gilt " +
+                       Quoted(std::string(1, Default)));
+    return Default;
+  }
+  if (value.size() > 1) {
+    Warnings.push_back(InRuleFile(RuleFile) + Key + " " + Quoted(value) +
+                       " hat mehr als ein Zeichen, es gilt " + Quoted(value.substr(0, 1)));
+  }
+  return value.front();
+}
+
+// A rule name given twice keeps its first line; the later ones are not read, which the user
+// should learn rather than wonder why a rule never applies.
+void ReportRepeatedNames(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
+  std::unordered_map<std::string, int> seen;
+  std::vector<std::string> repeated;
+  for (const std::string& name : RuleFile.ReadSection("Regeln")) {
+    if (++seen[FoldLatin1(name)] == 2)
+      repeated.push_back(name);
+  }
+  if (repeated.empty())
+    return;
+  std::string names;
+  for (std::size_t i = 0; i < repeated.size() && i < NamedRepeats; ++i)
+    names += (i > 0 ? ", " : "") + Quoted(repeated[i]);
+  if (repeated.size() > NamedRepeats)
+    names += " und " + std::to_string(repeated.size() - NamedRepeats) + " weitere";
+  Warnings.push_back(InRuleFile(RuleFile) +
+                     "mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: " + names);
 }
 
 } // namespace
 
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
   TConfigFile ruleFile(RuleFileName);
+  // Created only where nothing is, so no save of the user's can be undone; a folder the user may
+  // not write into leaves the defaults in force without a file.
+  if (RuleFileName.empty())
+    CreateNewFile(ruleFile.FileName(), DefaultRuleFileText);
   ruleFile.Separator.assign(1, '=');
-  Patterns.StartCross = ReadCrossCharacter(ruleFile, "StartCross", '[');
-  Patterns.EndCross = ReadCrossCharacter(ruleFile, "EndCross", ']');
+  Patterns.Warnings.clear();
+  Patterns.StartCross = ReadCrossCharacter(ruleFile, "StartCross", '[', Patterns.Warnings);
+  Patterns.EndCross = ReadCrossCharacter(ruleFile, "EndCross", ']', Patterns.Warnings);
+  // With one character for both ends no rule could be read; going on would transform every term
+  // as if the file held no rules at all.
+  if (Patterns.StartCross == Patterns.EndCross)
+    throw std::runtime_error(InRuleFile(ruleFile) + "StartCross und EndCross sind beide " +
+                             Quoted(std::string(1, Patterns.StartCross)) +
+                             ", so lässt sich keine Regel lesen");
+  ReportRepeatedNames(ruleFile, Patterns.Warnings);
 
   std::vector<std::string> lines;
   ruleFile.ReadSectionValues("Regeln", lines);

@@ -77,6 +77,10 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
   std::string term = ApplySubstitutions(Term, Options.Limits);
   TPatterns patterns;
   LoadPatterns(patterns, Options.RuleFileName);
+  for (const std::string& warning : patterns.Warnings) {
+    if (Options.OnWarning)
+      Options.OnWarning(warning);
+  }
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(Options);
     if (cycle >= Options.Limits.MaxCycles)

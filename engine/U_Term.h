@@ -34,6 +34,9 @@ struct TTransformOptions {
   // Polled once per cycle and inside long rule scans; returning true stops the transformation
   // with the error "Umformung abgebrochen".
   std::function<bool()> StopRequested;
+  // Told, before the first step, each warning (German, UTF-8) about something in the rule file
+  // that cannot mean what it seems to; the transformation goes on. Empty when unassigned.
+  std::function<void(const std::string& Message)> OnWarning;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -47,7 +50,7 @@ using TTransformStepEvent = std::function<void(const std::string& Label, const s
 
 // Applies the substitutions behind Term (";name=text"), then cycles C5 and the rules of the rule
 // file until nothing changes, reporting every cycle to OnStep. Returns the final term.
-// Throws std::runtime_error with a German message when the rule file cannot be written or a limit
+// Throws std::runtime_error with a German message when the rule file cannot be read or a limit
 // or the stop check ends the run.
 std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
@@ -78,10 +81,14 @@ struct TPatterns {
   char StartCross = '[';
   char EndCross = ']';
   std::vector<TPattern> Rules;
+  // What the reading found odd but could go on with, in German (UTF-8).
+  std::vector<std::string> Warnings;
 };
 
-// Reads the cross characters (section "Zeichen", defaults written back) and the rules (section
-// "Regeln", in file order) of the rule file RuleFileName (empty: the one beside the program).
+// Reads the cross characters (section "Zeichen", "[" and "]" where a key is missing) and the
+// rules (section "Regeln", in file order) of the rule file RuleFileName (empty: the one beside the
+// program, created with the two cross keys when it does not exist). The file is never changed.
+// Throws a German error when the file cannot be read or names one character for both crosses.
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName = "");
 
 // ---------------------------------------------------------------------------------------------

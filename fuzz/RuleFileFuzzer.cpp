@@ -1,28 +1,18 @@
 // Rule file bytes through LoadPatterns and one transformation.
 //
-// Input: the whole rule file. Loading it writes the missing keys of section "Zeichen" back; that
-// must leave the rules as they were, and a second load must write nothing and read the same rule
-// set. Then one term made of the rules' own patterns is transformed under small limits.
+// Input: the whole rule file. Loading it must leave the file byte for byte as it was, and a second
+// load must read the same rule set. Then one term made of the rules' own patterns is transformed
+// under small limits.
 #include "FuzzSupport.h"
 
-#include "U_IniFile.h"
 #include "U_Term.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The entries of section "Regeln" as a plain INI reader sees them, without writing anything.
-std::vector<std::string> RuleLines(const std::string& FileName) {
-  TIniFile file(FileName);
-  std::vector<std::string> lines;
-  file.ReadSectionValues("Regeln", lines);
-  return lines;
-}
 
 bool SameRules(const TPatterns& A, const TPatterns& B) {
   if (A.StartCross != B.StartCross || A.EndCross != B.EndCross || A.Rules.size() != B.Rules.size())
@@ -46,21 +36,16 @@ std::string TermOfPatterns(const TPatterns& Patterns) {
   return term;
 }
 
-// Loads the rule set; the file must then hold both cross character keys and the same rules.
+// Loads the rule set; the file must be left as it was.
 bool LoadChecked(const std::string& FileName, TPatterns& Patterns) {
-  const std::vector<std::string> rulesBefore = RuleLines(FileName);
+  const std::string before = ReadBytes(FileName);
   try {
     LoadPatterns(Patterns, FileName);
   } catch (const std::runtime_error& error) {
     RequireShowableError(error);
     return false;
   }
-  Require(RuleLines(FileName) == rulesBefore, "writing the default keys leaves the rules alone");
-  // Values are read without surrounding blanks, so a blank default shows a missing key.
-  TIniFile file(FileName);
-  Require(file.ReadString("Zeichen", "StartCross", " ") != " " &&
-              file.ReadString("Zeichen", "EndCross", " ") != " ",
-          "after loading the rule file holds both cross character keys");
+  Require(ReadBytes(FileName) == before, "loading the rule file never writes it");
   return true;
 }
 
@@ -72,11 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TPatterns patterns;
   if (!LoadChecked(ruleFile, patterns))
     return 0;
-  const std::string loadedBytes = ReadBytes(ruleFile);
   TPatterns again;
   Require(LoadChecked(ruleFile, again) && SameRules(patterns, again),
           "loading the rule file again reads the same rule set");
-  Require(ReadBytes(ruleFile) == loadedBytes, "a rule file with both keys is not written");
   try {
     TransformTerm(TermOfPatterns(patterns), '[', ']', nullptr, SmallLimits(ruleFile));
   } catch (const std::runtime_error& error) {

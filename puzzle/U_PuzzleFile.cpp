@@ -80,19 +80,53 @@ void WriteRows(TConfigFile& File, const std::string& Section, const std::vector<
   }
 }
 
+// Numbers in condition entries too large for an integer. Read as their field's default they would
+// mislead without a word - a function row would become row 0, a member count an empty list - so
+// they are counted for one warning, and such a row or count makes its entry unusable.
+struct TOutOfRangeNumbers {
+  int Count = 0;
+  std::string First;
+  std::size_t FirstEntry = 0;
+  std::size_t Entry = 0; // the conditions entry being read
+
+  // NextIntField, noting a number out of range; that one reads as OutOfRange.
+  int Next(const TConfigFile& File, std::string& List, int Default, int OutOfRange,
+           const std::string& Separator = "") {
+    const std::string field = File.NextField(List, Separator);
+    int value = Default;
+    if (ParseInteger(field, value) != TIntReading::OutOfRange) {
+      return value;
+    }
+    if (Count++ == 0) {
+      First = field;
+      FirstEntry = Entry;
+    }
+    return OutOfRange;
+  }
+
+  std::string Message() const {
+    return "Rätseldatei: " + std::to_string(Count) +
+           " Zahl(en) außerhalb des gültigen Bereichs, zuerst \"" + Latin1ToUtf8(First) +
+           "\" im Eintrag " + std::to_string(FirstEntry) +
+           " des Abschnitts \"conditions\". Eine solche Funktion oder Anzahl macht die Bedingung "
+           "unbrauchbar, ein solches Merkmal bleibt ungebunden.";
+  }
+};
+
 // Reads the bindings of Condition's placeholders from Value; false when a list's member count
 // cannot be used.
-bool ReadBindings(const TConfigFile& File, std::string& Value, TCondition& Condition) {
+bool ReadBindings(const TConfigFile& File, std::string& Value, TCondition& Condition,
+                  TOutOfRangeNumbers& Numbers) {
   for (TConditionVariable& variable : Condition.Variables) {
     std::string field = File.NextField(Value);
-    const int count = variable.IsList ? File.NextIntField(field, 0, ":") : 1;
+    const int count = variable.IsList ? Numbers.Next(File, field, 0, -1, ":") : 1;
     if (count < 0 || count > MaxListMembers) {
       return false;
     }
     field = TrimBlanks(field);
     variable.Values.resize(static_cast<std::size_t>(count));
     for (int& row : variable.Values) {
-      row = File.NextIntField(field, -1, " ");
+      row = Numbers.Next(File, field, -1, -1, " ");
     }
   }
   return true;
@@ -140,9 +174,9 @@ std::string ConditionValue(const TConfigFile& File, const TCondition& Condition,
 // Makes a condition of function row Row and reads its bindings from Value; false when they cannot
 // be used or could not be written back whole, so that every loaded puzzle saves as it loaded.
 bool ReadCondition(const TConfigFile& File, int Row, const TPuzzleFunction& Function,
-                   std::string& Value, TCondition& Condition) {
+                   std::string& Value, TCondition& Condition, TOutOfRangeNumbers& Numbers) {
   RebindCondition(Condition, Row, Function.Template, Function.Description);
-  return ReadBindings(File, Value, Condition) &&
+  return ReadBindings(File, Value, Condition, Numbers) &&
          FitsIntoOneValue(ConditionValue(File, Condition, Function));
 }
 
@@ -167,17 +201,22 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
                &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name);
   puzzle.Functions = ReadRows(file, FunctionsSection, Current.Functions, initial.Functions.front(),
                               &TPuzzleFunction::Template, &TPuzzleFunction::Description);
+  TOutOfRangeNumbers numbers;
   for (std::string value : ReadEntryValues(file, ConditionsSection)) {
-    const int row = file.NextIntField(value, 0);
+    const int row = numbers.Next(file, value, 0, -1);
     TCondition condition;
     const bool usable = puzzle.Conditions.size() < static_cast<std::size_t>(MaxConditions) &&
                         row >= 0 && static_cast<std::size_t>(row) < puzzle.Functions.size();
     if (usable && ReadCondition(file, row, puzzle.Functions[static_cast<std::size_t>(row)], value,
-                                condition)) {
+                                condition, numbers)) {
       puzzle.Conditions.push_back({condition, true});
     } else {
       ++content.SkippedEntries;
     }
+    ++numbers.Entry;
+  }
+  if (numbers.Count > 0) {
+    content.Warnings.push_back(numbers.Message());
   }
   return content;
 }

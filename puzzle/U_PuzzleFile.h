@@ -5,6 +5,7 @@
 #include "U_Puzzle.h"
 
 #include <string>
+#include <vector>
 
 // More members than a list placeholder can have in any file this program writes: a value holds
 // at most 2047 characters and every member takes at least two of them (a blank and a digit).
@@ -16,6 +17,9 @@ struct TPuzzleFileContent {
   // negative or beyond the loaded functions, a negative member count or one above MaxListMembers,
   // or bindings too many to be written back into one value.
   int SkippedEntries = 0;
+  // What the reading found odd but could go on with, in German (UTF-8): numbers too large to be
+  // read, which count as no number at all.
+  std::vector<std::string> Warnings;
 };
 
 // Reads the puzzle file FileName as the window shows it afterwards. A section without entries

@@ -1,6 +1,7 @@
 #include "U_Application.h"
 
 #include <QMessageBox>
+#include <QSet>
 
 #include <exception>
 
@@ -18,4 +19,12 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
 
 void TApplication::ShowError(const QString& Message) {
   QMessageBox::critical(activeWindow(), QStringLiteral("Fehler"), Message);
+}
+
+void TApplication::ShowWarningOnce(const QString& Message) {
+  static QSet<QString> shown;
+  if (!shown.contains(Message)) {
+    shown.insert(Message);
+    QMessageBox::warning(activeWindow(), QStringLiteral("Warnung"), Message);
+  }
 }

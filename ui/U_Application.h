@@ -6,9 +6,12 @@
 // lets through, so that no exception crosses Qt's event loop. The window's own handlers are
 // called through ShowErrors, which catches right where Qt calls in: Qt's widget code is built
 // without exception support and would skip its clean-up if an exception unwound through it.
+#include "U_Text.h"
+
 #include <QApplication>
 
 #include <exception>
+#include <new>
 
 class TApplication : public QApplication {
   Q_OBJECT
@@ -20,6 +23,9 @@ public:
 
   // The error box: Message (UTF-8) in a critical message box over the active window.
   static void ShowError(const QString& Message);
+  // A warning box, the first time Message comes up in this run: a rule file's oddity is reported
+  // at the first transformation, not at every one.
+  static void ShowWarningOnce(const QString& Message);
 };
 
 // Runs Handler; an exception it throws is shown in the error box. Returns whether it succeeded.
@@ -27,6 +33,8 @@ template <typename THandler> bool ShowErrors(THandler&& Handler) {
   try {
     Handler();
     return true;
+  } catch (const std::bad_alloc&) {
+    TApplication::ShowError(QString::fromUtf8(OutOfMemoryText));
   } catch (const std::exception& Error) {
     TApplication::ShowError(QString::fromUtf8(Error.what()));
   }

@@ -1,5 +1,6 @@
 // The term converter tab: the input row, the step rows of a transformation, the drawing of the
 // terms in the grid, and the copy command of the grid's context menu.
+#include "U_Application.h"
 #include "U_Clipbrd.h"
 #include "U_EnterTerm.h"
 #include "U_Latin1.h"
@@ -124,6 +125,9 @@ void TForm1::RunTransform(const std::string& Term) {
   DrawTemplate.Canvas = &FGridCanvas;
   TTransformOptions options;
   options.StopRequested = [this] { return ServiceWindowDuringTransform(); };
+  options.OnWarning = [](const std::string& Message) {
+    TApplication::ShowWarningOnce(QString::fromUtf8(Message));
+  };
   const TRunningTransform running(*this);
   try {
     TransformTerm(

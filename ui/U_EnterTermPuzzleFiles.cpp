@@ -64,4 +64,7 @@ void TForm1::A_PuzzleLoadExecute() {
   if (content.SkippedEntries > 0) {
     ShowMessage(QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
   }
+  for (const std::string& warning : content.Warnings) {
+    ShowMessage(QString::fromUtf8(warning));
+  }
 }

@@ -1,5 +1,6 @@
 // The puzzle term for the converter ("Term") and solving: the statistics of the running
 // transformation, the solution term and the table of solutions.
+#include "U_Application.h"
 #include "U_EnterTerm.h"
 #include "U_Latin1.h"
 #include "U_PuzzleTerm.h"
@@ -35,6 +36,9 @@ void TForm1::A_PuzzleSolveExecute() {
   };
   TTransformOptions options;
   options.StopRequested = [this] { return ServiceWindowDuringTransform(); };
+  options.OnWarning = [](const std::string& Message) {
+    TApplication::ShowWarningOnce(QString::fromUtf8(Message));
+  };
   std::string solution;
   {
     const TRunningTransform running(*this);

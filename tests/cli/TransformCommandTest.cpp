@@ -1,10 +1,13 @@
 // kreuzform-cli transform, run as a user would run it.
 #include "CliRunner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +23,9 @@ protected:
   void SetUp() override {
     CliTest::SetUp();
     WriteFile("rules.ini", RuleFileText);
+    WriteFile("tab.ini", "[Regeln]\nT\tU=[[a]]=a\n");
+    WriteFile("odd.ini", "[Zeichen]\nStartCross=((\nEndCross=))\n[Regeln]\nC1=((a))=a\n");
+    WriteFile("same.ini", "[Zeichen]\nStartCross=x\nEndCross=x\n");
   }
 
   // Text with "{DIR}/" replaced by the temporary directory.
@@ -95,11 +101,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "kreuzform-cli: Das Zeichen \"\xe2\x82\xac\" (U+20AC) l\xc3\xa4sst sich in einem "
                  "Term nicht darstellen\n",
                  2},
-        TCliCase{"InvalidUtf8",
-                 {"transform", "--rules", "rules.ini"},
-                 "ab\xff\n",
+        TCliCase{"InvalidUtf8NamesTheLine",
+                 {"transform", "--final", "--rules", "rules.ini"},
+                 "[[x]]\nab\xff\nc\n",
+                 "x\n",
+                 "kreuzform-cli: Zeile 2: Die Eingabe ist kein g\xc3\xbcltiges UTF-8\n",
+                 2},
+        TCliCase{
+            "CharacterOutsideLatin1NamesTheLine",
+            {"transform", "--rules", "rules.ini"},
+            "a\xe2\x82\xac\n",
+            "",
+            "kreuzform-cli: Zeile 1: Das Zeichen \"\xe2\x82\xac\" (U+20AC) l\xc3\xa4sst sich in "
+            "einem Term nicht darstellen\n",
+            2},
+        // Control characters inside a term or a rule's name must not split or end a line.
+        TCliCase{"TabCrLfAndBackslashEscaped",
+                 {"transform", "--final", "--rules", "rules.ini", "[a\tb]", "\\\r", "x\ny"},
                  "",
-                 "kreuzform-cli: Die Eingabe ist kein g\xc3\xbcltiges UTF-8\n",
+                 "[\\tab]\n\\r\\\\\n\\nxy\n",
+                 "",
+                 0},
+        TCliCase{"LoneCrInsideAnInputLine",
+                 {"transform", "--rules", "rules.ini"},
+                 "b\ra\r\n",
+                 "C5\t\\rab\t0\t3\nEnde\t\\rab\t0\t3\n",
+                 "",
+                 0},
+        TCliCase{"TabInARuleName",
+                 {"transform", "--rules", "tab.ini", "[[x]]"},
+                 "",
+                 "T\\tU\tx\t2\t1\nEnde\tx\t0\t1\n",
+                 "",
+                 0},
+        // Each warning once, however many terms; the terms are transformed all the same.
+        TCliCase{
+            "RuleFileWarnings",
+            {"transform", "--final", "--rules", "odd.ini", "[[a]]", "b"},
+            "",
+            "a\nb\n",
+            "kreuzform-cli: Warnung: Regeldatei {DIR}/odd.ini: StartCross \"((\" hat mehr als "
+            "ein Zeichen, es gilt \"(\"\n"
+            "kreuzform-cli: Warnung: Regeldatei {DIR}/odd.ini: EndCross \"))\" hat mehr als ein "
+            "Zeichen, es gilt \")\"\n",
+            0},
+        TCliCase{"OneCharacterForBothCrosses",
+                 {"transform", "--rules", "same.ini", "a"},
+                 "",
+                 "",
+                 "kreuzform-cli: Regeldatei {DIR}/same.ini: StartCross und EndCross sind beide "
+                 "\"x\", so l\xc3\xa4sst sich keine Regel lesen\n",
                  2},
         TCliCase{"StepsBeforeTheErrorStay",
                  {"transform", "--rules", "rules.ini", "ba", "[a"},
@@ -186,6 +237,74 @@ TEST_F(TransformCommandTest, ANamedRuleFileMustExist) {
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, InDir("kreuzform-cli: {DIR}/regln.ini ist nicht vorhanden\n"));
   EXPECT_FALSE(std::filesystem::exists(PathOf("regln.ini")));
+}
+
+// A file named with --rules is only read, even when it lacks the cross characters.
+TEST_F(TransformCommandTest, ANamedRuleFileIsNeverWritten) {
+  const std::string text = "[Regeln]\nC1=[[a]]=a\n\ngarbage\n";
+  WriteFile("garbage.ini", text);
+  const TCliResult result = Run({"transform", "--final", "--rules", "garbage.ini", "[[a]]"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, "a\n");
+  EXPECT_EQ(ReadFile("garbage.ini"), text);
+}
+
+// A line longer than any term the engine takes is refused when it gets there: the program never
+// reads the rest of an endless line, and what the lines before gave stays written.
+TEST_F(TransformCommandTest, AnEndlessLineIsRefusedWhereItPassesTheLimit) {
+  WriteFile("endless.sh",
+            std::string("#!/bin/sh\n{ printf '[[x]]\\n'; tr '\\000' a </dev/zero; } | '") +
+                KREUZFORM_CLI + "' \"$@\"\n");
+  std::filesystem::permissions(PathOf("endless.sh"), std::filesystem::perms::owner_all);
+  const TCliResult result =
+      Run({"transform", "--final", "--rules", "rules.ini"}, "", PathOf("endless.sh"));
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "x\n");
+  EXPECT_EQ(result.Err,
+            "kreuzform-cli: Zeile 2 der Eingabe ist l\xc3\xa4nger als 33554432 Bytes\n");
+}
+
+// The program folder and the rule file belong to someone else and may only be read, as for a
+// program installed by the system: the transformation goes on with the default cross characters
+// or with what the file says, and nothing is written. The superuser may write anything, so it runs
+// the program as the user "nobody".
+TEST_F(TransformCommandTest, ReadOnlyProgramFolderAndRuleFile) {
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "setpriv is needed to run as another user";
+  namespace fs = std::filesystem;
+  fs::create_directory(PathOf("bin"));
+  const std::string program = PathOf("bin/kreuzform-cli");
+  fs::copy_file(KREUZFORM_CLI, program);
+  const std::string asOtherUser = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  WriteFile("anderer.sh", "#!/bin/sh\nexec " + asOtherUser + "'" + program + "' \"$@\"\n");
+  fs::permissions(PathOf("anderer.sh"), fs::perms::owner_all);
+  fs::permissions(FDir.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec;
+  fs::permissions(PathOf("bin"), readOnly);
+
+  TCliResult result = Run({"transform", "--final", "[[a]]b"}, "", PathOf("anderer.sh"));
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, "[[a]]b\n");
+  EXPECT_EQ(result.Err, "");
+  EXPECT_FALSE(fs::exists(PathOf("bin/kreuzform.ini")));
+
+  fs::permissions(PathOf("bin"), fs::perms::owner_write, fs::perms_options::add);
+  const std::string rules = "[Regeln]\nC1=[[a]]=a\n";
+  WriteFile("bin/kreuzform.ini", rules);
+  fs::permissions(PathOf("bin/kreuzform.ini"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(PathOf("bin"), readOnly);
+  result = Run({"transform", "--final", "[[a]]b"}, "", PathOf("anderer.sh"));
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, "ab\n");
+  EXPECT_EQ(ReadFile("bin/kreuzform.ini"), rules);
+  // The temporary directory must be removable again.
+  fs::permissions(PathOf("bin"), fs::perms::owner_all);
 }
 
 // Output that cannot be written is a failure, also for the help texts.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -12,8 +13,8 @@ namespace {
 
 enum class TStep { Create, Write, Rename };
 
-// The disk, except that one step of the replacement fails. A failing write leaves half the bytes
-// in the temporary file, as a full disk would.
+// The disk, except that one step of the replacement fails with the error a real disk would give
+// there. A failing write leaves half the bytes in the temporary file, as a full disk would.
 class TFailingFileSystem : public TFileSystem {
 public:
   explicit TFailingFileSystem(TStep Failing) : FFailing(Failing) {}
@@ -23,19 +24,31 @@ public:
       return TFileSystem::CreateTempFile(Target, TempName);
     // Created, but the permission bits could not be set: the file exists and must go again.
     TFileSystem::CreateTempFile(Target, TempName);
-    return false;
+    return Fail(EPERM);
   }
   bool WriteAll(const std::string& FileName, const std::string& Bytes) override {
     if (FFailing != TStep::Write)
       return TFileSystem::WriteAll(FileName, Bytes);
     TFileSystem::WriteAll(FileName, Bytes.substr(0, Bytes.size() / 2));
-    return false;
+    return Fail(ENOSPC);
   }
   bool Rename(const std::string& From, const std::string& To) override {
-    return FFailing != TStep::Rename && TFileSystem::Rename(From, To);
+    return FFailing == TStep::Rename ? Fail(EROFS) : TFileSystem::Rename(From, To);
+  }
+
+  // The reason the write error gives for the failing step.
+  std::string Reason() const {
+    return FFailing == TStep::Create  ? "keine Berechtigung"
+           : FFailing == TStep::Write ? "kein Platz mehr auf dem Datenträger"
+                                      : "das Dateisystem ist schreibgeschützt";
   }
 
 private:
+  static bool Fail(int Error) {
+    errno = Error;
+    return false;
+  }
+
   TStep FFailing;
 };
 
@@ -54,14 +67,15 @@ TEST_P(AtomicReplaceTest, FailingStepLeavesTheOldFile) {
   TFailingFileSystem failing(GetParam());
   TFileSystemOverride useFailing(failing);
   TConfigFile config(fileName);
-  ExpectError([&] { config.WriteString("Zeichen", "EndCross", "]"); },
-              "nach " + fileName + " kann nicht geschrieben werden");
+  config.WriteDefaults = true;
+  const std::string message =
+      "nach " + fileName + " kann nicht geschrieben werden: " + failing.Reason();
+  ExpectError([&] { config.WriteString("Zeichen", "EndCross", "]"); }, message);
   EXPECT_EQ(ReadBytes(fileName), OldContent);
   EXPECT_EQ(dir.EntryNames(), "kreuzform.ini ");
   // The failed write is not remembered: the object reads what the file holds.
   EXPECT_EQ(config.ReadString("Zeichen", "StartCross", "?"), "[");
-  ExpectError([&] { config.ReadString("Zeichen", "EndCross", "]"); },
-              "nach " + fileName + " kann nicht geschrieben werden");
+  ExpectError([&] { config.ReadString("Zeichen", "EndCross", "]"); }, message);
   EXPECT_EQ(ReadBytes(fileName), OldContent);
 }
 
@@ -71,7 +85,8 @@ TEST_P(AtomicReplaceTest, FailingStepCreatesNoFile) {
   TFileSystemOverride useFailing(failing);
   TConfigFile config(dir.File("new.ini"));
   ExpectError([&] { config.WriteString("S", "k", "v"); },
-              "nach " + dir.File("new.ini") + " kann nicht geschrieben werden");
+              "nach " + dir.File("new.ini") +
+                  " kann nicht geschrieben werden: " + failing.Reason());
   EXPECT_EQ(dir.EntryNames(), "");
 }
 

@@ -50,12 +50,13 @@ TEST_F(ConfigFileTest, EmptyNameReadsAndWritesTheProgramsIniFile) {
   EXPECT_EQ(bare.ReadString("S", "k", ""), "v");
 }
 
-TEST_F(ConfigFileTest, MissingKeyGetsItsDefaultWritten) {
+TEST_F(ConfigFileTest, MissingKeyGetsItsDefaultWrittenWhenAskedTo) {
   TConfigFile config("r.ini");
+  config.WriteDefaults = true;
   EXPECT_EQ(config.ReadString("Zeichen", "StartCross", "["), "[");
   EXPECT_EQ(ReadBytes(Dir.File("r.ini")), "[Zeichen]\nStartCross=[\n");
   EXPECT_EQ(config.ReadString("Zeichen", "StartCross", "("), "[");
-  EXPECT_EQ(TConfigFile("r.ini").ReadString("zeichen", "ENDCROSS", "]"), "]");
+  config.ReadString("zeichen", "ENDCROSS", "]");
   // The section is found without regard to case; the new key is written as the caller spells it.
   EXPECT_EQ(ReadBytes(Dir.File("r.ini")), "[Zeichen]\nStartCross=[\nENDCROSS=]\n");
 }
@@ -63,6 +64,7 @@ TEST_F(ConfigFileTest, MissingKeyGetsItsDefaultWritten) {
 TEST_F(ConfigFileTest, KeyInALaterRepeatedSectionCountsAsMissing) {
   WriteBytes(Dir.File("r.ini"), "[S]\n[T]\n[S]\nk=later\n");
   TConfigFile config("r.ini");
+  config.WriteDefaults = true;
   EXPECT_EQ(config.ReadString("S", "k", "d"), "d");
   EXPECT_EQ(ReadBytes(Dir.File("r.ini")), "[S]\nk=d\n[T]\n[S]\nk=later\n");
 }
@@ -72,6 +74,7 @@ TEST_F(ConfigFileTest, PresentKeysAreNotRewritten) {
   WriteBytes(Dir.File("r.ini"), content);
   const ino_t before = Inode(Dir.File("r.ini"));
   TConfigFile config("r.ini");
+  config.WriteDefaults = true;
   EXPECT_EQ(config.ReadString("S", "empty", "d"), "");
   EXPECT_EQ(config.ReadString("s", "SPACED", "d"), "");
   EXPECT_EQ(config.ReadInteger("S", "number", 4), 4);
@@ -82,16 +85,22 @@ TEST_F(ConfigFileTest, PresentKeysAreNotRewritten) {
   EXPECT_EQ(Inode(Dir.File("r.ini")), before);
 }
 
-TEST_F(ConfigFileTest, WithoutWriteDefaultsNothingIsWritten) {
+// Reading alone never writes: neither a missing file nor a file lacking the keys is touched.
+TEST_F(ConfigFileTest, ReadingWritesNothingUnlessAskedTo) {
   TConfigFile config("r.ini");
-  config.WriteDefaults = false;
   EXPECT_EQ(config.ReadString("S", "k", "d"), "d");
   EXPECT_EQ(config.ReadInteger("S", "n", 3), 3);
   EXPECT_FALSE(std::filesystem::exists(Dir.File("r.ini")));
+  WriteBytes(Dir.File("r.ini"), "[S]\nother=1\n");
+  const ino_t before = Inode(Dir.File("r.ini"));
+  EXPECT_EQ(TConfigFile("r.ini").ReadString("S", "k", "d"), "d");
+  EXPECT_EQ(ReadBytes(Dir.File("r.ini")), "[S]\nother=1\n");
+  EXPECT_EQ(Inode(Dir.File("r.ini")), before);
 }
 
 TEST_F(ConfigFileTest, ReadIntegerWritesTheDecimalDefault) {
   TConfigFile config("r.ini");
+  config.WriteDefaults = true;
   EXPECT_EQ(config.ReadInteger("S", "n", -15), -15);
   EXPECT_EQ(config.ReadInteger("S", "n", 99), -15);
   EXPECT_EQ(ReadBytes(Dir.File("r.ini")), "[S]\nn=-15\n");
@@ -128,6 +137,7 @@ TEST_F(ConfigFileTest, WithoutFlushEachWriteOneUpdateReplacesTheFileOnce) {
   TFileSystemOverride useCounting(counting);
   TConfigFile config("p.ini");
   config.FlushEachWrite = false;
+  config.WriteDefaults = true;
   config.EraseSection("specifications");
   config.WriteString("specifications", "0", "a;rot;");
   config.WriteString("functions", "0", "<1|{a}>;nur 1 aus {a};");
@@ -146,8 +156,11 @@ TEST_F(ConfigFileTest, WithoutFlushEachWriteOneUpdateReplacesTheFileOnce) {
 TEST_F(ConfigFileTest, DirectoryThatIsARegularFileGivesTheWriteError) {
   WriteBytes(Dir.File("plain"), "x");
   const std::string fileName = Dir.File("plain/r.ini");
-  const std::string message = "nach " + fileName + " kann nicht geschrieben werden";
+  const std::string message =
+      "nach " + fileName +
+      " kann nicht geschrieben werden: ein Teil des Pfades ist kein Verzeichnis";
   TConfigFile config(fileName);
+  config.WriteDefaults = true;
   ExpectError([&] { config.WriteString("S", "k", "v"); }, message);
   ExpectError([&] { config.ReadString("Zeichen", "StartCross", "["); }, message);
   EXPECT_EQ(Dir.EntryNames(), "plain ");
@@ -196,6 +209,34 @@ TEST(StrToIntDefTest, NumbersAsProfileFilesWriteThem) {
       {"1 ", -3}, {"", -3},   {"x", -3}, {"0x", -3},   {"1.5", -3},  {"\xB2", -3}};
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(StrToIntDef(text, -3), expected) << text;
+}
+
+// A number too large for 32 bits is told apart from text that is no number, so that a reader can
+// report it instead of taking the default without a word. Long digit strings must not overflow.
+TEST(ParseIntegerTest, TellsNumbersOutOfRangeFromNoNumbers) {
+  struct TCase {
+    std::string Text;
+    TIntReading Reading;
+    int Value;
+  };
+  const std::vector<TCase> cases = {
+      {"2147483647", TIntReading::Number, INT_MAX},
+      {"-2147483648", TIntReading::Number, INT_MIN},
+      {"0x7fffffff", TIntReading::Number, INT_MAX},
+      {"2147483648", TIntReading::OutOfRange, 0},
+      {"-2147483649", TIntReading::OutOfRange, 0},
+      {"$80000000", TIntReading::OutOfRange, 0},
+      {"99999999999999999999", TIntReading::OutOfRange, 0},
+      {"-999999999999999999999999999999999999999", TIntReading::OutOfRange, 0},
+      {"99999999999999999999x", TIntReading::NoNumber, 0},
+      {"-", TIntReading::NoNumber, 0},
+      {"", TIntReading::NoNumber, 0}};
+  for (const TCase& c : cases) {
+    int value = 0;
+    EXPECT_EQ(ParseInteger(c.Text, value), c.Reading) << c.Text;
+    EXPECT_EQ(value, c.Value) << c.Text;
+    EXPECT_EQ(StrToIntDef(c.Text, -3), c.Reading == TIntReading::Number ? c.Value : -3) << c.Text;
+  }
 }
 
 TEST_F(ConfigFileTest, NextFieldUsesTheObjectsSeparator) {

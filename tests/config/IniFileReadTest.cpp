@@ -140,23 +140,24 @@ TEST(IniReadSectionTest, KeyNamesInFileOrderWithRepeats) {
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "Other", "Last"}));
 }
 
-TEST(IniReadSectionTest, NamesBeyondTheBufferAreNotSeen) {
-  // 16384 bytes hold 1638 names of nine characters with their terminators, and a last one of
-  // three characters; a name of four characters would not fit.
-  const std::vector<std::pair<std::string, bool>> lastNames = {{"abc", true}, {"abcd", false}};
-  for (const auto& [lastName, fits] : lastNames) {
-    TTempDir dir;
-    std::string content = "[S]\n";
-    for (int i = 0; i < 1638; ++i)
-      content += "key" + std::to_string(100000 + i) + "=1\n";
-    content += lastName + "=1\nafter=1\n";
-    WriteBytes(dir.File("t.ini"), content);
-    TIniFile ini(dir.File("t.ini"));
-    const std::vector<std::string> names = ini.ReadSection("S");
-    ASSERT_EQ(names.size(), fits ? 1639u : 1638u) << lastName;
-    EXPECT_EQ(names.front(), "key100000");
-    EXPECT_EQ(names.back(), fits ? lastName : "key101637");
-  }
+// The profile functions showed only the names that fit into 16384 bytes; every rule and every
+// puzzle row beyond them would be lost without a word, so all are seen.
+TEST(IniReadSectionTest, NamesBeyondTheOldBufferAreSeen) {
+  TTempDir dir;
+  std::string content = "[S]\n";
+  for (int i = 0; i < 3000; ++i)
+    content += "key" + std::to_string(100000 + i) + "=1\n";
+  content += "after=1\n[T]\nx=1\n";
+  WriteBytes(dir.File("t.ini"), content);
+  TIniFile ini(dir.File("t.ini"));
+  const std::vector<std::string> names = ini.ReadSection("S");
+  ASSERT_EQ(names.size(), 3001u);
+  EXPECT_EQ(names.front(), "key100000");
+  EXPECT_EQ(names[2999], "key102999");
+  EXPECT_EQ(names.back(), "after");
+  std::vector<std::string> lines;
+  ini.ReadSectionValues("S", lines);
+  EXPECT_EQ(lines.size(), 3001u);
 }
 
 } // namespace

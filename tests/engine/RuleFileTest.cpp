@@ -1,13 +1,18 @@
-// Reading the rule file: cross characters with their defaults written back, and the rules in file
-// order, each taken apart into name, pattern and replacement.
+// Reading the rule file: cross characters with their defaults, and the rules in file order, each
+// taken apart into name, pattern and replacement. Reading never changes the file; only the
+// program's own rule file is created when it is missing. What cannot mean what it seems to is
+// reported.
 #include "TempFiles.h"
+#include "U_FileSystem.h"
 #include "U_FileUtils.h"
 #include "U_IniFile.h"
 #include "U_Term.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,15 +105,15 @@ TEST_F(RuleFileTest, PresentKeysAndTheRulesAreNeverRewritten) {
   EXPECT_EQ(ReadBytes(DefaultRuleFile()), text);
 }
 
-TEST_F(RuleFileTest, AMissingKeyIsAddedBesideTheRules) {
-  WriteBytes(DefaultRuleFile(), "[Zeichen]\nEndCross=)\n[Regeln]\nC1=[[a]]=a\n");
+TEST_F(RuleFileTest, MissingKeysAreDefaultsAndTheFileStaysAsItIs) {
+  const std::string text = "[Zeichen]\nEndCross=)\n[Regeln]\nC1=[[a]]=a\n";
+  WriteBytes(DefaultRuleFile(), text);
   TPatterns patterns;
   LoadPatterns(patterns);
-  TIniFile file(DefaultRuleFile());
-  EXPECT_EQ(file.ReadString("Zeichen", "StartCross", ""), "[");
-  EXPECT_EQ(file.ReadString("Zeichen", "EndCross", ""), ")");
-  EXPECT_EQ(file.ReadSection("Regeln"), std::vector<std::string>{"C1"});
-  EXPECT_EQ(file.ReadString("Regeln", "C1", ""), "[[a]]=a");
+  EXPECT_EQ(patterns.StartCross, '[');
+  EXPECT_EQ(patterns.EndCross, ')');
+  EXPECT_EQ(Fields(patterns.Rules), Fields({{"C1", "[[a]]", "a"}}));
+  EXPECT_EQ(ReadBytes(DefaultRuleFile()), text);
 }
 
 TEST_F(RuleFileTest, AnExplicitFileNameIsReadInsteadOfTheDefault) {
@@ -117,7 +122,12 @@ TEST_F(RuleFileTest, AnExplicitFileNameIsReadInsteadOfTheDefault) {
   TPatterns patterns;
   LoadPatterns(patterns, other);
   EXPECT_EQ(Fields(patterns.Rules), Fields({{"C1", "[[a]]", "a"}}));
+  EXPECT_EQ(ReadBytes(other), "[Regeln]\nC1=[[a]]=a\n");
   EXPECT_FALSE(std::filesystem::exists(DefaultRuleFile()));
+  // A named file is the user's choice: missing, it is read as empty and not created.
+  LoadPatterns(patterns, FDir.File("fehlt.ini"));
+  EXPECT_TRUE(patterns.Rules.empty());
+  EXPECT_EQ(FDir.EntryNames(), "andere.ini ");
 }
 
 TEST_F(RuleFileTest, ABareFileNameLiesInTheProgramDirectory) {
@@ -125,6 +135,98 @@ TEST_F(RuleFileTest, ABareFileNameLiesInTheProgramDirectory) {
   TPatterns patterns;
   LoadPatterns(patterns, "regeln.ini");
   EXPECT_EQ(Fields(patterns.Rules), Fields({{"K", "[]a", "[]"}}));
+}
+
+// A program folder the user may not write into: the defaults serve without a file.
+TEST_F(RuleFileTest, AFolderThatCannotBeWrittenLeavesTheDefaults) {
+  class TReadOnlyFolder : public TFileSystem {
+  public:
+    bool CreateTempFile(const std::string&, std::string&) override {
+      errno = EACCES;
+      return false;
+    }
+  } readOnly;
+  TFileSystemOverride useReadOnly(readOnly);
+  TPatterns patterns;
+  LoadPatterns(patterns);
+  EXPECT_EQ(patterns.StartCross, '[');
+  EXPECT_EQ(patterns.EndCross, ']');
+  EXPECT_TRUE(patterns.Rules.empty());
+  EXPECT_EQ(FDir.EntryNames(), "");
+}
+
+struct TWarningCase {
+  std::string Name;
+  std::string Text;
+  // Each warning without the "Regeldatei <file>: " in front.
+  std::vector<std::string> Warnings;
+};
+
+void PrintTo(const TWarningCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class RuleFileWarnings : public RuleFileTest, public testing::WithParamInterface<TWarningCase> {};
+
+TEST_P(RuleFileWarnings, OneWarningPerOddity) {
+  const TWarningCase& c = GetParam();
+  WriteBytes(DefaultRuleFile(), c.Text);
+  std::vector<std::string> expected;
+  for (const std::string& warning : c.Warnings)
+    expected.push_back("Regeldatei " + DefaultRuleFile() + ": " + warning);
+  TPatterns patterns;
+  LoadPatterns(patterns);
+  EXPECT_EQ(patterns.Warnings, expected);
+  // The transformation is told the same and goes on.
+  std::vector<std::string> told;
+  TTransformOptions options;
+  options.OnWarning = [&](const std::string& Message) { told.push_back(Message); };
+  EXPECT_EQ(TransformTerm("b", '[', ']', nullptr, options), "b");
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(ReadBytes(DefaultRuleFile()), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleFileWarnings,
+    testing::Values(
+        TWarningCase{
+            "Usable", "[Zeichen]\nStartCross=(\nEndCross=)\n[Regeln]\nA=(a)=a\nB=((a))=a\n", {}},
+        TWarningCase{"LongerValues",
+                     "[Zeichen]\nStartCross=((\nEndCross=)>\n",
+                     {"StartCross \"((\" hat mehr als ein Zeichen, es gilt \"(\"",
+                      "EndCross \")>\" hat mehr als ein Zeichen, es gilt \")\""}},
+        TWarningCase{"EmptyValue",
+                     "[Zeichen]\nStartCross=\nEndCross=]\n",
+                     {"StartCross ist leer, es gilt \"[\""}},
+        TWarningCase{"RepeatedNames",
+                     "[Regeln]\nC1=[[a]]=a\nc1=[a]=\nX=\nx=[]\nc1=b=\n\xc4=[[a]]=a\n\xe4=b=\n",
+                     {"mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: \"c1\", "
+                      "\"x\", \"\xc3\xa4\""}},
+        TWarningCase{"ManyRepeatedNames",
+                     "[Regeln]\nA=[[a]]=a\nB=[[a]]=a\nC=[[a]]=a\nD=[[a]]=a\nE=[[a]]=a\n"
+                     "F=[[a]]=a\nG=[[a]]=a\na=x\nb=x\nc=x\nd=x\ne=x\nf=x\ng=x\n",
+                     {"mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: \"a\", "
+                      "\"b\", \"c\", \"d\", \"e\" und 2 weitere"}}),
+    [](const testing::TestParamInfo<TWarningCase>& Info) { return Info.param.Name; });
+
+// One character for both ends of a cross: no rule could be read, so no term is transformed as if
+// the file held none.
+TEST_F(RuleFileTest, OneCharacterForBothCrossesIsAnError) {
+  for (const std::string& text : {std::string("[Zeichen]\nStartCross=x\nEndCross=x\n"),
+                                  std::string("[Zeichen]\nStartCross=]\n[Regeln]\nA=]a[=a\n")}) {
+    WriteBytes(DefaultRuleFile(), text);
+    const char cross = text[21];
+    TPatterns patterns;
+    try {
+      LoadPatterns(patterns);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Regeldatei " + DefaultRuleFile() + ": StartCross und EndCross sind beide \"" +
+                    std::string(1, cross) + "\", so lässt sich keine Regel lesen");
+    }
+    EXPECT_EQ(ReadBytes(DefaultRuleFile()), text);
+  }
 }
 
 } // namespace

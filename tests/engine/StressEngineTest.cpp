@@ -156,10 +156,8 @@ TEST_F(StressEngineTest, DeepTermChangedByARuleAtItsCentre) {
   EXPECT_EQ(steps[1].MaxDepth, DeepNesting + 1);
 }
 
-// Ten thousand rules, the one that applies first: the file is read in one go, its missing cross
-// characters are added without disturbing a single rule, and the last cycle tries every rule
-// read. As with the profile functions, only the rules whose names fit into 16384 bytes (each name
-// with one terminator) are seen.
+// Ten thousand rules, the one that applies first: the file is read in one go and left as it is,
+// every rule is seen, however long the names together, and the last cycle tries every rule.
 TEST_F(StressEngineTest, RuleFileWithTenThousandRules) {
   constexpr int ruleCount = 10'000;
   std::vector<std::string> names = {"C1"};
@@ -169,19 +167,15 @@ TEST_F(StressEngineTest, RuleFileWithTenThousandRules) {
     text += names.back() + "=[[[a]]" + std::string(1 + i % 7, 'b') + "]=a\n";
   }
   WriteRuleFile(text);
-  std::size_t seen = 0;
-  for (std::size_t used = 0; seen < names.size() && used + names[seen].size() + 1 <= 16384; ++seen)
-    used += names[seen].size() + 1;
-  ASSERT_GT(seen, 2000u);
 
   TPatterns patterns;
   LoadPatterns(patterns, FOptions.RuleFileName);
-  ASSERT_EQ(patterns.Rules.size(), seen);
-  for (std::size_t i = 0; i < seen; ++i)
+  ASSERT_EQ(patterns.Rules.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
     ASSERT_EQ(patterns.Rules[i].Name, names[i]);
   EXPECT_EQ(patterns.Rules[1234].Pattern, "[[[a]]bbb]");
   EXPECT_EQ(patterns.Rules[1234].Replacement, "a");
-  EXPECT_EQ(ReadBytes(FOptions.RuleFileName), text + "\n[Zeichen]\nStartCross=[\nEndCross=]\n");
+  EXPECT_EQ(ReadBytes(FOptions.RuleFileName), text);
 
   const std::vector<TStep> steps = Transform("[[[x]]][[xy]]");
   ASSERT_EQ(steps.size(), 3u);

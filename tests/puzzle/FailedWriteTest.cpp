@@ -1,6 +1,6 @@
-// Nothing is lost when a write fails. Saving a puzzle and adding the rule file's missing keys both
-// replace their file in one piece; with any step of that replacement failing, the old file stays
-// byte for byte, no temporary file is left beside it, and the German error names the file.
+// Nothing is lost when a write fails. Saving a puzzle replaces its file in one piece; with any step
+// of that replacement failing, the old file stays byte for byte, no temporary file is left beside
+// it, and the German error names the file. A solve only reads the rule file.
 #include "PuzzleTestData.h"
 #include "TempFiles.h"
 #include "U_FileSystem.h"
@@ -110,8 +110,9 @@ TEST_P(FailedWriteTest, SavingANewPuzzleLeavesNoFile) {
   EXPECT_EQ(FDir.EntryNames(), "");
 }
 
-// The rule file lacks its cross characters, so the solve must write them before the first step.
-TEST_P(FailedWriteTest, RuleFileKeepsItsRulesWhenItsKeysCannotBeAdded) {
+// The rule file lacks its cross characters: the solve takes the defaults and only reads the file,
+// so a disk that fails every write changes nothing for it.
+TEST_P(FailedWriteTest, SolvingOnlyReadsTheRuleFile) {
   const TPuzzle puzzle = ColourPuzzle({{"<1|{a}>", "nur 1 aus {a}", {{'a', {0, 1, 2}}}}});
   const std::string ruleFile = FDir.File("kreuzform.ini");
   const std::string rules = "; meine Regeln\n[Regeln]\nC1=[[a]]=a\nC3=[]a=[]\n";
@@ -122,15 +123,12 @@ TEST_P(FailedWriteTest, RuleFileKeepsItsRulesWhenItsKeysCannotBeAdded) {
   TSolveEvents events;
   events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
 
-  ExpectWriteError(ruleFile, [&] { SolvePuzzle(puzzle, events, options); });
-  EXPECT_EQ(steps, 0);
-  EXPECT_EQ(ReadBytes(ruleFile), rules);
-  EXPECT_EQ(FDir.EntryNames(), "kreuzform.ini ");
-
-  // Once the disk works again, the keys are added beside the untouched rules.
+  TFailingFileSystem failing(GetParam());
+  TFileSystemOverride useFailing(failing);
   SolvePuzzle(puzzle, events, options);
   EXPECT_GT(steps, 0);
-  EXPECT_EQ(ReadBytes(ruleFile), rules + "\n[Zeichen]\nStartCross=[\nEndCross=]\n");
+  EXPECT_EQ(ReadBytes(ruleFile), rules);
+  EXPECT_EQ(FDir.EntryNames(), "kreuzform.ini ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedWriteTest,

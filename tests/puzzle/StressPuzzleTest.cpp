@@ -210,15 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr int HugeKeyCount = 100'000;
 
-// How many keys 0, 1, 2, ... a section shows: as with the profile functions, the key names with
-// one terminator each must fit into 16384 bytes.
-int VisibleKeys() {
-  int count = 0;
-  for (std::size_t used = 0; used + std::to_string(count).size() + 1 <= 16384; ++count)
-    used += std::to_string(count).size() + 1;
-  return count;
-}
-
 struct THugeFileCase {
   std::string Name;
   std::string Section;
@@ -262,7 +253,8 @@ TEST_P(StressPuzzleFile, LoadsWhatItCanAndCountsTheRest) {
   EXPECT_EQ(ReadBytes(fileName), text);
 }
 
-const int Visible = VisibleKeys();
+// Every key is seen, however many: none is dropped without a word.
+const int Visible = HugeKeyCount;
 
 INSTANTIATE_TEST_SUITE_P(
     HundredThousandKeys, StressPuzzleFile,

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QTest>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +45,14 @@ private slots:
     QVERIFY(boxes.Texts.isEmpty());
     QVERIFY(!ShowErrors([] { throw std::runtime_error("Datei fehlt"); }));
     QCOMPARE(boxes.Texts, QStringList{"Datei fehlt"});
+  }
+
+  // Not the library's "std::bad_alloc", but what the command-line program says as well.
+  void OutOfMemoryIsSaidInGerman() {
+    TMessageBoxWatcher boxes;
+    QVERIFY(!ShowErrors([] { throw std::bad_alloc(); }));
+    QCOMPARE(boxes.Texts, QStringList{"Nicht genug Speicher"});
+    QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -253,18 +254,39 @@ private slots:
     CheckRecordsMatchRows();
   }
 
-  void AnUnwritableRuleFileShowsTheErrorBox() {
+  // A program folder the user may not write into: the transformation goes on with the default
+  // cross characters, without a rule file and without a message.
+  void AnUnwritableProgramFolderStillTransforms() {
     const QString missing = F.Dir() + "/fehlt/kreuzform";
     SetAppFileName(missing.toStdString());
-    F.Type("a");
+    F.Type("[[a]]b");
+    TMessageBoxWatcher boxes;
+    F.PressEnter();
+    QCOMPARE(boxes.Texts, QStringList{});
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "Ende"}));
+    QVERIFY(!QFile::exists(F.Dir() + "/fehlt/kreuzform.ini"));
+    CheckRecordsMatchRows();
+  }
+
+  // An odd rule file is reported at the first transformation, not at every one, and the
+  // transformation goes on.
+  void ARuleFileWarningIsShownOnce() {
+    QFile ruleFile(F.Dir() + "/kreuzform.ini");
+    QVERIFY(ruleFile.open(QIODevice::WriteOnly));
+    ruleFile.write("[Zeichen]\nStartCross=((\nEndCross=)\n[Regeln]\nC1=((a))=a\n");
+    ruleFile.close();
+    F.Type("[[a]]");
     TMessageBoxWatcher boxes;
     F.PressEnter();
     QCOMPARE(boxes.Texts.size(), 1);
-    QVERIFY2(boxes.Texts[0].contains("kann nicht geschrieben werden"), qPrintable(boxes.Texts[0]));
-    QCOMPARE(boxes.Titles[0], QString("Fehler"));
-    QCOMPARE(boxes.Icons[0], QMessageBox::Critical);
-    QCOMPARE(Form().StringGrid1->RowCount(), 1);
-    CheckRecordsMatchRows();
+    QCOMPARE(boxes.Texts[0], QString::fromUtf8("Regeldatei ") + F.Dir() +
+                                 "/kreuzform.ini: StartCross \"((\" hat mehr als ein Zeichen, es "
+                                 "gilt \"(\"");
+    QCOMPARE(boxes.Titles[0], QString("Warnung"));
+    QCOMPARE(boxes.Icons[0], QMessageBox::Warning);
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
+    F.PressEnter();
+    QCOMPARE(boxes.Texts.size(), 1);
   }
 
   void ContextMenuOnARowMakesItCurrent() {
