@@ -194,13 +194,15 @@ bool TFileSystem::CreateTempFile(const std::string& Target, std::string& TempNam
   TDescriptor file(handle);
   TempName = name;
   struct stat targetStat {};
-  if (::stat(Target.c_str(), &targetStat) == 0) {
-    KeepOwner(file.Handle(), targetStat);
-    // After the owner: changing it clears the set-user-id and set-group-id bits.
-    if (::fchmod(file.Handle(), targetStat.st_mode & 07777) != 0)
-      return false;
+  const int error = errno;
+  if (::stat(Target.c_str(), &targetStat) != 0) {
+    // A new file: nothing to keep, and no failure of this step.
+    errno = error;
+    return file.Close();
   }
-  return file.Close();
+  KeepOwner(file.Handle(), targetStat);
+  // After the owner: changing it clears the set-user-id and set-group-id bits.
+  return ::fchmod(file.Handle(), targetStat.st_mode & 07777) == 0 && file.Close();
 }
 
 bool TFileSystem::WriteAll(const std::string& FileName, const std::string& Bytes) {
@@ -281,12 +283,19 @@ void ReplaceFile(const std::string& FileName, const std::string& Bytes) {
     ThrowUnwritable(FileName, errno);
   TFileSystem& fileSystem = FileSystem();
   std::string tempName;
-  bool written = false;
-  // Every step sets errno when it fails; a step that fails without saying why leaves it 0.
-  errno = 0;
+  // A failing step sets errno; one that fails without saying why leaves it 0, so no error of an
+  // earlier, harmless call is given as the reason.
+  bool written = true;
+  const auto step = [&written](const auto& Call) {
+    if (written) {
+      errno = 0;
+      written = Call();
+    }
+  };
   try {
-    written = fileSystem.CreateTempFile(target, tempName) && fileSystem.WriteAll(tempName, Bytes) &&
-              fileSystem.Rename(tempName, target);
+    step([&] { return fileSystem.CreateTempFile(target, tempName); });
+    step([&] { return fileSystem.WriteAll(tempName, Bytes); });
+    step([&] { return fileSystem.Rename(tempName, target); });
   } catch (const std::exception&) {
     written = false;
   }

@@ -117,15 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
             2},
         // Control characters inside a term or a rule's name must not split or end a line.
         TCliCase{"TabCrLfAndBackslashEscaped",
-                 {"transform", "--final", "--rules", "rules.ini", "[a\tb]", "\\\r", "x\ny"},
+                 {"transform", "--final", "--rules", "rules.ini", "[a\tb]", "a\rb\\", "x\ny"},
                  "",
-                 "[\\tab]\n\\r\\\\\n\\nxy\n",
+                 "[\\tab]\n\\r\\\\ab\n\\nxy\n",
                  "",
                  0},
         TCliCase{"LoneCrInsideAnInputLine",
                  {"transform", "--rules", "rules.ini"},
-                 "b\ra\r\n",
-                 "C5\t\\rab\t0\t3\nEnde\t\\rab\t0\t3\n",
+                 "[\r]a\r\n",
+                 "Ende\t[\\r]a\t1\t1\n",
                  "",
                  0},
         TCliCase{"TabInARuleName",
@@ -293,7 +293,7 @@ TEST_F(TransformCommandTest, ReadOnlyProgramFolderAndRuleFile) {
   EXPECT_EQ(result.Err, "");
   EXPECT_FALSE(fs::exists(PathOf("bin/kreuzform.ini")));
 
-  fs::permissions(PathOf("bin"), fs::perms::owner_write, fs::perms_options::add);
+  fs::permissions(PathOf("bin"), fs::perms::owner_write, fs::perm_options::add);
   const std::string rules = "[Regeln]\nC1=[[a]]=a\n";
   WriteFile("bin/kreuzform.ini", rules);
   fs::permissions(PathOf("bin/kreuzform.ini"),
