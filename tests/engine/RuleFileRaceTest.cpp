@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
@@ -97,7 +98,12 @@ TEST(RuleFileRaceTest, ReadersNeverUndoOrCutASave) {
     reader.join();
   ClearAppPaths();
 
-  EXPECT_EQ(ReadBytes(ruleFile), last);
+  const std::string onDisk = ReadBytes(ruleFile);
+  // Compared without printing both texts, which are long.
+  EXPECT_TRUE(onDisk == last) << "on disk " << onDisk.size() << " bytes, saved last " << last.size()
+                              << " bytes, ending in:\n"
+                              << onDisk.substr(onDisk.size() -
+                                               std::min<std::size_t>(onDisk.size(), 60));
   EXPECT_EQ(dir.EntryNames(), "kreuzform.ini ");
   EXPECT_GT(transformed, 0) << "no reader ever saw a whole rule file";
 }

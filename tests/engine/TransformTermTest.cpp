@@ -149,8 +149,15 @@ TEST_F(TransformTermTest, WithoutCallbackOnlyTheResultCounts) {
   EXPECT_EQ(TransformTerm("[[b]][[a]];b=[[c]]", '[', ']', nullptr, FOptions), "ac");
 }
 
-TEST_F(TransformTermTest, AnUnwritableRuleFileStopsBeforeTheFirstStep) {
+// A named rule file is only read: missing, it holds no rules, and it is not made.
+TEST_F(TransformTermTest, AMissingNamedRuleFileIsNotMade) {
   FOptions.RuleFileName = FDir.File("missing/rules.ini");
+  EXPECT_EQ(Transform("ba"), "ab");
+  EXPECT_FALSE(std::filesystem::exists(FDir.File("missing")));
+}
+
+TEST_F(TransformTermTest, AnUnreadableRuleFileStopsBeforeTheFirstStep) {
+  FOptions.RuleFileName = FDir.Path();
   EXPECT_THROW(Transform("ab"), std::runtime_error);
   EXPECT_TRUE(FSteps.empty());
 }
