@@ -68,15 +68,9 @@ int ApplyFirstRule(std::string& Term, char StartCross, char EndCross, const TPat
   return 0;
 }
 
-} // namespace
-
-std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
-                          const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
-  if (StartCross == EndCross)
-    throw std::runtime_error(EqualCrossesText);
-  std::string term = ApplySubstitutions(Term, Options.Limits);
-  TPatterns patterns;
-  LoadPatterns(patterns, Options.RuleFileName);
+// Cycles C5 and the rules over the substituted term until nothing changes.
+std::string RunCycles(std::string Term, char StartCross, char EndCross, const TPatterns& Patterns,
+                      const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(Options);
     if (cycle >= Options.Limits.MaxCycles)
@@ -84,12 +78,33 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
     int maxDepth = 0;
     int countAtMaxDepth = 0;
     std::string label = "C5";
-    int changes = ApplyC5(term, StartCross, EndCross, maxDepth, countAtMaxDepth);
+    int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth);
     if (changes <= 0)
-      changes = ApplyFirstRule(term, StartCross, EndCross, patterns, Options, label);
+      changes = ApplyFirstRule(Term, StartCross, EndCross, Patterns, Options, label);
     if (OnStep)
-      OnStep(StepLabel(changes, label), term, maxDepth, countAtMaxDepth);
+      OnStep(StepLabel(changes, label), Term, maxDepth, countAtMaxDepth);
     if (changes <= 0)
-      return term;
+      return Term;
   }
+}
+
+} // namespace
+
+std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+                          const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
+  if (StartCross == EndCross)
+    throw std::runtime_error(EqualCrossesText);
+  const std::string term = ApplySubstitutions(Term, Options.Limits);
+  TPatterns patterns;
+  LoadPatterns(patterns, Options.RuleFileName);
+  return RunCycles(term, StartCross, EndCross, patterns, OnStep, Options);
+}
+
+std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                          const TTransformOptions& Options) {
+  if (StartCross == EndCross)
+    throw std::runtime_error(EqualCrossesText);
+  return RunCycles(ApplySubstitutions(Term, Options.Limits), StartCross, EndCross, Patterns, OnStep,
+                   Options);
 }

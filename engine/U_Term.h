@@ -52,6 +52,14 @@ using TTransformStepEvent = std::function<void(const std::string& Label, const s
 std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
 
+struct TPatterns;
+
+// The same over a rule set already read (Options.RuleFileName is not looked at): a caller that
+// transforms many terms reads the rule file once.
+std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                          const TTransformOptions& Options = {});
+
 // ---------------------------------------------------------------------------------------------
 // Canonical ordering step C5
 
