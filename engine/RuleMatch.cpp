@@ -1,8 +1,9 @@
 // Rule matching and rewriting: finds where a rule's pattern matches a term, binds the pattern's
 // variables to parts of the term and puts the filled-in replacement in place of the match.
+#include "RuleScan.h"
+#include "TransformErrors.h"
 #include "U_Term.h"
 
-#include "TransformErrors.h"
 #include "U_Text.h"
 #include "U_Utils.h"
 
@@ -115,18 +116,6 @@ std::string IntersectSubTerms(std::string_view A, std::string_view B, char Start
   return common;
 }
 
-// A rule made ready for matching in the engine's cross characters: the prefix, a fresh
-// decomposition into parts and variables that every attempt starts from, and for each character of
-// the replacement the variable it names (-1 for a cross character).
-struct TPreparedRule {
-  std::string Prefix;
-  std::vector<TPatternPart> Parts;
-  std::vector<TVariable> Variables;
-  std::string Replacement;
-  std::vector<int> ReplacementVariables;
-  bool ReplacementLonger = false;
-};
-
 int FindVariable(const std::vector<TVariable>& Variables, char Name) {
   const auto found =
       std::find_if(Variables.begin(), Variables.end(),
@@ -191,10 +180,15 @@ std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns,
 std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
                                          char StartCross, char EndCross) {
   TPreparedRule prepared;
+  prepared.Name = Rule.Name;
   const std::string pattern = TranslateCrosses(Rule.Pattern, Patterns, StartCross, EndCross);
   prepared.Replacement = TranslateCrosses(Rule.Replacement, Patterns, StartCross, EndCross);
   prepared.ReplacementLonger = pattern.size() < prepared.Replacement.size();
   DecomposePattern(pattern, StartCross, EndCross, prepared);
+  prepared.Literals.push_back(prepared.Prefix);
+  for (const TPatternPart& part : prepared.Parts) {
+    prepared.Literals.push_back(part.Follow);
+  }
   for (const char c : prepared.Replacement) {
     if (IsCross(c, StartCross, EndCross)) {
       prepared.ReplacementVariables.push_back(-1);
@@ -219,19 +213,21 @@ public:
   bool Empty() const { return FIds.empty(); }
 
   // Indexes Text from From on.
-  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross) {
+  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
+             TWorkMeter& Work) {
     if (Text.size() >= MaxLength) {
       throw std::runtime_error(TermLengthText(MaxLength - 1));
     }
     FIds.assign(Text.size() + 1, 0);
     FIds[Text.size()] = static_cast<std::uint32_t>(Text.size());
-    Update(Text, From, Text.size(), StartCross, EndCross);
+    Update(Text, From, Text.size(), StartCross, EndCross, Work);
   }
 
   // Indexes the positions From to To again after their text changed; the positions from To on
   // keep their ids, since the text after them did not change.
   void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
-              char EndCross) {
+              char EndCross, TWorkMeter& Work) {
+    Work.Add(To - From);
     for (std::size_t position = To; position-- > From;) {
       const char c = Text[position];
       if (IsClosing(c, StartCross, EndCross)) {
@@ -261,8 +257,8 @@ private:
 // always holds the replacements made so far.
 class TTermGapBuffer {
 public:
-  TTermGapBuffer(std::string& Term, char StartCross, char EndCross)
-      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross) {}
+  TTermGapBuffer(std::string& Term, char StartCross, char EndCross, TWorkMeter& Work)
+      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;
   TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
@@ -274,7 +270,7 @@ public:
   // The space that a search from Position of the rest runs through, and where it ends.
   std::size_t SpaceId(std::size_t Position) {
     if (FSpaces.Empty()) {
-      FSpaces.Build(FTerm, FRestStart, FStartCross, FEndCross);
+      FSpaces.Build(FTerm, FRestStart, FStartCross, FEndCross, FWork);
     }
     return FSpaces.Id(FRestStart + Position);
   }
@@ -283,6 +279,7 @@ public:
   }
 
   void Advance(std::size_t Count) {
+    FWork.Add(Count);
     if (Gap() > 0) {
       std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
                   FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
@@ -294,7 +291,9 @@ public:
   // Puts Text in place of the first MatchLength characters of the rest.
   void ReplaceFront(std::size_t MatchLength, const std::string& Text) {
     const std::size_t room = Gap() + MatchLength;
+    FWork.AddCopied(Text.size());
     if (Text.size() > room) {
+      FWork.AddCopied(FTerm.size());
       // Widen the gap generously, so that a run of growing replacements costs amortised time.
       const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length(), 64);
       FTerm.insert(FDoneLength, widen, ' ');
@@ -305,7 +304,7 @@ public:
     FRestStart = matchEnd - Text.size();
     std::copy(Text.begin(), Text.end(), FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart));
     if (!FSpaces.Empty()) {
-      FSpaces.Update(FTerm, FRestStart, matchEnd, FStartCross, FEndCross);
+      FSpaces.Update(FTerm, FRestStart, matchEnd, FStartCross, FEndCross, FWork);
     }
   }
 
@@ -318,6 +317,7 @@ private:
   std::size_t FDoneLength = 0;
   std::size_t FRestStart = 0;
   TSpaceIndex FSpaces;
+  TWorkMeter& FWork;
 };
 
 // One attempt after another to match a prepared rule at the front of the rest of a term.
@@ -327,8 +327,8 @@ private:
 // the end of a big space covers are compared where they stand instead of being copied.
 class TRuleMatcher {
 public:
-  TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross)
-      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross) {}
+  TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross, TWorkMeter& Work)
+      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FWork(Work) {}
 
   // Matches the rule at the front of the rest; on success MatchLength is the length of the
   // matched text and Built the filled-in replacement.
@@ -373,25 +373,31 @@ private:
   // text comes at its own level, or, with an empty follow text, at the end of that space. Whole
   // crosses are stepped over at once.
   bool FindPartEnd(TTermGapBuffer& Term, std::size_t Start, const std::string& Follow,
-                   std::size_t& End) const {
+                   std::size_t& End) {
     if (Follow.empty()) {
       End = Term.SpaceEnd(Start);
       return true;
     }
     const std::string_view text = Term.Rest();
     std::size_t position = Start;
+    // Whole crosses are stepped over at once, so the work is the steps, not the distance.
+    std::size_t steps = 0;
     while (!text.substr(position).starts_with(Follow)) {
       if (position == text.size() || IsClosing(text[position], FStartCross, FEndCross)) {
+        FWork.Add(steps);
         return false;
       }
       if (IsOpening(text[position], FStartCross, FEndCross)) {
         position = Term.SpaceEnd(position + 1);
         if (position == text.size()) {
+          FWork.Add(steps);
           return false;
         }
       }
       ++position;
+      ++steps;
     }
+    FWork.Add(steps);
     End = position;
     return true;
   }
@@ -432,6 +438,7 @@ private:
     }
     if (part.Letters.size() == 1) {
       Settled = true;
+      FWork.AddCopied(FPartTexts[K].size());
       return BindVariable(FVariables, part.Letters.front(), FPartTexts[K]);
     }
     Settled = part.Letters.empty();
@@ -457,6 +464,7 @@ private:
         continue;
       }
       std::string rest;
+      FWork.Add(variable.Value.size() + FPartTexts[K].size());
       if (!SubtractSubTerms(variable.Value, FPartTexts[K], FStartCross, FEndCross, true, rest)) {
         return false;
       }
@@ -482,6 +490,7 @@ private:
         if (variable.Occurrences[k] == variable.Occurrences[k - 1]) {
           continue;
         }
+        FWork.Add(value.size() + FPartTexts[variable.Occurrences[k]].size());
         value =
             IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FStartCross, FEndCross);
       }
@@ -492,7 +501,7 @@ private:
     return boundAny;
   }
 
-  void BuildReplacement(std::string& Built) const {
+  void BuildReplacement(std::string& Built) {
     Built.clear();
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
@@ -502,6 +511,7 @@ private:
         Built += FVariables[index].Value;
       }
     }
+    FWork.AddCopied(Built.size());
   }
 
   const TPreparedRule& FRule;
@@ -513,6 +523,7 @@ private:
   std::vector<std::size_t> FOpenParts;
   // The spaces in which the first part failed to find its follow text.
   std::unordered_set<std::size_t> FFailedFirstSpaces;
+  TWorkMeter& FWork;
 };
 
 std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
@@ -523,24 +534,26 @@ std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
 // The scan of one ApplyRule call with its limits.
 class TRuleScan {
 public:
-  TRuleScan(const TPreparedRule& Rule, const std::string& RuleName, char StartCross, char EndCross,
-            const TTransformOptions& Options)
-      : FRule(Rule), FRuleName(RuleName), FStartCross(StartCross), FEndCross(EndCross),
-        FMatcher(Rule, StartCross, EndCross), FOptions(Options) {}
+  TRuleScan(const TPreparedRule& Rule, char StartCross, char EndCross,
+            const TTransformOptions& Options, TWorkMeter& Work)
+      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross),
+        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work) {}
 
   int Run(std::string& Term) {
-    TTermGapBuffer buffer(Term, FStartCross, FEndCross);
+    TTermGapBuffer buffer(Term, FStartCross, FEndCross, FWork);
     int count = 0;
     std::size_t matchLength = 0;
     std::string built;
     while (!buffer.AtEnd()) {
       PollStop();
+      FWork.Check();
       const std::string_view rest = buffer.Rest();
       if (!rest.starts_with(FRule.Prefix)) {
         buffer.Advance(std::min(rest.size(), std::max<std::size_t>(rest.find(FRule.Prefix), 1)));
         continue;
       }
-      if (!FMatcher.TryMatch(buffer, matchLength, built) || rest.substr(0, matchLength) == built) {
+      if (!FMatcher.TryMatch(buffer, matchLength, built) ||
+          SameText(rest.substr(0, matchLength), built)) {
         buffer.Advance(1);
         continue;
       }
@@ -566,21 +579,68 @@ private:
 
   void CheckLimits(int Count, std::size_t NewLength) const {
     if (Count >= FOptions.Limits.MaxReplacementsPerRule) {
-      throw std::runtime_error(TooManyReplacementsError(FRuleName, Count));
+      throw std::runtime_error(TooManyReplacementsError(FRule.Name, Count));
     }
     CheckTermLength(NewLength, FOptions.Limits);
   }
 
+  // Equal texts of equal length are compared to their end.
+  bool SameText(std::string_view Matched, const std::string& Built) {
+    if (Matched.size() != Built.size()) {
+      return false;
+    }
+    FWork.AddCopied(Built.size());
+    return Matched == Built;
+  }
+
   const TPreparedRule& FRule;
-  const std::string& FRuleName;
   char FStartCross;
   char FEndCross;
   TRuleMatcher FMatcher;
   const TTransformOptions& FOptions;
+  TWorkMeter& FWork;
   long FStepsSincePoll = 0;
 };
 
+// A term that lacks one of the texts every match holds cannot match; finding that out costs one
+// quick search per text instead of a scan.
+bool MayMatch(const std::string& Term, const TPreparedRule& Rule) {
+  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [&Term](const std::string& Text) {
+    return Term.find(Text) != std::string::npos;
+  });
+}
+
 } // namespace
+
+void TWorkMeter::Check() const {
+  if (FUsed > FLimit) {
+    throw std::runtime_error(WorkLimitText(FLimit));
+  }
+}
+
+TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross) {
+  TPreparedRuleSet ruleSet;
+  ruleSet.StartCross = StartCross;
+  ruleSet.EndCross = EndCross;
+  for (std::size_t k = 0; k < Patterns.Rules.size(); ++k) {
+    const std::string& name = Patterns.Rules[k].Name;
+    const auto first = std::find_if(Patterns.Rules.begin(), Patterns.Rules.begin() + k,
+                                    [&name](const TPattern& Rule) { return Rule.Name == name; });
+    const std::size_t firstIndex = static_cast<std::size_t>(first - Patterns.Rules.begin());
+    ruleSet.Rules.push_back(firstIndex < k
+                                ? ruleSet.Rules[firstIndex]
+                                : PrepareRule(Patterns.Rules[k], Patterns, StartCross, EndCross));
+  }
+  return ruleSet;
+}
+
+int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
+                      const TTransformOptions& Options, TWorkMeter& Work) {
+  if (!MayMatch(Term, Rule)) {
+    return 0;
+  }
+  return TRuleScan(Rule, StartCross, EndCross, Options, Work).Run(Term);
+}
 
 int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
               const TPatterns& Patterns, const TTransformOptions& Options) {
@@ -594,7 +654,8 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
   if (!prepared) {
     return 0;
   }
-  return TRuleScan(*prepared, RuleName, StartCross, EndCross, Options).Run(Term);
+  TWorkMeter work(Options.Limits.MaxWork);
+  return ApplyPreparedRule(Term, *prepared, StartCross, EndCross, Options, work);
 }
 
 void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,

@@ -94,7 +94,8 @@ TPatterns RandomRuleSet(TRandomText& Random, char Open, char Close) {
         for (char& c : *text)
           c = c == '[' ? Open : c == ']' ? Close : c;
     } else {
-      rule.Name = "R" + std::to_string(r);
+      // Names repeat now and then: the driver applies the first rule of a name each time.
+      rule.Name = "R" + std::to_string(Random.Pick(3));
       rule.Pattern = inRuleCrosses.Pattern();
       rule.Replacement = inRuleCrosses.Replacement(rule.Pattern);
     }
