@@ -12,7 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -32,6 +31,16 @@ bool IsClosing(char C, char StartCross, char EndCross) {
 }
 bool IsCross(char C, char StartCross, char EndCross) {
   return C == StartCross || C == EndCross;
+}
+
+// Whether Text holds Literal at Position. Most positions differ in their first character, which
+// is looked at before any call to compare the rest.
+bool StartsWith(std::string_view Text, std::size_t Position, std::string_view Literal) {
+  if (Literal.empty()) {
+    return true;
+  }
+  return Position < Text.size() && Text[Position] == Literal.front() &&
+         Text.substr(Position).starts_with(Literal);
 }
 
 // Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space, as long as Visit
@@ -59,31 +68,73 @@ void ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisi
   }
 }
 
+// The top-level sub-terms of Text, cut the way C5 reads a space.
+std::vector<std::string_view> SubTermsOf(std::string_view Text, char StartCross, char EndCross) {
+  std::vector<std::string_view> terms;
+  ForEachSubTerm(Text, StartCross, EndCross, [&terms](std::string_view SubTerm) {
+    terms.push_back(SubTerm);
+    return true;
+  });
+  return terms;
+}
+
+// A set of sub-term texts. The spaces a rule binds hold a handful of sub-terms as a rule, where
+// looking through them costs less than building a hash set; a long space gets one.
+class TSubTermSet {
+public:
+  TSubTermSet() = default;
+  explicit TSubTermSet(const std::vector<std::string_view>& Terms) {
+    for (const std::string_view term : Terms) {
+      Insert(term);
+    }
+  }
+
+  bool Contains(std::string_view Term) const {
+    if (FHashed) {
+      return FHashed->contains(Term);
+    }
+    return std::find(FTerms.begin(), FTerms.end(), Term) != FTerms.end();
+  }
+
+  // Adds Term; false when it was there already.
+  bool Insert(std::string_view Term) {
+    if (FHashed) {
+      return FHashed->insert(Term).second;
+    }
+    if (Contains(Term)) {
+      return false;
+    }
+    FTerms.push_back(Term);
+    if (FTerms.size() > LinearSearchLimit) {
+      FHashed.emplace(FTerms.begin(), FTerms.end());
+    }
+    return true;
+  }
+
+private:
+  static constexpr std::size_t LinearSearchLimit = 16;
+
+  std::vector<std::string_view> FTerms;
+  std::optional<std::unordered_set<std::string_view>> FHashed;
+};
+
 // The work of SubtractTerms, returning AllFound. With StopAtMissing the caller only wants Rest
 // when everything was found, so the work ends at the first sub-term of Value that is missing.
 // A sub-term of Value counts as found only in its first copy, so everything found means distinct
 // sub-terms, each equal to a different sub-term of Text: a Value longer than Text cannot succeed.
+// Rest keeps the sub-terms of Text that equal no sub-term of Value.
 bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartCross, char EndCross,
                       bool StopAtMissing, std::string& Rest) {
   if (StopAtMissing && Value.size() > Text.size()) {
     return false;
   }
-  std::vector<std::string_view> textTerms;
-  std::unordered_map<std::string_view, bool> inValue;
-  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
-    textTerms.push_back(SubTerm);
-    inValue.emplace(SubTerm, false);
-    return true;
-  });
-  std::unordered_set<std::string_view> seen;
+  const std::vector<std::string_view> textTerms = SubTermsOf(Text, StartCross, EndCross);
+  const TSubTermSet inText(textTerms);
+  TSubTermSet inValue;
   bool allFound = true;
   ForEachSubTerm(Value, StartCross, EndCross, [&](std::string_view SubTerm) {
-    const auto found = inValue.find(SubTerm);
-    const bool firstCopy = seen.insert(SubTerm).second;
-    if (found != inValue.end()) {
-      found->second = true;
-    }
-    allFound = allFound && firstCopy && found != inValue.end();
+    const bool firstCopy = inValue.Insert(SubTerm);
+    allFound = allFound && firstCopy && inText.Contains(SubTerm);
     return allFound || !StopAtMissing;
   });
   if (!allFound && StopAtMissing) {
@@ -91,7 +142,7 @@ bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartC
   }
   std::string rest;
   for (const std::string_view subTerm : textTerms) {
-    if (!inValue[subTerm]) {
+    if (!inValue.Contains(subTerm)) {
       rest += subTerm;
     }
   }
@@ -101,14 +152,11 @@ bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartC
 
 std::string IntersectSubTerms(std::string_view A, std::string_view B, char StartCross,
                               char EndCross) {
-  std::unordered_set<std::string_view> termsOfA;
-  ForEachSubTerm(A, StartCross, EndCross, [&termsOfA](std::string_view SubTerm) {
-    termsOfA.insert(SubTerm);
-    return true;
-  });
+  const std::vector<std::string_view> termsOfA = SubTermsOf(A, StartCross, EndCross);
+  const TSubTermSet inA(termsOfA);
   std::string common;
   ForEachSubTerm(B, StartCross, EndCross, [&](std::string_view SubTerm) {
-    if (termsOfA.contains(SubTerm)) {
+    if (inA.Contains(SubTerm)) {
       common += SubTerm;
     }
     return true;
@@ -320,6 +368,34 @@ private:
   TWorkMeter& FWork;
 };
 
+// A set of space ids, which are below twice the term's length plus one: one flag per id, and the
+// list of the flags set, so that clearing costs what was set, not the term's length.
+class TSpaceSet {
+public:
+  bool Contains(std::size_t Id) const { return Id < FFlags.size() && FFlags[Id] != 0; }
+
+  void Insert(std::size_t Id) {
+    if (Id >= FFlags.size()) {
+      FFlags.resize(std::max(Id + 1, 2 * FFlags.size()), 0);
+    }
+    if (FFlags[Id] == 0) {
+      FFlags[Id] = 1;
+      FSet.push_back(Id);
+    }
+  }
+
+  void Clear() {
+    for (const std::size_t id : FSet) {
+      FFlags[id] = 0;
+    }
+    FSet.clear();
+  }
+
+private:
+  std::vector<std::uint8_t> FFlags;
+  std::vector<std::size_t> FSet;
+};
+
 // One attempt after another to match a prepared rule at the front of the rest of a term.
 //
 // A part's text is first a view into the term; only when bound letters take their sub-terms out
@@ -333,7 +409,7 @@ public:
   // Matches the rule at the front of the rest; on success MatchLength is the length of the
   // matched text and Built the filled-in replacement.
   bool TryMatch(TTermGapBuffer& Term, std::size_t& MatchLength, std::string& Built) {
-    if (!FRule.Parts.empty() && FFailedFirstSpaces.contains(Term.SpaceId(FRule.Prefix.size()))) {
+    if (!FRule.Parts.empty() && FFailedFirstSpaces.Contains(Term.SpaceId(FRule.Prefix.size()))) {
       return false;
     }
     FParts = FRule.Parts;
@@ -347,7 +423,7 @@ public:
   }
 
   // After a replacement the text of the rest is new, so what was learnt about it no longer holds.
-  void ForgetFailures() { FFailedFirstSpaces.clear(); }
+  void ForgetFailures() { FFailedFirstSpaces.Clear(); }
 
 private:
   bool FindPartTexts(TTermGapBuffer& Term, std::size_t& MatchLength) {
@@ -358,7 +434,7 @@ private:
         // Every later start in the same space sees a tail of the same sub-terms, so the first
         // part cannot find its follow text there either.
         if (k == 0) {
-          FFailedFirstSpaces.insert(Term.SpaceId(start));
+          FFailedFirstSpaces.Insert(Term.SpaceId(start));
         }
         return false;
       }
@@ -382,7 +458,7 @@ private:
     std::size_t position = Start;
     // Whole crosses are stepped over at once, so the work is the steps, not the distance.
     std::size_t steps = 0;
-    while (!text.substr(position).starts_with(Follow)) {
+    while (!StartsWith(text, position, Follow)) {
       if (position == text.size() || IsClosing(text[position], FStartCross, FEndCross)) {
         FWork.Add(steps);
         return false;
@@ -522,7 +598,7 @@ private:
   std::vector<TVariable> FVariables;
   std::vector<std::size_t> FOpenParts;
   // The spaces in which the first part failed to find its follow text.
-  std::unordered_set<std::size_t> FFailedFirstSpaces;
+  TSpaceSet FFailedFirstSpaces;
   TWorkMeter& FWork;
 };
 
@@ -548,7 +624,7 @@ public:
       PollStop();
       FWork.Check();
       const std::string_view rest = buffer.Rest();
-      if (!rest.starts_with(FRule.Prefix)) {
+      if (!StartsWith(rest, 0, FRule.Prefix)) {
         buffer.Advance(std::min(rest.size(), std::max<std::size_t>(rest.find(FRule.Prefix), 1)));
         continue;
       }
