@@ -4,3 +4,4 @@
 
 extern const TCliCommand TransformCommand;
 extern const TCliCommand SolveCommand;
+extern const TCliCommand CnfCommand;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const TCliCommand* const Commands[] = {&TransformCommand, &SolveCommand};
+const TCliCommand* const Commands[] = {&TransformCommand, &SolveCommand, &CnfCommand};
 
 void WriteOverview(std::ostream& Out) {
   Out << "Aufruf: kreuzform-cli BEFEHL [OPTIONEN] [ARGUMENTE]\n\nBefehle:\n";
