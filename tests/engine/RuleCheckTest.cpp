@@ -16,8 +16,9 @@ struct TRuleCheckCase {
   std::string Text;
 };
 
+// The name only: CTest's test list quotes names in brackets that a "]=]" in a rule would close.
 void PrintTo(const TRuleCheckCase& Case, std::ostream* Out) {
-  *Out << Case.Pattern << '=' << Case.Replacement;
+  *Out << Case.Name;
 }
 
 class RuleCheckCases : public testing::TestWithParam<TRuleCheckCase> {};
