@@ -228,10 +228,11 @@ def read_cubes(term, attributes):
         while i < len(term) and term[i] != "]":
             if term.startswith("[", i):
                 end = term.find("]", i)
-                members = term[i + 1:end]
-                if end < 0 or "[" in members or any(m not in row_of for m in members):
+                member = term[i + 1:end]
+                # A member cross of several letters says "one of them", not "all of them".
+                if end < 0 or len(member) != 1 or member not in row_of:
                     return None
-                true_rows.update(row_of[m] for m in members)
+                true_rows.add(row_of[member])
                 i = end + 1
             elif term[i] in row_of:
                 false_rows.add(row_of[term[i]])
