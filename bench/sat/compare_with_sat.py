@@ -215,24 +215,28 @@ def solve_values(output):
     return values, rows
 
 
-def read_cubes(term, attributes):
-    """The solution crosses of a solution term as (true rows, false rows), or None when the term
-    has another form."""
+def read_solution_crosses(term, attributes):
+    """The solution crosses of a solution term, each as (true rows, false rows, clauses): a member
+    cross of one letter makes it true, a letter in the cross false, and a member cross of several
+    letters is a condition the rules left open, "one of them is true". None when the term has
+    another form."""
     row_of = {LETTERS[i]: i for i in range(attributes)}
-    cubes, i = [], 0
+    crosses, i = [], 0
     while i < len(term):
         if term[i] != "[":
             return None
         i += 1
-        true_rows, false_rows = set(), set()
+        true_rows, false_rows, clauses = set(), set(), []
         while i < len(term) and term[i] != "]":
-            if term.startswith("[", i):
+            if term[i] == "[":
                 end = term.find("]", i)
                 member = term[i + 1:end]
-                # A member cross of several letters says "one of them", not "all of them".
-                if end < 0 or len(member) != 1 or member not in row_of:
+                if end < 0 or not member or any(m not in row_of for m in member):
                     return None
-                true_rows.add(row_of[member])
+                if len(member) == 1:
+                    true_rows.add(row_of[member])
+                else:
+                    clauses.append({row_of[m] for m in member})
                 i = end + 1
             elif term[i] in row_of:
                 false_rows.add(row_of[term[i]])
@@ -241,23 +245,24 @@ def read_cubes(term, attributes):
                 return None
         if i == len(term):
             return None
-        cubes.append((true_rows, false_rows))
+        crosses.append((true_rows, false_rows, clauses))
         i += 1
-    return cubes
+    return crosses
 
 
-def expand(cubes, attributes):
+def expand(crosses, attributes):
     """Every solution the solution crosses stand for, or None when there are too many."""
     solutions = set()
-    for true_rows, false_rows in cubes:
+    for true_rows, false_rows, clauses in crosses:
         if true_rows & false_rows:
             continue
         free = [r for r in range(attributes) if r not in true_rows and r not in false_rows]
         if len(solutions) + (1 << len(free)) > MAX_EXPANDED_SOLUTIONS:
             return None
         for mask in range(1 << len(free)):
-            solutions.add(frozenset(true_rows | {free[k] for k in range(len(free))
-                                                 if mask >> k & 1}))
+            solution = true_rows | {free[k] for k in range(len(free)) if mask >> k & 1}
+            if all(clause & solution for clause in clauses):
+                solutions.add(frozenset(solution))
     return solutions
 
 
@@ -265,15 +270,15 @@ def kreuzform_solutions(term, attributes):
     if term == "":
         return set()
     if term == "[]":
-        return expand([(set(), set())], attributes)
-    cubes = read_cubes(term, attributes)
-    return None if cubes is None else expand(cubes, attributes)
+        return expand([(set(), set(), [])], attributes)
+    crosses = read_solution_crosses(term, attributes)
+    return None if crosses is None else expand(crosses, attributes)
 
 
 def verdict(kreuzform_run, picosat_run, attributes, strict):
     """Whether both found the same solutions: "same", "same, rows partial" (the solution
-    crosses stand for the right solutions, but some row stands for several), "DIFFERENT", or
-    why it cannot be said."""
+    crosses stand for the right solutions, but some row stands for several or leaves a condition
+    open), "DIFFERENT", or why it cannot be said."""
     if kreuzform_run.timed_out or picosat_run.timed_out:
         return "-"
     if kreuzform_run.status != 0:
