@@ -26,9 +26,9 @@ public:
   virtual std::string ReadString(const std::string& Section, const std::string& Key,
                                  const std::string& Default);
   // Sets the key's value, adding key, section and file as needed. The change reaches the disk
-  // with UpdateFile, which fails with "nach <file> kann nicht geschrieben werden". A section name
-  // holding "]", a key holding "=" or beginning with "[" or ";", and line breaks in any of them
-  // could not be read back and are refused.
+  // with UpdateFile, which fails with "nach <file> kann nicht geschrieben werden: <reason>". A
+  // section name holding "]", a key holding "=" or beginning with "[" or ";", and line breaks in
+  // any of them could not be read back and are refused.
   virtual void WriteString(const std::string& Section, const std::string& Key,
                            const std::string& Value);
   virtual int ReadInteger(const std::string& Section, const std::string& Key, int Default);
