@@ -1,7 +1,6 @@
 // kreuzform-cli rules: every rule of the rule file, checked by value.
 #include "CliCommands.h"
 
-#include "config/U_Text.h"
 #include "engine/RuleCheck.h"
 
 #include <algorithm>
@@ -16,6 +15,9 @@ void RunRules(const std::vector<std::string>& Arguments) {
   }
   TPatterns patterns;
   LoadPatterns(patterns, RuleFileOption(options));
+  for (const std::string& warning : patterns.Warnings) {
+    ReportWarning(warning);
+  }
   if (patterns.Rules.empty()) {
     std::cout << "Die Regeldatei enthält keine Regeln\n";
     return;
@@ -23,8 +25,8 @@ void RunRules(const std::vector<std::string>& Arguments) {
   const std::vector<TRuleCheck> checks = CheckRules(patterns);
   for (std::size_t i = 0; i < checks.size(); ++i) {
     const TPattern& rule = patterns.Rules[i];
-    std::cout << Latin1ToUtf8(rule.Name) << '\t' << Latin1ToUtf8(rule.Pattern) << '='
-              << Latin1ToUtf8(rule.Replacement) << '\t' << RuleCheckText(checks[i]) << '\n';
+    std::cout << OutputField(rule.Name) << '\t' << OutputField(rule.Pattern) << '='
+              << OutputField(rule.Replacement) << '\t' << RuleCheckText(checks[i]) << '\n';
   }
   if (std::any_of(checks.begin(), checks.end(),
                   [](const TRuleCheck& Check) { return Check.Verdict != TRuleVerdict::Sound; })) {
