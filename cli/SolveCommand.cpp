@@ -1,7 +1,7 @@
 // kreuzform-cli solve: the puzzle solver on the command line.
 #include "CliCommands.h"
+#include "PuzzleArgument.h"
 
-#include "U_PuzzleFile.h"
 #include "U_PuzzleTerm.h"
 #include "U_Solver.h"
 #include "U_Text.h"
@@ -29,15 +29,6 @@ void WriteRows(const TSolutionRows& Rows) {
     }
     std::cout << '\n';
   }
-}
-
-TPuzzle LoadPuzzle(const std::string& FileArgument) {
-  const TPuzzleFileContent content =
-      LoadPuzzleFile(ExistingFileArgument(FileArgument), InitialPuzzle());
-  if (content.SkippedEntries > 0) {
-    std::cerr << "kreuzform-cli: " << SkippedEntriesMessage(content.SkippedEntries) << '\n';
-  }
-  return content.Puzzle;
 }
 
 void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options) {
@@ -69,7 +60,7 @@ void RunSolve(const std::vector<std::string>& Arguments) {
   if (options.Operands().size() != 1) {
     throw TUsageError("Genau eine Rätseldatei angeben");
   }
-  const TPuzzle puzzle = LoadPuzzle(options.Operands().front());
+  const TPuzzle puzzle = LoadPuzzleArgument(options.Operands().front());
   if (options.Flag("--term")) {
     std::cout << Latin1ToUtf8(BuildPuzzleTerm(puzzle)) << '\n';
     return;
