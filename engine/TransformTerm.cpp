@@ -118,3 +118,7 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
   return RunCycles(ApplySubstitutions(Term, Options.Limits), StartCross, EndCross, Patterns, OnStep,
                    Options);
 }
+
+std::string SubstitutedTerm(const std::string& Term, const TTransformLimits& Limits) {
+  return ApplySubstitutions(Term, Limits);
+}
