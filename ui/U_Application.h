@@ -6,7 +6,7 @@
 // lets through, so that no exception crosses Qt's event loop. The window's own handlers are
 // called through ShowErrors, which catches right where Qt calls in: Qt's widget code is built
 // without exception support and would skip its clean-up if an exception unwound through it.
-#include "U_Text.h"
+#include "config/U_Text.h"
 
 #include <QApplication>
 
