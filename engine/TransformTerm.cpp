@@ -76,6 +76,11 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
 // Cycles C5 and the rules over the substituted term until nothing changes.
 std::string RunCycles(std::string Term, char StartCross, char EndCross, const TPatterns& Patterns,
                       const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
+  // The caller learns what the rule set's reading found odd before the first step.
+  for (const std::string& warning : Patterns.Warnings) {
+    if (Options.OnWarning)
+      Options.OnWarning(warning);
+  }
   const TPreparedRuleSet rules = PrepareRuleSet(Patterns, StartCross, EndCross);
   TWorkMeter work(Options.Limits.MaxWork);
   TC5Memo memo;
@@ -107,10 +112,6 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
   const std::string term = ApplySubstitutions(Term, Options.Limits);
   TPatterns patterns;
   LoadPatterns(patterns, Options.RuleFileName);
-  for (const std::string& warning : patterns.Warnings) {
-    if (Options.OnWarning)
-      Options.OnWarning(warning);
-  }
   return RunCycles(term, StartCross, EndCross, patterns, OnStep, Options);
 }
 

@@ -67,6 +67,7 @@ void TForm1::A_PuzzleLoadExecute() {
                              QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
   }
   for (const std::string& warning : content.Warnings) {
-    ShowMessage(QString::fromUtf8(warning));
+    QMessageBox::information(this, QApplication::applicationDisplayName(),
+                             QString::fromUtf8(warning));
   }
 }
