@@ -8,9 +8,9 @@
 // copy command, and the puzzle tabs get files of their own. Handlers are called through
 // ShowErrors (U_Application.h): their errors reach the error box without unwinding through Qt.
 #include "U_Puzzle.h"
-#include "U_QtCanvas.h"
+#include "export/U_QtCanvas.h"
 #include "U_Solver.h"
-#include "U_Term.h"
+#include "engine/U_Term.h"
 #include "ui_U_EnterTerm.h"
 
 #include <QElapsedTimer>
