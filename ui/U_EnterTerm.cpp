@@ -70,6 +70,7 @@ void TForm1::SetUpConverter() {
   StringGrid1->viewport()->installEventFilter(this);
   connect(Kopieren1, &QAction::triggered, this,
           [this] { ShowErrors([this] { Kopieren1Click(); }); });
+  SetUpExport();
 
   FStopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   FStopShortcut->setEnabled(false);

@@ -8,9 +8,10 @@
 // copy command, and the puzzle tabs get files of their own. Handlers are called through
 // ShowErrors (U_Application.h): their errors reach the error box without unwinding through Qt.
 #include "U_Puzzle.h"
+#include "export/U_Derivation.h"
 #include "export/U_QtCanvas.h"
 #include "U_Solver.h"
-#include "engine/U_Term.h"
+#include "U_Term.h"
 #include "ui_U_EnterTerm.h"
 
 #include <QElapsedTimer>
@@ -53,6 +54,12 @@ public:
   // current row). Returns whether the context menu should open.
   bool StringGrid1ContextPopup(const std::optional<QPoint>& MousePos);
   void Kopieren1Click();
+  // The export of the whole derivation (U_EnterTermExport.cpp): the grid's rows, written into
+  // FileName in the format of its extension (Scale for a PNG), and the menu command that asks
+  // for both.
+  TDerivation ConverterRows() const;
+  void ExportDerivation(const std::string& FileName, double Scale);
+  void Exportieren1Click();
 
   // Puzzle tabs: attributes and functions (U_EnterTermPuzzleEditing.cpp).
   void InitPuzzle();
@@ -144,6 +151,7 @@ private:
   void SetUpFonts();
   void BindToolButtons();
   void SetUpConverter();
+  void SetUpExport();
   void SetUpPuzzle();
   void SetUpConditionList();
   bool FilterEvent(QObject* Watched, QEvent& Event);

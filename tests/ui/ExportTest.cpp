@@ -1,0 +1,96 @@
+// The converter's export of the whole derivation, from the window's own rows: the text as the
+// grid lists it, the pictures with the grid's measures.
+#include "U_Application.h"
+#include "UiTest.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImageReader>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+class TExportTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+
+  TForm1& Form() { return F.Form(); }
+  std::string FileIn(const QString& Name) const { return (F.Dir() + "/" + Name).toStdString(); }
+
+  void Transform(const QString& Term) {
+    F.Type(Term);
+    F.PressEnter();
+  }
+
+  // The grid widens its label column for the labels of the steps, not for "Eingabe" of the input
+  // row; the export fits every label.
+  int GridWidth() {
+    const int inputLabel = GridMetrics(Form()).horizontalAdvance(QStringLiteral("Eingabe")) + 4;
+    return std::max(Form().StringGrid1->columnWidth(0), inputLabel) +
+           Form().StringGrid1->columnWidth(1);
+  }
+  int RowsHeight() {
+    int height = 0;
+    for (int row = 0; row < Form().StringGrid1->RowCount(); ++row)
+      height += Form().StringGrid1->rowHeight(row);
+    return height;
+  }
+
+private slots:
+  void init() { F.Start({"C1=[[a]]=a"}); }
+  void cleanup() { F.Stop(); }
+
+  void ContextMenuOffersTheExport() {
+    const QList<QAction*> actions = Form().TU_SG_Popup->actions();
+    QVERIFY(std::any_of(actions.begin(), actions.end(), [](const QAction* Action) {
+      return Action->text() == QStringLiteral("Umformung &exportieren...");
+    }));
+  }
+
+  // Empty crosses shown with two spaces are written as typed again.
+  void TextHoldsEveryRowAsTheGridListsIt() {
+    Transform("[[b]][]a");
+    Form().ExportDerivation(FileIn("u.txt"), 1);
+    QFile file(F.Dir() + "/u.txt");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList expected;
+    for (int row = 0; row < Form().StringGrid1->RowCount(); ++row)
+      expected << F.Column(0)[row] + "\t" + F.Column(1)[row].replace("[  ]", "[]");
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected.join("\n") + "\n");
+    QCOMPARE(expected.first(), QStringLiteral("Eingabe\t[[b]][]a"));
+    QVERIFY(expected.last().startsWith(QStringLiteral("Ende\t")));
+  }
+
+  // The columns and every row are exactly as wide and high as in the grid.
+  void PicturesHaveTheGridsMeasures() {
+    Transform("[[x][y]]z");
+    Form().ExportDerivation(FileIn("u.svg"), 1);
+    QFile svg(F.Dir() + "/u.svg");
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch viewBox =
+        QRegularExpression(R"(viewBox="0 0 (\d+) (\d+)") ").match(QString::fromUtf8(svg.readAll()));
+        QVERIFY(viewBox.hasMatch());
+    const QSize size(viewBox.captured(1).toInt(), viewBox.captured(2).toInt());
+    QCOMPARE(size, QSize(GridWidth(), RowsHeight()));
+
+    Form().ExportDerivation(FileIn("u.png"), 2);
+    QCOMPARE(QImageReader(F.Dir() + "/u.png").size(), size * 2);
+  }
+
+  void UnknownFormatGoesToTheErrorBox() {
+    Transform("a");
+    TMessageBoxWatcher watcher;
+    ShowErrors([this] { Form().ExportDerivation(FileIn("u.jpg"), 1); });
+    QCOMPARE(watcher.Texts.size(), 1);
+    QVERIFY(watcher.Texts.first().startsWith(QStringLiteral("Das Exportformat von")));
+    QVERIFY(!QFile::exists(F.Dir() + "/u.jpg"));
+  }
+};
+
+KF_UI_TEST(TExportTest);
+
+#include "ExportTest.moc"
