@@ -71,9 +71,9 @@ private slots:
     Form().ExportDerivation(FileIn("u.svg"), 1);
     QFile svg(F.Dir() + "/u.svg");
     QVERIFY(svg.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch viewBox =
-        QRegularExpression(R"(viewBox="0 0 (\d+) (\d+)") ").match(QString::fromUtf8(svg.readAll()));
-        QVERIFY(viewBox.hasMatch());
+    const QRegularExpression viewBoxPattern(QStringLiteral("viewBox=\"0 0 (\\d+) (\\d+)\""));
+    const QRegularExpressionMatch viewBox = viewBoxPattern.match(QString::fromUtf8(svg.readAll()));
+    QVERIFY(viewBox.hasMatch());
     const QSize size(viewBox.captured(1).toInt(), viewBox.captured(2).toInt());
     QCOMPARE(size, QSize(GridWidth(), RowsHeight()));
 
