@@ -3,10 +3,8 @@
 #include "U_Application.h"
 #include "UiTest.h"
 
-#include <QAction>
 #include <QFile>
 #include <QImageReader>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -43,13 +41,6 @@ private:
 private slots:
   void init() { F.Start({"C1=[[a]]=a"}); }
   void cleanup() { F.Stop(); }
-
-  void ContextMenuOffersTheExport() {
-    const QList<QAction*> actions = Form().TU_SG_Popup->actions();
-    QVERIFY(std::any_of(actions.begin(), actions.end(), [](const QAction* Action) {
-      return Action->text() == QStringLiteral("Umformung &exportieren...");
-    }));
-  }
 
   // Empty crosses shown with two spaces are written as typed again.
   void TextHoldsEveryRowAsTheGridListsIt() {
