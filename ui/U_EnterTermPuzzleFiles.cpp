@@ -1,9 +1,10 @@
 // Saving and loading puzzles: the file is asked for, remembered as the current puzzle file, and
-// written from or read into the widgets.
-#include "U_EnterTerm.h"
-#include "U_FileUtils.h"
-#include "U_PuzzleFile.h"
+// written from or read into the puzzle editor.
+#include "config/U_FileUtils.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "ui/U_EnterTerm.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ bool ChooseFile(TForm1& Form, TForm1::TFileDialogKind Kind) {
 
 void TForm1::A_PuzzleSaveExecute() {
   if (ChooseFile(*this, TFileDialogKind::Save)) {
-    SavePuzzleFile(PuzzleFileName, PuzzleSnapshot());
+    SavePuzzleFile(PuzzleFileName, Puzzle());
   }
 }
 
@@ -58,10 +59,11 @@ void TForm1::A_PuzzleLoadExecute() {
   if (!ChooseFile(*this, TFileDialogKind::Open)) {
     return;
   }
-  const TPuzzleFileContent content = LoadPuzzleFile(PuzzleFileName, PuzzleSnapshot());
-  ApplyPuzzle(content.Puzzle);
-  UpdateCombinationCount();
+  const TPuzzleFileContent content = LoadPuzzleFile(PuzzleFileName, Puzzle());
+  FPuzzleEditor->SetPuzzle(content.Puzzle);
+  FSolution->ResetStatistics();
   if (content.SkippedEntries > 0) {
-    ShowMessage(QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
+    QMessageBox::information(this, QApplication::applicationDisplayName(),
+                             QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
   }
 }

@@ -50,7 +50,7 @@ private slots:
 
   void TheWorkedExampleIsSolved() {
     MakeExample();
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     QCOMPARE(Statistics(), (QStringList{"3", "21", "2", "3"}));
     QCOMPARE(Form().E_Loesungsterm->text(), QString("[[a]bc][[b]ac][[c]ab]"));
     QCOMPARE(Form().E_Loesung->RowCount(), 3);
@@ -72,9 +72,9 @@ private slots:
     names['b'] = "Lang und breit";
     Form().FillSolutionGrid("[[a][b]][[a]][[b]][[a]][[b]]", names);
     QCOMPARE(Form().E_Loesung->columnCount(), 2);
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     const QStringList first = SolutionCells();
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     QCOMPARE(SolutionCells(), first);
     QCOMPARE(Form().E_Loesung->columnCount(), 1);
     QCOMPARE(Form().E_Loesung->RowCount(), 3);
@@ -102,7 +102,7 @@ private slots:
     if (withCondition) {
       AddCondition(Form(), 0); // exactly one of nothing: never
     }
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     QCOMPARE(Form().E_Loesungsterm->text(), term);
     QCOMPARE(SolutionCells(), QStringList{cell});
     QCOMPARE(Form().L_Loesungen->text(), count);
@@ -147,7 +147,9 @@ private slots:
     QTimer::singleShot(300, Form().E_Conditions,
                        [&] { QTest::keyClick(Form().E_Conditions, Qt::Key_Escape); });
     QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
-    QCOMPARE(boxes.Texts, QStringList{"Umformung abgebrochen"});
+    QVERIFY(F.WaitForRun());
+    QVERIFY(boxes.Texts.isEmpty());
+    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
     QVERIFY(Form().L_Steps->text().toInt() > 1);
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
     QVERIFY(!Form().E_Form->isReadOnly());
@@ -155,7 +157,7 @@ private slots:
     F.Stop();
     F.Start(DoubleCrossRule);
     MakeExample();
-    Form().A_PuzzleSolveExecute(); // the next solve runs to its end
+    F.Solve(); // the next solve runs to its end
     QCOMPARE(Form().L_Loesungen->text(), QString("3"));
   }
 
