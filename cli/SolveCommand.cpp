@@ -81,6 +81,7 @@ const TCliCommand SolveCommand = {
     "Zeile aus (die Namen der wahren Merkmale, durch Tabulatoren getrennt), oder \"Wahr\"\n"
     "bzw. \"Falsch\".\n"
     "\n"
-    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
+    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
+    "                 ~/.config/kreuzform/kreuzform.ini)\n"
     "  --term         nur den Rätselterm ausgeben\n",
     RunSolve};

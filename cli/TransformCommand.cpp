@@ -1,5 +1,6 @@
 // kreuzform-cli transform: the term converter on the command line.
 #include "CliCommands.h"
+#include "TransformExport.h"
 
 #include "U_Term.h"
 #include "U_Text.h"
@@ -93,10 +94,20 @@ private:
 };
 
 void RunTransform(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--final"}, {"--rules"});
+  const TOptions options(Arguments, {"--final"}, {"--rules", "--export", "--scale"});
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
   transformOptions.OnWarning = ReportWarning;
+  if (options.Flag("--export")) {
+    if (options.Operands().size() != 1 || options.Flag("--final"))
+      throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
+    const std::string input = Utf8ToLatin1(options.Operands().front());
+    CheckCrossCounts(input);
+    ExportTransform(options, DeriveTerm(input, transformOptions));
+    return;
+  }
+  if (options.Flag("--scale"))
+    throw TUsageError("--scale gilt nur mit --export");
   TTransformRun run(transformOptions, options.Flag("--final"));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {
@@ -124,8 +135,14 @@ const TCliCommand TransformCommand = {
     "getrennt; eine Leerzeile trennt die Schritte zweier Terme. Tabulator, Wagenrücklauf und\n"
     "Zeilenvorschub in einer Bezeichnung oder einem Term erscheinen als \\t, \\r und \\n, ein\n"
     "Rückstrich als \\\\. Eine Eingabezeile, die länger ist als jeder zulässige Term, wird\n"
-    "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe.\n"
+    "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe. Mit --export\n"
+    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe.\n"
     "\n"
-    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
-    "  --final        nur den Endterm jeder Eingabe ausgeben\n",
+    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
+    "                 ~/.config/kreuzform/kreuzform.ini)\n"
+    "  --final        nur den Endterm jeder Eingabe ausgeben\n"
+    "  --export DATEI die ganze Umformung in DATEI schreiben, jeden Schritt mit seiner\n"
+    "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png oder\n"
+    "                 .txt (Bezeichnung, Tabulator, Term je Zeile)\n"
+    "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n",
     RunTransform};

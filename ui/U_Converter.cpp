@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 
 #include <algorithm>
 #include <limits>
@@ -45,16 +44,6 @@ QString UnbalancedReason(const std::string& Term, const TTermDrawInfo& Info) {
                         "es müssen gleich viele sein.")
       .arg(opening)
       .arg(closing);
-}
-
-// Room for a row's mark in front of its label: the icon and the gap after it.
-int MarkExtent(const TConverterRow& Row) {
-  if (Row.Mark == TRowMark::None) {
-    return 0;
-  }
-  const QStyle& style = *QApplication::style();
-  return style.pixelMetric(QStyle::PM_SmallIconSize) +
-         2 * style.pixelMetric(QStyle::PM_FocusFrameHMargin);
 }
 
 } // namespace
@@ -116,7 +105,13 @@ void TConverter::ShowRowSizes(int First, int Last) {
       int labelWidth = 0;
       int labelHeight = 0;
       FGridCanvas.TextExtent(shown.Label, labelWidth, labelHeight);
-      FGrid.WidenColumn(LabelColumn, CellExtent(labelWidth + MarkExtent(shown)));
+      FGrid.WidenColumn(LabelColumn, CellExtent(labelWidth));
+    }
+    // A marked label is drawn by the grid itself, icon and margins included: it says how much
+    // room that takes.
+    if (shown.Mark != TRowMark::None) {
+      const QModelIndex shownLabel = FGrid.model()->index(row, LabelColumn);
+      FGrid.WidenColumn(LabelColumn, CellExtent(FGrid.sizeHintForIndex(shownLabel).width()));
     }
     FGrid.WidenColumn(TermColumn, CellExtent(shown.Info.Width));
     FGrid.SetRowHeight(row, CellExtent(shown.Info.Height));

@@ -107,6 +107,15 @@ private slots:
     }
     QCOMPARE(marks, Marks);
     QCOMPARE(notes, Notes);
+    // A marked label is shown whole, icon and all.
+    TStringGrid& grid = *Form().StringGrid1;
+    for (int row = 1; row < Labels.size(); ++row) {
+      if (!Marks[row].isEmpty()) {
+        QVERIFY(grid.columnWidth(0) >= grid.sizeHintForIndex(grid.model()->index(row, 0)).width());
+        QVERIFY(grid.sizeHintForIndex(grid.model()->index(row, 0)).width() >
+                GridMetrics(Form()).horizontalAdvance(Labels[row]) + 16);
+      }
+    }
   }
 
   void ValueTableOfTheInputAppliesItsSubstitutions() {
