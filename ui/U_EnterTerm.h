@@ -101,8 +101,9 @@ public:
   void A_PuzzleSolveExecute();
   void OnTransformStep(const std::string& Label, const std::string& Term, int MaxDepth,
                        int CountAtMaxDepth);
-  // Returns the number of solution rows shown.
-  std::size_t FillSolutionGrid(const std::string& Term, const TNamesByLetter& Names);
+  // Shows the rows of Result with the attributes' names as they are now, its count and its
+  // warnings.
+  void FillSolutionGrid(const TSolveResult& Result);
 
   // Puzzle files (U_EnterTermPuzzleFiles.cpp).
   enum class TFileDialogKind { Open, Save };

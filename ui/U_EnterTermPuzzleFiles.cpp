@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace {
 
 // File names are the system's bytes, not Latin-1 text like the puzzle.
@@ -55,10 +57,18 @@ void TForm1::A_PuzzleSaveExecute() {
 }
 
 void TForm1::A_PuzzleLoadExecute() {
+  const std::string currentFileName = PuzzleFileName;
   if (!ChooseFile(*this, TFileDialogKind::Open)) {
     return;
   }
-  const TPuzzleFileContent content = LoadPuzzleFile(PuzzleFileName, PuzzleSnapshot());
+  TPuzzleFileContent content;
+  try {
+    content = LoadPuzzleFile(PuzzleFileName, PuzzleSnapshot());
+  } catch (const std::exception&) {
+    // A refused file leaves the current puzzle, and its file stays the one to save to.
+    PuzzleFileName = currentFileName;
+    throw;
+  }
   ApplyPuzzle(content.Puzzle);
   UpdateCombinationCount();
   if (content.SkippedEntries > 0) {

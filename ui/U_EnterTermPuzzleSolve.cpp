@@ -35,38 +35,37 @@ void TForm1::A_PuzzleSolveExecute() {
   };
   TTransformOptions options;
   options.StopRequested = [this] { return ServiceWindowDuringTransform(); };
-  std::string solution;
+  TSolveResult result;
   {
     const TRunningTransform running(*this);
     try {
-      solution = SolvePuzzle(PuzzleSnapshot(), events, options);
+      result = SolvePuzzle(PuzzleSnapshot(), events, options);
     } catch (const std::exception&) {
       // Closing the window stops a running solve; nobody is left to tell.
       if (!isVisible()) {
         return;
       }
+      // No table of an earlier puzzle may pass for the answer to this one.
+      ShowSolutionRows({});
+      L_Loesungen->setText(QString());
       throw;
     }
   }
-  E_Loesungsterm->setText(FromLatin1(solution));
-  // The names are read now, so that names edited during a long run are the ones shown.
-  const std::size_t rows = FillSolutionGrid(solution, NamesByLetter(PuzzleSnapshot().Attributes));
-  L_Loesungen->setText(FromLatin1(
-      SolutionCount(solution, rows, static_cast<std::size_t>(E_Specifications->RowCount()))));
+  E_Loesungsterm->setText(FromLatin1(result.SolutionTerm));
+  FillSolutionGrid(result);
 }
 
-// On a term that is not in solution form the rows read up to the fault are shown, then the
-// error is reported.
-std::size_t TForm1::FillSolutionGrid(const std::string& Term, const TNamesByLetter& Names) {
-  TSolutionRows rows;
-  try {
-    ReadSolutionRows(Term, Names, rows);
-  } catch (const std::exception&) {
-    ShowSolutionRows(rows);
-    throw;
+// The names are read now, so that names edited during a long run are the ones shown.
+void TForm1::FillSolutionGrid(const TSolveResult& Result) {
+  ShowSolutionRows(SolutionTable(Result, PuzzleSnapshot().Attributes));
+  L_Loesungen->setText(QString::fromStdString(SolutionCountText(Result)));
+  if (!Result.Warnings.empty()) {
+    QStringList warnings;
+    for (const std::string& warning : Result.Warnings) {
+      warnings << QString::fromStdString(warning);
+    }
+    ShowMessage(warnings.join('\n'));
   }
-  ShowSolutionRows(rows);
-  return rows.size();
 }
 
 // Nothing of an earlier table stays; every column is as wide as its widest name plus 4.
