@@ -2,19 +2,24 @@
 # kreuzform's whole set-up on Debian 12: installs what is missing from Debian's packages, builds,
 # and then starts the window, runs the tests, or runs the tests under the sanitizers.
 #
-#   ./build.sh start      build and start the window
-#   ./build.sh test       build and run all tests
+#   ./build.sh start      build what the window needs, and start it
+#   ./build.sh test       build everything and run all tests
 #   ./build.sh sanitize   build with AddressSanitizer and UndefinedBehaviorSanitizer, run all tests
 #   ./build.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS (30)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev fonts-dejavu-core)
+# What configuring and building the window needs; the tests, the sanitizer run and the fuzzing
+# need the rest. A first start installs only the first list, which saves most of the download.
+start_packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
+                libgmock-dev libbenchmark-dev fonts-dejavu-core)
+packages=("${start_packages[@]}" xvfb xauth xdotool clang libclang-rt-14-dev poppler-utils
+          desktop-file-utils)
 
+# install_missing_packages PACKAGE...
 install_missing_packages() {
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$' \
       || missing+=("$package")
   done
@@ -27,12 +32,17 @@ install_missing_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build DIR [cmake options...]
-build() {
+# configure DIR [cmake options...]
+configure() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# build DIR [cmake options...]: everything
+build() {
+  configure "$@"
+  cmake --build "$1" --parallel "$(nproc)"
 }
 
 run_tests() {
@@ -42,8 +52,9 @@ run_tests() {
 
 case "${1:-}" in
   start)
-    install_missing_packages
-    build build
+    install_missing_packages "${start_packages[@]}"
+    configure build
+    cmake --build build --parallel "$(nproc)" --target kreuzform kf_rule_file
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       echo "Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt): das Fenster kann hier nicht starten."
       exit 1
@@ -51,17 +62,17 @@ case "${1:-}" in
     exec build/bin/kreuzform
     ;;
   test)
-    install_missing_packages
+    install_missing_packages "${packages[@]}"
     build build
     run_tests build
     ;;
   sanitize)
-    install_missing_packages
+    install_missing_packages "${packages[@]}"
     build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
   fuzz)
-    install_missing_packages
+    install_missing_packages "${packages[@]}"
     fuzz/run.sh "${2:-30}"
     ;;
   *)

@@ -5,3 +5,6 @@
 extern const TCliCommand TransformCommand;
 extern const TCliCommand SolveCommand;
 extern const TCliCommand CnfCommand;
+extern const TCliCommand TableCommand;
+extern const TCliCommand EqualCommand;
+extern const TCliCommand RulesCommand;

@@ -166,6 +166,9 @@ int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Argum
       InitProgramPaths();
       Command.Run(Arguments);
     }
+  } catch (const TAnswerNo&) {
+    const int written = FinishOutput();
+    return written == ExitOk ? ExitNo : written;
   } catch (const TUsageError& error) {
     ReportError(error.what());
     std::cerr << Command.Usage << '\n';

@@ -12,6 +12,12 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitFailure = 2;
 
+// Thrown by a command that has done and written its work when its answer is "no" (two terms
+// differ, a rule is unsound), so that a script can read the answer from the exit status ExitNo.
+// A wrong call has the same status; its message on stderr tells the two apart.
+class TAnswerNo {};
+constexpr int ExitNo = 1;
+
 // A wrong call: the command's usage is shown with the message.
 class TUsageError : public std::runtime_error {
 public:

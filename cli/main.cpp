@@ -8,7 +8,8 @@
 
 namespace {
 
-const TCliCommand* const Commands[] = {&TransformCommand, &SolveCommand, &CnfCommand};
+const TCliCommand* const Commands[] = {&TransformCommand, &SolveCommand, &CnfCommand,
+                                       &TableCommand,     &EqualCommand, &RulesCommand};
 
 void WriteOverview(std::ostream& Out) {
   Out << "Aufruf: kreuzform-cli BEFEHL [OPTIONEN] [ARGUMENTE]\n\nBefehle:\n";

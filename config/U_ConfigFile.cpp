@@ -9,7 +9,7 @@
 namespace {
 
 std::string ConfigFileName(const std::string& FileName) {
-  return ExpandAppPath(FileName.empty() ? AppFileWithExt(".ini") : FileName);
+  return ExpandAppPath(FileName.empty() ? AppIniFile() : FileName);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "U_FileUtils.h"
 
+#include "config/U_FileSystem.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -17,6 +20,33 @@ const std::string& ProgramFile() {
   if (AppFileName.empty())
     InitAppPaths();
   return AppFileName;
+}
+
+// Where the installed programs find their shipped files, seen from their own folder. The build
+// passes the relation of its install folders; the fuzz build, which has none, gets the usual one.
+#ifndef KF_SHIPPED_FROM_BIN
+#define KF_SHIPPED_FROM_BIN "../share/kreuzform"
+#endif
+
+// $XDG_CONFIG_HOME, which counts only when absolute, else ~/.config; empty without either.
+std::filesystem::path UserConfigDir() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (configHome && configHome[0] == '/')
+    return configHome;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/')
+    return std::filesystem::path(home) / ".config";
+  return {};
+}
+
+void MakeUserCopy(const std::filesystem::path& Shipped, const std::filesystem::path& UserCopy) {
+  std::error_code error;
+  std::filesystem::create_directories(UserCopy.parent_path(), error);
+  if (error)
+    throw std::runtime_error("Der Ordner " + UserCopy.parent_path().string() +
+                             " kann nicht angelegt werden");
+  // Written as a whole or not at all: a half-copied rule file would be read as the user's own.
+  ReplaceFile(UserCopy.string(), ReadWholeFile(Shipped.string()).value_or(""));
 }
 
 } // namespace
@@ -60,4 +90,21 @@ std::string ExpandAppPath(const std::string& FileName) {
 std::string AppFileWithExt(const std::string& Ext) {
   std::filesystem::path file = ProgramFile();
   return file.replace_extension(Ext).string();
+}
+
+std::string AppIniFile() {
+  namespace fs = std::filesystem;
+  const std::string beside = AppFileWithExt(".ini");
+  const fs::path name = fs::path(beside).filename();
+  const fs::path shipped = (fs::path(AppDir()) / KF_SHIPPED_FROM_BIN / name).lexically_normal();
+  std::error_code error;
+  if (fs::exists(beside, error) || !fs::exists(shipped, error))
+    return beside;
+  const fs::path configDir = UserConfigDir();
+  if (configDir.empty())
+    return shipped.string(); // read where it lies; nothing is written into a complete file
+  const fs::path userCopy = configDir / "kreuzform" / name;
+  if (!fs::exists(userCopy, error))
+    MakeUserCopy(shipped, userCopy);
+  return userCopy.string();
 }

@@ -27,3 +27,11 @@ std::string ExpandAppPath(const std::string& FileName);
 // The full name of the program's file with its extension replaced by Ext (".ini"), or Ext
 // appended when the name has none.
 std::string AppFileWithExt(const std::string& Ext);
+
+// The program's own INI file, the rule file. It is the file beside the program when one is there:
+// the portable layout, as in the build folder. An installed program has its shipped copy in
+// ../share/kreuzform/ instead and cannot write beside itself; it uses the user's own copy in
+// $XDG_CONFIG_HOME/kreuzform/ (else ~/.config/kreuzform/), made from the shipped one the first
+// time. Without a shipped copy the name beside the program is kept, so that the file is made
+// there with its defaults as before. Throws a German message when the user's copy cannot be made.
+std::string AppIniFile();

@@ -161,6 +161,27 @@ std::vector<TRuleCheck> CheckRules(const TPatterns& Patterns) {
   return checks;
 }
 
+TRuleSetCheck::TRuleSetCheck(const TPatterns& Patterns) : FChecks(CheckRules(Patterns)) {
+  for (const TPattern& rule : Patterns.Rules) {
+    FNames.push_back(rule.Name);
+  }
+}
+
+const TRuleCheck* TRuleSetCheck::ForStepLabel(const std::string& Label) const {
+  // The driver writes "%d * %s" for a step that applied more than once; a rule may have such a
+  // name itself, so the whole label is looked up first.
+  std::string name = Label;
+  if (std::find(FNames.begin(), FNames.end(), name) == FNames.end()) {
+    const std::size_t times = Label.find(" * ");
+    const bool counted =
+        times != std::string::npos && times > 0 && Label.find_first_not_of("0123456789") == times;
+    name = counted ? Label.substr(times + 3) : "";
+  }
+  // The driver applies the first rule of a name, so its check is the one that counts.
+  const auto found = std::find(FNames.begin(), FNames.end(), name);
+  return found == FNames.end() ? nullptr : &FChecks[found - FNames.begin()];
+}
+
 std::string RuleCheckText(const TRuleCheck& Check) {
   switch (Check.Verdict) {
   case TRuleVerdict::Sound:

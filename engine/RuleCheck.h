@@ -36,5 +36,20 @@ TRuleCheck CheckRule(const TPattern& Rule, char StartCross, char EndCross);
 // The check of every rule of Patterns, in the order of its rules.
 std::vector<TRuleCheck> CheckRules(const TPatterns& Patterns);
 
+// The checks of a rule set, looked up by the label of a transformation step.
+class TRuleSetCheck {
+public:
+  TRuleSetCheck() = default;
+  explicit TRuleSetCheck(const TPatterns& Patterns);
+
+  // The check of the rule that a step labelled Label applied ("C1", or "2 * C1" for a step that
+  // applied it twice), or nullptr when no rule has that name (C5, "Ende").
+  const TRuleCheck* ForStepLabel(const std::string& Label) const;
+
+private:
+  std::vector<std::string> FNames;
+  std::vector<TRuleCheck> FChecks;
+};
+
 // "gültig", or what makes the rule unsound or unchecked, as shown to a person (UTF-8).
 std::string RuleCheckText(const TRuleCheck& Check);

@@ -16,8 +16,9 @@ struct TRuleCheckCase {
   std::string Text;
 };
 
+// The name only: CTest's test list quotes names in brackets that a "]=]" in a rule would close.
 void PrintTo(const TRuleCheckCase& Case, std::ostream* Out) {
-  *Out << Case.Pattern << '=' << Case.Replacement;
+  *Out << Case.Name;
 }
 
 class RuleCheckCases : public testing::TestWithParam<TRuleCheckCase> {};
@@ -92,6 +93,37 @@ TEST(RuleCheck, ChecksEveryRuleInTheRuleFilesCrossCharacters) {
   EXPECT_EQ(RuleCheckText(checks[1]), "ungültig bei a=0: Muster 1, Ersatz 0");
   // "[" and "]" are mere variables in this file.
   EXPECT_EQ(RuleCheckText(checks[2]), "gültig");
+}
+
+TEST(RuleSetCheck, FindsTheRuleOfAStepLabel) {
+  TPatterns patterns;
+  patterns.Rules = {
+      {"C1", "[[a]]", "a"}, {"X", "[a]", "a"}, {"2 * X", "a", "[[a]]"}, {"X", "[[a]]", "a"}};
+  const TRuleSetCheck checks(patterns);
+  struct TLookup {
+    std::string Label;
+    const char* Text; // nullptr: no rule
+  };
+  for (const TLookup& lookup : std::vector<TLookup>{
+           {"C1", "gültig"},
+           {"3 * C1", "gültig"},
+           {"X", "ungültig bei a=0: Muster 1, Ersatz 0"},
+           {"12 * X", "ungültig bei a=0: Muster 1, Ersatz 0"},
+           {"2 * X", "gültig"},
+           {"C5", nullptr},
+           {"2 * C5", nullptr},
+           {"Ende", nullptr},
+           {"x * C1", nullptr},
+           {" * C1", nullptr},
+       }) {
+    const TRuleCheck* check = checks.ForStepLabel(lookup.Label);
+    if (lookup.Text == nullptr) {
+      EXPECT_EQ(check, nullptr) << lookup.Label;
+    } else {
+      ASSERT_NE(check, nullptr) << lookup.Label;
+      EXPECT_EQ(RuleCheckText(*check), lookup.Text) << lookup.Label;
+    }
+  }
 }
 
 } // namespace

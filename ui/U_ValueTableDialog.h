@@ -1,0 +1,44 @@
+#pragma once
+// The value table of a term in a window of its own: one row per assignment of the term's
+// variables, with their values and the term's value, 1 for marked and 0 for unmarked.
+#include "engine/TermValue.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <string>
+
+class QTableView;
+
+// A value table as rows of digits: the variables' columns, then "Wert".
+class TValueTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+public:
+  explicit TValueTableModel(TValueTable Table, QObject* Parent = nullptr);
+
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+  TValueTable FTable;
+
+  int ValueColumn() const { return static_cast<int>(FTable.Variables.size()); }
+};
+
+class TValueTableDialog : public QDialog {
+  Q_OBJECT
+
+public:
+  // Throws std::runtime_error with a German message, before anything is shown, for a term that
+  // has no table (unbalanced, or more variables than a table shows).
+  TValueTableDialog(const std::string& Term, char StartCross, char EndCross,
+                    QWidget* Parent = nullptr);
+
+  QTableView* TableView() const { return FView; }
+
+private:
+  QTableView* FView = nullptr;
+};
