@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -21,14 +22,21 @@ constexpr int NoVariable = -1;
 
 // How often the stop check is asked: once per this many steps of the diagram's operations.
 constexpr std::uint32_t StopCheckInterval = 1u << 14;
-// Slots of the lossy cache of disjunctions: a lost entry only costs its recomputation.
-constexpr std::size_t OrCacheSize = std::size_t{1} << 20;
+// Slots of the lossy cache of disjunctions, a power of two: a lost entry only costs its
+// recomputation. A short term needs few, and a fresh cache for each solve must stay cheap.
+constexpr std::size_t MinOrCacheSize = std::size_t{1} << 10;
+constexpr std::size_t MaxOrCacheSize = std::size_t{1} << 20;
+
+std::size_t OrCacheSizeFor(std::size_t TermLength) {
+  return std::clamp(std::bit_ceil(TermLength), MinOrCacheSize, MaxOrCacheSize);
+}
 
 class TDecisionDiagram {
 public:
-  TDecisionDiagram(int Variables, const std::function<bool()>& StopRequested, std::size_t MaxNodes)
+  TDecisionDiagram(int Variables, std::size_t TermLength,
+                   const std::function<bool()>& StopRequested, std::size_t MaxNodes)
       : FVariables(Variables), FMaxNodes(MaxNodes), FStopRequested(StopRequested),
-        FOrCache(OrCacheSize), FSlots(1024, NoRef) {
+        FOrCache(OrCacheSizeFor(TermLength)), FSlots(1024, NoRef) {
     FNodes.push_back({Variables, FalseRef, FalseRef});
     FNodes.push_back({Variables, TrueRef, TrueRef});
     FNegations.assign(2, NoRef);
@@ -60,7 +68,7 @@ public:
     if (A > B) {
       std::swap(A, B);
     }
-    TOrEntry& entry = FOrCache[(A * 0x9E3779B1u ^ B) & (OrCacheSize - 1)];
+    TOrEntry& entry = FOrCache[(A * 0x9E3779B1u ^ B) & (FOrCache.size() - 1)];
     if (entry.A == A && entry.B == B) {
       return entry.Result;
     }
@@ -225,7 +233,8 @@ TSolutionSet CompleteSolutions(const std::string& Term,
     variableOfLetter[static_cast<unsigned char>(Attributes[r].Letter.front())] =
         static_cast<int>(r);
   }
-  TDecisionDiagram diagram(static_cast<int>(Attributes.size()), StopRequested, MaxNodes);
+  TDecisionDiagram diagram(static_cast<int>(Attributes.size()), Term.size(), StopRequested,
+                           MaxNodes);
   const TRef root = ReadTerm(Term, variableOfLetter, diagram);
   TSolutionSet solutions;
   solutions.Count = diagram.Count(root);

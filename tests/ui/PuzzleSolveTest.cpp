@@ -67,11 +67,13 @@ private slots:
 
   void ASecondSolveLeavesNothingOfTheFirst() {
     MakeExample();
-    TNamesByLetter names;
-    names['a'] = "Rot";
-    names['b'] = "Lang und breit";
-    Form().FillSolutionGrid("[[a][b]][[a]][[b]][[a]][[b]]", names);
+    TSolveResult wide;
+    wide.Kind = TSolutionKind::Some;
+    wide.Count = 7;
+    wide.Rows = {{0, 1}, {0}, {1}, {0}, {1}, {2}};
+    Form().FillSolutionGrid(wide);
     QCOMPARE(Form().E_Loesung->columnCount(), 2);
+    QCOMPARE(Form().E_Loesung->RowCount(), 7);
     Form().A_PuzzleSolveExecute();
     const QStringList first = SolutionCells();
     Form().A_PuzzleSolveExecute();
@@ -122,17 +124,77 @@ private slots:
     QCOMPARE(Form().L_Steps->text(), QString("9"));
   }
 
-  void ATermNotInSolutionFormShowsTheRowsReadSoFar() {
-    TNamesByLetter names;
-    names['a'] = "Rot";
-    try {
-      Form().FillSolutionGrid("[[a]]x", names);
-      QFAIL("no error");
-    } catch (const std::exception& Error) {
-      QCOMPARE(QString::fromUtf8(Error.what()),
-               QString::fromUtf8("Ungültiges Zeichen \"x\" an Position 6 in: [[a]]x"));
+  // Each malformed puzzle is refused with its German message; no table of an earlier solve stays
+  // to pass for its answer.
+  void AMalformedPuzzleIsRefusedWithAnEmptyTable_data() {
+    QTest::addColumn<QString>("functionTemplate");
+    QTest::addColumn<QString>("secondLetter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unbalanced") << "[x][y"
+                                << "b"
+                                << QString::fromUtf8(
+                                       "Bedingung 2 (Funktion 2 \"[x][y\"): die Kreuze "
+                                       "sind nicht ausgeglichen");
+    QTest::newRow("open block") << "x<y"
+                                << "b"
+                                << QString::fromUtf8("Bedingung 2 (Funktion 2 \"x<y\"): zu \"<\" "
+                                                     "fehlt das schließende \">\"");
+    QTest::newRow("letter twice") << "[x]y"
+                                  << "a"
+                                  << QString::fromUtf8(
+                                         "Merkmal 2: der Buchstabe \"a\" gehört schon "
+                                         "Merkmal 1");
+  }
+
+  void AMalformedPuzzleIsRefusedWithAnEmptyTable() {
+    QFETCH(QString, functionTemplate);
+    QFETCH(QString, secondLetter);
+    QFETCH(QString, message);
+    MakeExample();
+    Form().A_PuzzleSolveExecute();
+    QCOMPARE(SolutionCells().size(), 3);
+    TPuzzle puzzle = Form().PuzzleSnapshot();
+    puzzle.Attributes[1].Letter = secondLetter.toStdString();
+    puzzle.Functions.push_back({functionTemplate.toStdString(), ""});
+    Form().ApplyPuzzle(puzzle);
+    AddCondition(Form(), 1, {{0}, {1}});
+    TMessageBoxWatcher boxes;
+    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QCOMPARE(boxes.Texts, QStringList{message});
+    QCOMPARE(SolutionCells(), QStringList{QString()});
+    QCOMPARE(Form().L_Loesungen->text(), QString());
+  }
+
+  // Forty attributes that no condition mentions: the exact count at once, and the table cut.
+  void ManySolutionsEndWithTheNumberOfTheRest() {
+    QStringList names;
+    for (int row = 0; row <= 40; ++row) {
+      names << QString("M%1").arg(row);
     }
-    QCOMPARE(SolutionCells(), QStringList{"Rot"});
+    SetAttributes(Form(), names);
+    SetFunctions(Form(), {{"x", ""}});
+    AddCondition(Form(), 0, {{0}});
+    Form().A_PuzzleSolveExecute();
+    QCOMPARE(Form().L_Loesungen->text(), QString("1099511627776"));
+    QCOMPARE(Form().E_Loesung->RowCount(), 10001);
+    QCOMPARE(Form().E_Loesung->Cells(40, 0), QString("M40"));
+    QCOMPARE(Form().E_Loesung->Cells(0, 10000),
+             QString::fromUtf8("... und 1099511617776 weitere Lösungen"));
+  }
+
+  void WarningsAreShownWithTheResult() {
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün")});
+    SetFunctions(Form(), {{"{a}", ""}});
+    AddCondition(Form(), 0, {{0, 1}});
+    TMessageBoxWatcher boxes;
+    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(
+                              "Bedingung 1 (Funktion 1 \"{a}\"): der Listenplatzhalter \"a\" steht "
+                              "außerhalb eines Blocks und gilt nur für sein letztes Merkmal")});
+    // "{b}" with its braces unmarked: Grün holds, Rot is free.
+    QCOMPARE(SolutionCells(),
+             (QStringList{"Rot", QString::fromUtf8("Grün"), QString::fromUtf8("Grün"), QString()}));
+    QCOMPARE(Form().L_Loesungen->text(), QString("2"));
   }
 
   void EscapeStopsALongSolve() {
