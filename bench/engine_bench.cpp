@@ -1,11 +1,13 @@
 // The canonical step C5 on canonical terms of growing size (flat, branching and deeply nested,
 // where a pass only has to read and compare) and on a flat term in reverse order (where it sorts),
-// and one whole transformation of a puzzle-sized term with a small rule set.
+// whole transformations: a puzzle-sized term with a small rule set, random clauses solved with the
+// shipped kind of rules, and a chain of nested crosses unwrapped by C1.
 #include "TempFiles.h"
 #include "U_Term.h"
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,65 @@ void BM_TransformTerm_Puzzle(benchmark::State& State) {
 }
 
 BENCHMARK(BM_TransformTerm_Puzzle)->Unit(benchmark::kMicrosecond);
+
+// The rules of the shipped rule file at the time these figures were first taken, in memory, so
+// that the figures do not move when the shipped file changes.
+TPatterns ClauseRules() {
+  TPatterns patterns;
+  patterns.Rules = {{"I2", "[a[]b]", ""},      {"C3", "a[]b", "[]"},
+                    {"C1", "[[a]]b]", "ab]"},  {"C4a", "[a][ab]", "[a]"},
+                    {"C4b", "[ab][b]", "[b]"}, {"C7", "[[[a]b]c]", "[ac][[b]c]"}};
+  return patterns;
+}
+
+// A conjunction of three-letter clauses over Letters letters, 4.2 clauses per letter, each letter
+// negated or not at random: the kind of term the solver hands the driver. Always the same for the
+// same number of letters.
+std::string RandomClauseTerm(int Letters) {
+  std::mt19937 random(static_cast<unsigned>(Letters));
+  const std::string names = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string term = "[";
+  for (int c = 0; c < Letters * 42 / 10; ++c) {
+    term += '[';
+    for (int l = 0; l < 3; ++l) {
+      const char letter = names[random() % static_cast<unsigned>(Letters)];
+      term += random() % 2 == 0 ? std::string(1, letter) : std::string("[") + letter + "]";
+    }
+    term += ']';
+  }
+  return term + "]";
+}
+
+void RunTransformation(benchmark::State& State, const std::string& Term, const TPatterns& Rules) {
+  int steps = 0;
+  std::string result;
+  for (auto _ : State) {
+    steps = 0;
+    result = TransformTerm(Term, '[', ']', Rules,
+                           [&steps](const std::string&, const std::string&, int, int) { ++steps; });
+  }
+  State.counters["steps"] = steps;
+  State.counters["chars"] = static_cast<double>(Term.size());
+}
+
+// A whole solve of random clauses, as the puzzle solver runs it, with the shipped kind of rules.
+void BM_TransformTerm_Clauses(benchmark::State& State) {
+  RunTransformation(State, RandomClauseTerm(static_cast<int>(State.range(0))), ClauseRules());
+}
+
+// C1 unwrapping a chain of nested crosses pair by pair: one step of many replacements, each of
+// which changes four characters of a term as long as the chain.
+void BM_TransformTerm_ChainC1(benchmark::State& State) {
+  TPatterns rules;
+  rules.Rules = {{"C1", "[[a]]b]", "ab]"}};
+  RunTransformation(State, ChainTerm(static_cast<std::size_t>(State.range(0))), rules);
+}
+
+BENCHMARK(BM_TransformTerm_Clauses)->DenseRange(8, 14, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformTerm_ChainC1)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100'000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -118,8 +118,8 @@ public:
   void Write(std::ostream& Out) const {
     for (std::size_t row = 0; row < FPuzzle.Attributes.size(); ++row) {
       const TPuzzleAttribute& attribute = FPuzzle.Attributes[row];
-      Out << "c " << row + 1 << ' ' << Latin1ToUtf8(attribute.Letter) << ' '
-          << Latin1ToUtf8(attribute.Name) << '\n';
+      Out << "c " << row + 1 << ' ' << Latin1ToUtf8(attribute.Letter)
+          << (attribute.Name.empty() ? "" : " ") << Latin1ToUtf8(attribute.Name) << '\n';
     }
     for (const auto& [character, variable] : FOtherCharacters) {
       Out << "c " << variable << " \"" << Latin1ToUtf8(std::string(1, character))

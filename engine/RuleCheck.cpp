@@ -16,8 +16,8 @@
 // of crosses drops below zero reaches out of its space: it closes crosses opened before the
 // matched text (such as the last "]" of "[[a]]b]"), and a side whose count ends above zero leaves
 // crosses open after it. Such a text means nothing on its own, so both sides are completed to the
-// smallest balanced text: as many crosses opened in front as the side reaching out furthest
-// closes, and at the end the ones then left open closed.
+// smallest balanced text: as many crosses opened in front as the pattern closes, and at the end
+// the ones then left open closed.
 //
 // The enclosing crosses hold more than the matched text: whatever stands in each of them in front
 // of the match, and behind its end. That content is a fresh variable, not the empty space. A
@@ -127,11 +127,13 @@ TRuleCheck CheckRule(const TPattern& Rule, char StartCross, char EndCross) {
   check.CheckedReplacement = Rule.Replacement;
   const TCrossCount pattern = CountCrosses(Rule.Pattern, StartCross, EndCross);
   const TCrossCount replacement = CountCrosses(Rule.Replacement, StartCross, EndCross);
-  if (pattern.Final != replacement.Final) {
+  // A pattern matches only where the crosses it closes exist; a replacement that closes more of
+  // them, or leaves a different number open, unbalances the term it is written into.
+  if (pattern.Final != replacement.Final || replacement.Lowest < pattern.Lowest) {
     check.Verdict = TRuleVerdict::Unbalancing;
     return check;
   }
-  const long opened = -std::min(pattern.Lowest, replacement.Lowest);
+  const long opened = -pattern.Lowest;
   const long closed = opened + pattern.Final;
   const std::size_t contextCount = static_cast<std::size_t>(opened + closed);
   const std::string ruleVariables =

@@ -11,7 +11,8 @@
 enum class TRuleVerdict {
   Sound,       // pattern and replacement have the same value for every assignment
   Unsound,     // they differ for the assignment in Comparison
-  Unbalancing, // the replacement leaves a different number of crosses open than the pattern
+  Unbalancing, // the replacement closes more crosses, or leaves a different number open, than
+               // the pattern
   Unchecked,   // too many variables to go through every assignment; Reason says so
 };
 

@@ -1,8 +1,9 @@
 // Rule matching and rewriting: finds where a rule's pattern matches a term, binds the pattern's
 // variables to parts of the term and puts the filled-in replacement in place of the match.
+#include "RuleScan.h"
+#include "TransformErrors.h"
 #include "U_Term.h"
 
-#include "TransformErrors.h"
 #include "U_Text.h"
 #include "U_Utils.h"
 
@@ -11,7 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -31,6 +31,16 @@ bool IsClosing(char C, char StartCross, char EndCross) {
 }
 bool IsCross(char C, char StartCross, char EndCross) {
   return C == StartCross || C == EndCross;
+}
+
+// Whether Text holds Literal at Position. Most positions differ in their first character, which
+// is looked at before any call to compare the rest.
+bool StartsWith(std::string_view Text, std::size_t Position, std::string_view Literal) {
+  if (Literal.empty()) {
+    return true;
+  }
+  return Position < Text.size() && Text[Position] == Literal.front() &&
+         Text.substr(Position).starts_with(Literal);
 }
 
 // Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space, as long as Visit
@@ -58,31 +68,73 @@ void ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisi
   }
 }
 
+// The top-level sub-terms of Text, cut the way C5 reads a space.
+std::vector<std::string_view> SubTermsOf(std::string_view Text, char StartCross, char EndCross) {
+  std::vector<std::string_view> terms;
+  ForEachSubTerm(Text, StartCross, EndCross, [&terms](std::string_view SubTerm) {
+    terms.push_back(SubTerm);
+    return true;
+  });
+  return terms;
+}
+
+// A set of sub-term texts. The spaces a rule binds hold a handful of sub-terms as a rule, where
+// looking through them costs less than building a hash set; a long space gets one.
+class TSubTermSet {
+public:
+  TSubTermSet() = default;
+  explicit TSubTermSet(const std::vector<std::string_view>& Terms) {
+    for (const std::string_view term : Terms) {
+      Insert(term);
+    }
+  }
+
+  bool Contains(std::string_view Term) const {
+    if (FHashed) {
+      return FHashed->contains(Term);
+    }
+    return std::find(FTerms.begin(), FTerms.end(), Term) != FTerms.end();
+  }
+
+  // Adds Term; false when it was there already.
+  bool Insert(std::string_view Term) {
+    if (FHashed) {
+      return FHashed->insert(Term).second;
+    }
+    if (Contains(Term)) {
+      return false;
+    }
+    FTerms.push_back(Term);
+    if (FTerms.size() > LinearSearchLimit) {
+      FHashed.emplace(FTerms.begin(), FTerms.end());
+    }
+    return true;
+  }
+
+private:
+  static constexpr std::size_t LinearSearchLimit = 16;
+
+  std::vector<std::string_view> FTerms;
+  std::optional<std::unordered_set<std::string_view>> FHashed;
+};
+
 // The work of SubtractTerms, returning AllFound. With StopAtMissing the caller only wants Rest
 // when everything was found, so the work ends at the first sub-term of Value that is missing.
 // A sub-term of Value counts as found only in its first copy, so everything found means distinct
 // sub-terms, each equal to a different sub-term of Text: a Value longer than Text cannot succeed.
+// Rest keeps the sub-terms of Text that equal no sub-term of Value.
 bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartCross, char EndCross,
                       bool StopAtMissing, std::string& Rest) {
   if (StopAtMissing && Value.size() > Text.size()) {
     return false;
   }
-  std::vector<std::string_view> textTerms;
-  std::unordered_map<std::string_view, bool> inValue;
-  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
-    textTerms.push_back(SubTerm);
-    inValue.emplace(SubTerm, false);
-    return true;
-  });
-  std::unordered_set<std::string_view> seen;
+  const std::vector<std::string_view> textTerms = SubTermsOf(Text, StartCross, EndCross);
+  const TSubTermSet inText(textTerms);
+  TSubTermSet inValue;
   bool allFound = true;
   ForEachSubTerm(Value, StartCross, EndCross, [&](std::string_view SubTerm) {
-    const auto found = inValue.find(SubTerm);
-    const bool firstCopy = seen.insert(SubTerm).second;
-    if (found != inValue.end()) {
-      found->second = true;
-    }
-    allFound = allFound && firstCopy && found != inValue.end();
+    const bool firstCopy = inValue.Insert(SubTerm);
+    allFound = allFound && firstCopy && inText.Contains(SubTerm);
     return allFound || !StopAtMissing;
   });
   if (!allFound && StopAtMissing) {
@@ -90,7 +142,7 @@ bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartC
   }
   std::string rest;
   for (const std::string_view subTerm : textTerms) {
-    if (!inValue[subTerm]) {
+    if (!inValue.Contains(subTerm)) {
       rest += subTerm;
     }
   }
@@ -100,32 +152,17 @@ bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartC
 
 std::string IntersectSubTerms(std::string_view A, std::string_view B, char StartCross,
                               char EndCross) {
-  std::unordered_set<std::string_view> termsOfA;
-  ForEachSubTerm(A, StartCross, EndCross, [&termsOfA](std::string_view SubTerm) {
-    termsOfA.insert(SubTerm);
-    return true;
-  });
+  const std::vector<std::string_view> termsOfA = SubTermsOf(A, StartCross, EndCross);
+  const TSubTermSet inA(termsOfA);
   std::string common;
   ForEachSubTerm(B, StartCross, EndCross, [&](std::string_view SubTerm) {
-    if (termsOfA.contains(SubTerm)) {
+    if (inA.Contains(SubTerm)) {
       common += SubTerm;
     }
     return true;
   });
   return common;
 }
-
-// A rule made ready for matching in the engine's cross characters: the prefix, a fresh
-// decomposition into parts and variables that every attempt starts from, and for each character of
-// the replacement the variable it names (-1 for a cross character).
-struct TPreparedRule {
-  std::string Prefix;
-  std::vector<TPatternPart> Parts;
-  std::vector<TVariable> Variables;
-  std::string Replacement;
-  std::vector<int> ReplacementVariables;
-  bool ReplacementLonger = false;
-};
 
 int FindVariable(const std::vector<TVariable>& Variables, char Name) {
   const auto found =
@@ -191,10 +228,15 @@ std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns,
 std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
                                          char StartCross, char EndCross) {
   TPreparedRule prepared;
+  prepared.Name = Rule.Name;
   const std::string pattern = TranslateCrosses(Rule.Pattern, Patterns, StartCross, EndCross);
   prepared.Replacement = TranslateCrosses(Rule.Replacement, Patterns, StartCross, EndCross);
   prepared.ReplacementLonger = pattern.size() < prepared.Replacement.size();
   DecomposePattern(pattern, StartCross, EndCross, prepared);
+  prepared.Literals.push_back(prepared.Prefix);
+  for (const TPatternPart& part : prepared.Parts) {
+    prepared.Literals.push_back(part.Follow);
+  }
   for (const char c : prepared.Replacement) {
     if (IsCross(c, StartCross, EndCross)) {
       prepared.ReplacementVariables.push_back(-1);
@@ -219,19 +261,21 @@ public:
   bool Empty() const { return FIds.empty(); }
 
   // Indexes Text from From on.
-  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross) {
+  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
+             TWorkMeter& Work) {
     if (Text.size() >= MaxLength) {
       throw std::runtime_error(TermLengthText(MaxLength - 1));
     }
     FIds.assign(Text.size() + 1, 0);
     FIds[Text.size()] = static_cast<std::uint32_t>(Text.size());
-    Update(Text, From, Text.size(), StartCross, EndCross);
+    Update(Text, From, Text.size(), StartCross, EndCross, Work);
   }
 
   // Indexes the positions From to To again after their text changed; the positions from To on
   // keep their ids, since the text after them did not change.
   void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
-              char EndCross) {
+              char EndCross, TWorkMeter& Work) {
+    Work.Add(To - From);
     for (std::size_t position = To; position-- > From;) {
       const char c = Text[position];
       if (IsClosing(c, StartCross, EndCross)) {
@@ -261,8 +305,8 @@ private:
 // always holds the replacements made so far.
 class TTermGapBuffer {
 public:
-  TTermGapBuffer(std::string& Term, char StartCross, char EndCross)
-      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross) {}
+  TTermGapBuffer(std::string& Term, char StartCross, char EndCross, TWorkMeter& Work)
+      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;
   TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
@@ -274,7 +318,7 @@ public:
   // The space that a search from Position of the rest runs through, and where it ends.
   std::size_t SpaceId(std::size_t Position) {
     if (FSpaces.Empty()) {
-      FSpaces.Build(FTerm, FRestStart, FStartCross, FEndCross);
+      FSpaces.Build(FTerm, FRestStart, FStartCross, FEndCross, FWork);
     }
     return FSpaces.Id(FRestStart + Position);
   }
@@ -283,6 +327,7 @@ public:
   }
 
   void Advance(std::size_t Count) {
+    FWork.Add(Count);
     if (Gap() > 0) {
       std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
                   FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
@@ -294,7 +339,9 @@ public:
   // Puts Text in place of the first MatchLength characters of the rest.
   void ReplaceFront(std::size_t MatchLength, const std::string& Text) {
     const std::size_t room = Gap() + MatchLength;
+    FWork.AddCopied(Text.size());
     if (Text.size() > room) {
+      FWork.AddCopied(FTerm.size());
       // Widen the gap generously, so that a run of growing replacements costs amortised time.
       const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length(), 64);
       FTerm.insert(FDoneLength, widen, ' ');
@@ -305,7 +352,7 @@ public:
     FRestStart = matchEnd - Text.size();
     std::copy(Text.begin(), Text.end(), FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart));
     if (!FSpaces.Empty()) {
-      FSpaces.Update(FTerm, FRestStart, matchEnd, FStartCross, FEndCross);
+      FSpaces.Update(FTerm, FRestStart, matchEnd, FStartCross, FEndCross, FWork);
     }
   }
 
@@ -318,6 +365,35 @@ private:
   std::size_t FDoneLength = 0;
   std::size_t FRestStart = 0;
   TSpaceIndex FSpaces;
+  TWorkMeter& FWork;
+};
+
+// A set of space ids, which are below twice the term's length plus one: one flag per id, and the
+// list of the flags set, so that clearing costs what was set, not the term's length.
+class TSpaceSet {
+public:
+  bool Contains(std::size_t Id) const { return Id < FFlags.size() && FFlags[Id] != 0; }
+
+  void Insert(std::size_t Id) {
+    if (Id >= FFlags.size()) {
+      FFlags.resize(std::max(Id + 1, 2 * FFlags.size()), 0);
+    }
+    if (FFlags[Id] == 0) {
+      FFlags[Id] = 1;
+      FSet.push_back(Id);
+    }
+  }
+
+  void Clear() {
+    for (const std::size_t id : FSet) {
+      FFlags[id] = 0;
+    }
+    FSet.clear();
+  }
+
+private:
+  std::vector<std::uint8_t> FFlags;
+  std::vector<std::size_t> FSet;
 };
 
 // One attempt after another to match a prepared rule at the front of the rest of a term.
@@ -327,13 +403,13 @@ private:
 // the end of a big space covers are compared where they stand instead of being copied.
 class TRuleMatcher {
 public:
-  TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross)
-      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross) {}
+  TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross, TWorkMeter& Work)
+      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FWork(Work) {}
 
   // Matches the rule at the front of the rest; on success MatchLength is the length of the
   // matched text and Built the filled-in replacement.
   bool TryMatch(TTermGapBuffer& Term, std::size_t& MatchLength, std::string& Built) {
-    if (!FRule.Parts.empty() && FFailedFirstSpaces.contains(Term.SpaceId(FRule.Prefix.size()))) {
+    if (!FRule.Parts.empty() && FFailedFirstSpaces.Contains(Term.SpaceId(FRule.Prefix.size()))) {
       return false;
     }
     FParts = FRule.Parts;
@@ -347,7 +423,7 @@ public:
   }
 
   // After a replacement the text of the rest is new, so what was learnt about it no longer holds.
-  void ForgetFailures() { FFailedFirstSpaces.clear(); }
+  void ForgetFailures() { FFailedFirstSpaces.Clear(); }
 
 private:
   bool FindPartTexts(TTermGapBuffer& Term, std::size_t& MatchLength) {
@@ -358,7 +434,7 @@ private:
         // Every later start in the same space sees a tail of the same sub-terms, so the first
         // part cannot find its follow text there either.
         if (k == 0) {
-          FFailedFirstSpaces.insert(Term.SpaceId(start));
+          FFailedFirstSpaces.Insert(Term.SpaceId(start));
         }
         return false;
       }
@@ -373,25 +449,31 @@ private:
   // text comes at its own level, or, with an empty follow text, at the end of that space. Whole
   // crosses are stepped over at once.
   bool FindPartEnd(TTermGapBuffer& Term, std::size_t Start, const std::string& Follow,
-                   std::size_t& End) const {
+                   std::size_t& End) {
     if (Follow.empty()) {
       End = Term.SpaceEnd(Start);
       return true;
     }
     const std::string_view text = Term.Rest();
     std::size_t position = Start;
-    while (!text.substr(position).starts_with(Follow)) {
+    // Whole crosses are stepped over at once, so the work is the steps, not the distance.
+    std::size_t steps = 0;
+    while (!StartsWith(text, position, Follow)) {
       if (position == text.size() || IsClosing(text[position], FStartCross, FEndCross)) {
+        FWork.Add(steps);
         return false;
       }
       if (IsOpening(text[position], FStartCross, FEndCross)) {
         position = Term.SpaceEnd(position + 1);
         if (position == text.size()) {
+          FWork.Add(steps);
           return false;
         }
       }
       ++position;
+      ++steps;
     }
+    FWork.Add(steps);
     End = position;
     return true;
   }
@@ -432,6 +514,7 @@ private:
     }
     if (part.Letters.size() == 1) {
       Settled = true;
+      FWork.AddCopied(FPartTexts[K].size());
       return BindVariable(FVariables, part.Letters.front(), FPartTexts[K]);
     }
     Settled = part.Letters.empty();
@@ -457,6 +540,7 @@ private:
         continue;
       }
       std::string rest;
+      FWork.Add(variable.Value.size() + FPartTexts[K].size());
       if (!SubtractSubTerms(variable.Value, FPartTexts[K], FStartCross, FEndCross, true, rest)) {
         return false;
       }
@@ -482,6 +566,7 @@ private:
         if (variable.Occurrences[k] == variable.Occurrences[k - 1]) {
           continue;
         }
+        FWork.Add(value.size() + FPartTexts[variable.Occurrences[k]].size());
         value =
             IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FStartCross, FEndCross);
       }
@@ -492,7 +577,7 @@ private:
     return boundAny;
   }
 
-  void BuildReplacement(std::string& Built) const {
+  void BuildReplacement(std::string& Built) {
     Built.clear();
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
@@ -502,6 +587,7 @@ private:
         Built += FVariables[index].Value;
       }
     }
+    FWork.AddCopied(Built.size());
   }
 
   const TPreparedRule& FRule;
@@ -512,7 +598,8 @@ private:
   std::vector<TVariable> FVariables;
   std::vector<std::size_t> FOpenParts;
   // The spaces in which the first part failed to find its follow text.
-  std::unordered_set<std::size_t> FFailedFirstSpaces;
+  TSpaceSet FFailedFirstSpaces;
+  TWorkMeter& FWork;
 };
 
 std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
@@ -523,24 +610,26 @@ std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
 // The scan of one ApplyRule call with its limits.
 class TRuleScan {
 public:
-  TRuleScan(const TPreparedRule& Rule, const std::string& RuleName, char StartCross, char EndCross,
-            const TTransformOptions& Options)
-      : FRule(Rule), FRuleName(RuleName), FStartCross(StartCross), FEndCross(EndCross),
-        FMatcher(Rule, StartCross, EndCross), FOptions(Options) {}
+  TRuleScan(const TPreparedRule& Rule, char StartCross, char EndCross,
+            const TTransformOptions& Options, TWorkMeter& Work)
+      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross),
+        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work) {}
 
   int Run(std::string& Term) {
-    TTermGapBuffer buffer(Term, FStartCross, FEndCross);
+    TTermGapBuffer buffer(Term, FStartCross, FEndCross, FWork);
     int count = 0;
     std::size_t matchLength = 0;
     std::string built;
     while (!buffer.AtEnd()) {
       PollStop();
+      FWork.Check();
       const std::string_view rest = buffer.Rest();
-      if (!rest.starts_with(FRule.Prefix)) {
+      if (!StartsWith(rest, 0, FRule.Prefix)) {
         buffer.Advance(std::min(rest.size(), std::max<std::size_t>(rest.find(FRule.Prefix), 1)));
         continue;
       }
-      if (!FMatcher.TryMatch(buffer, matchLength, built) || rest.substr(0, matchLength) == built) {
+      if (!FMatcher.TryMatch(buffer, matchLength, built) ||
+          SameText(rest.substr(0, matchLength), built)) {
         buffer.Advance(1);
         continue;
       }
@@ -566,21 +655,68 @@ private:
 
   void CheckLimits(int Count, std::size_t NewLength) const {
     if (Count >= FOptions.Limits.MaxReplacementsPerRule) {
-      throw std::runtime_error(TooManyReplacementsError(FRuleName, Count));
+      throw std::runtime_error(TooManyReplacementsError(FRule.Name, Count));
     }
     CheckTermLength(NewLength, FOptions.Limits);
   }
 
+  // Equal texts of equal length are compared to their end.
+  bool SameText(std::string_view Matched, const std::string& Built) {
+    if (Matched.size() != Built.size()) {
+      return false;
+    }
+    FWork.AddCopied(Built.size());
+    return Matched == Built;
+  }
+
   const TPreparedRule& FRule;
-  const std::string& FRuleName;
   char FStartCross;
   char FEndCross;
   TRuleMatcher FMatcher;
   const TTransformOptions& FOptions;
+  TWorkMeter& FWork;
   long FStepsSincePoll = 0;
 };
 
+// A term that lacks one of the texts every match holds cannot match; finding that out costs one
+// quick search per text instead of a scan.
+bool MayMatch(const std::string& Term, const TPreparedRule& Rule) {
+  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [&Term](const std::string& Text) {
+    return Term.find(Text) != std::string::npos;
+  });
+}
+
 } // namespace
+
+void TWorkMeter::Check() const {
+  if (FUsed > FLimit) {
+    throw std::runtime_error(WorkLimitText(FLimit));
+  }
+}
+
+TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross) {
+  TPreparedRuleSet ruleSet;
+  ruleSet.StartCross = StartCross;
+  ruleSet.EndCross = EndCross;
+  for (std::size_t k = 0; k < Patterns.Rules.size(); ++k) {
+    const std::string& name = Patterns.Rules[k].Name;
+    const auto first = std::find_if(Patterns.Rules.begin(), Patterns.Rules.begin() + k,
+                                    [&name](const TPattern& Rule) { return Rule.Name == name; });
+    const std::size_t firstIndex = static_cast<std::size_t>(first - Patterns.Rules.begin());
+    ruleSet.Rules.push_back(firstIndex < k
+                                ? ruleSet.Rules[firstIndex]
+                                : PrepareRule(Patterns.Rules[k], Patterns, StartCross, EndCross));
+  }
+  return ruleSet;
+}
+
+int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
+                      const TTransformOptions& Options, TWorkMeter& Work) {
+  if (!MayMatch(Term, Rule)) {
+    return 0;
+  }
+  return TRuleScan(Rule, StartCross, EndCross, Options, Work).Run(Term);
+}
 
 int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
               const TPatterns& Patterns, const TTransformOptions& Options) {
@@ -594,7 +730,8 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
   if (!prepared) {
     return 0;
   }
-  return TRuleScan(*prepared, RuleName, StartCross, EndCross, Options).Run(Term);
+  TWorkMeter work(Options.Limits.MaxWork);
+  return ApplyPreparedRule(Term, *prepared, StartCross, EndCross, Options, work);
 }
 
 void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,

@@ -4,6 +4,7 @@
 #include "U_Term.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,11 @@ inline std::string CycleLimitText(long MaxCycles) {
 inline std::string TermLengthText(std::size_t MaxTermLength) {
   return std::string(TransformStoppedText) + ": der Term ist länger als " +
          std::to_string(MaxTermLength) + " Zeichen";
+}
+
+inline std::string WorkLimitText(std::uint64_t MaxWork) {
+  return std::string(TransformStoppedText) + ": mehr als " + std::to_string(MaxWork) +
+         " Zeichen gelesen und geschrieben";
 }
 
 // With one character for both ends of a cross no term could be read unambiguously.

@@ -1,4 +1,5 @@
 // The transformation driver: substitutions, then cycles of C5 and the rules until nothing changes.
+#include "RuleScan.h"
 #include "TransformErrors.h"
 #include "U_Term.h"
 #include "U_Utils.h"
@@ -56,16 +57,43 @@ std::string StepLabel(int Changes, const std::string& Label) {
 
 // Tries the rules in file order until one applies; returns its replacements (0 when none did)
 // and its name in Label.
-int ApplyFirstRule(std::string& Term, char StartCross, char EndCross, const TPatterns& Patterns,
-                   const TTransformOptions& Options, std::string& Label) {
-  for (const TPattern& rule : Patterns.Rules) {
-    const int changes = ApplyRule(Term, StartCross, EndCross, rule.Name, Patterns, Options);
+int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
+                   const TTransformOptions& Options, TWorkMeter& Work, std::string& Label) {
+  for (const std::optional<TPreparedRule>& rule : Rules.Rules) {
+    if (!rule)
+      continue;
+    const int changes =
+        ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, Options, Work);
     if (changes > 0) {
-      Label = rule.Name;
+      Label = rule->Name;
       return changes;
     }
   }
   return 0;
+}
+
+// Cycles C5 and the rules over the substituted term until nothing changes.
+std::string RunCycles(std::string Term, char StartCross, char EndCross, const TPatterns& Patterns,
+                      const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
+  const TPreparedRuleSet rules = PrepareRuleSet(Patterns, StartCross, EndCross);
+  TWorkMeter work(Options.Limits.MaxWork);
+  for (long cycle = 0;; ++cycle) {
+    CheckStopRequested(Options);
+    if (cycle >= Options.Limits.MaxCycles)
+      throw std::runtime_error(CycleLimitText(Options.Limits.MaxCycles));
+    work.Add(Term.size());
+    work.Check();
+    int maxDepth = 0;
+    int countAtMaxDepth = 0;
+    std::string label = "C5";
+    int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth);
+    if (changes <= 0)
+      changes = ApplyFirstRule(Term, rules, Options, work, label);
+    if (OnStep)
+      OnStep(StepLabel(changes, label), Term, maxDepth, countAtMaxDepth);
+    if (changes <= 0)
+      return Term;
+  }
 }
 
 } // namespace
@@ -74,22 +102,17 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
   if (StartCross == EndCross)
     throw std::runtime_error(EqualCrossesText);
-  std::string term = ApplySubstitutions(Term, Options.Limits);
+  const std::string term = ApplySubstitutions(Term, Options.Limits);
   TPatterns patterns;
   LoadPatterns(patterns, Options.RuleFileName);
-  for (long cycle = 0;; ++cycle) {
-    CheckStopRequested(Options);
-    if (cycle >= Options.Limits.MaxCycles)
-      throw std::runtime_error(CycleLimitText(Options.Limits.MaxCycles));
-    int maxDepth = 0;
-    int countAtMaxDepth = 0;
-    std::string label = "C5";
-    int changes = ApplyC5(term, StartCross, EndCross, maxDepth, countAtMaxDepth);
-    if (changes <= 0)
-      changes = ApplyFirstRule(term, StartCross, EndCross, patterns, Options, label);
-    if (OnStep)
-      OnStep(StepLabel(changes, label), term, maxDepth, countAtMaxDepth);
-    if (changes <= 0)
-      return term;
-  }
+  return RunCycles(term, StartCross, EndCross, patterns, OnStep, Options);
+}
+
+std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                          const TTransformOptions& Options) {
+  if (StartCross == EndCross)
+    throw std::runtime_error(EqualCrossesText);
+  return RunCycles(ApplySubstitutions(Term, Options.Limits), StartCross, EndCross, Patterns, OnStep,
+                   Options);
 }

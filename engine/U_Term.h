@@ -5,6 +5,7 @@
 // the caller, "[" and "]" in this program) make a cross, crosses nest, and every other character
 // is a variable named by that character. Side by side means "or", a cross means "not".
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,16 @@ struct TTransformLimits {
   // well below a gigabyte while leaving room for the largest puzzle terms (a few MiB).
   static constexpr std::size_t DefaultMaxTermLength = 16u << 20;
 
+  // The characters C5 and the rule scans of one TransformTerm call (or one ApplyRule call) may
+  // read and write. A character costs between a few and some tens of nanoseconds, depending on
+  // what is done with it, so this ends any run within about a minute on a small machine, while a
+  // puzzle that takes a few seconds uses a small part of it.
+  static constexpr std::uint64_t DefaultMaxWork = 2'000'000'000;
+
   long MaxCycles = DefaultMaxCycles;                           // cycles of one TransformTerm call
   long MaxReplacementsPerRule = DefaultMaxReplacementsPerRule; // replacements of one ApplyRule call
   std::size_t MaxTermLength = DefaultMaxTermLength;            // length a term may grow to
+  std::uint64_t MaxWork = DefaultMaxWork;                      // characters read and written
 };
 
 struct TTransformOptions {
@@ -51,6 +59,14 @@ using TTransformStepEvent = std::function<void(const std::string& Label, const s
 // or the stop check ends the run.
 std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
+
+struct TPatterns;
+
+// The same over a rule set already read (Options.RuleFileName is not looked at): a caller that
+// transforms many terms reads the rule file once.
+std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                          const TTransformOptions& Options = {});
 
 // ---------------------------------------------------------------------------------------------
 // Canonical ordering step C5

@@ -155,6 +155,10 @@ TEST_F(CliTest, CnfNamesTheAttributesInTheirOrderBeforeTheHeader) {
   const TCliResult result = Run({"cnf", "case.ini"});
   EXPECT_EQ(result.Out, "c 1 a Rot\nc 2 b Grün\nc 3 c Blau\np cnf 3 1\n-1 -3 0\n");
   EXPECT_EQ(result.Status, 0);
+
+  WriteFile("unnamed.ini", "[specifications]\n0=a;;\n1=b;Blau;\n[functions]\n0=x[y];wenn;\n"
+                           "[conditions]\n0=0; 1; 0;\n");
+  EXPECT_EQ(Run({"cnf", "unnamed.ini"}).Out, "c 1 a\nc 2 b Blau\np cnf 2 1\n2 -1 0\n");
 }
 
 // A template may bring unbalanced cross characters; the puzzle term's builder refuses them, as a

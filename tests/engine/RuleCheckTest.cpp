@@ -61,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleCheckCase{"ReplacementClosesFewerCrosses", "[[a]]", "a]",
                        "ungültig: nach dem Ersetzen wären die Kreuze des Terms nicht mehr "
                        "ausgeglichen"},
+        // Where "[a]" matches at the top of a term no cross is there for the "]" to close.
+        TRuleCheckCase{"ReplacementClosesACrossThePatternDoesNot", "[a]", "a][",
+                       "ungültig: nach dem Ersetzen wären die Kreuze des Terms nicht mehr "
+                       "ausgeglichen"},
+        // A replacement may close fewer crosses than its pattern; both are checked in the
+        // pattern's.
+        TRuleCheckCase{"ReplacementClosesLessThanThePattern", "]]a[", "]a",
+                       "ungültig bei a=0 x=0 y=0 z=0: Muster 1, Ersatz 0 (geprüft als "
+                       "[x[y]]a[z] = [x[y]az])"},
         TRuleCheckCase{"TooManyVariables", "[abcdefghijklmnopqrstu]", "[utsrqponmlkjihgfedcba]",
                        "nicht geprüft: Die Regel hat mit ihrer Umgebung 21 Variablen; verglichen "
                        "werden höchstens 20"}),

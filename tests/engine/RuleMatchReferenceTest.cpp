@@ -1,11 +1,11 @@
 // ApplyRule against a plain, slow rewriting that follows the matching rules step by step: every
 // part text found by reading character by character, the term rebuilt after each replacement.
 // Random terms (balanced or not) and random rules must come out the same.
+#include "RandomRuleText.h"
 #include "U_Term.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -209,76 +209,6 @@ int PlainApplyRule(std::string& Term, const TPattern& Rule) {
   }
   return count;
 }
-
-class TRandomText {
-public:
-  explicit TRandomText(unsigned Seed) : FRandom(Seed) {}
-
-  int Pick(int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(FRandom); }
-
-  std::string Term(int Depth) {
-    std::string term;
-    const int count = Pick(4);
-    for (int i = 0; i < count; ++i) {
-      if (Depth > 0 && Pick(2) == 0) {
-        term += Open + Term(Depth - 1) + Close;
-      } else {
-        term += "xyz"[Pick(3)];
-      }
-    }
-    return term;
-  }
-
-  // Now and then a cross character dropped or added, so unbalanced text is covered too.
-  std::string MaybeUnbalanced(std::string Text) {
-    if (Pick(5) == 0 && !Text.empty()) {
-      Text.erase(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()))), 1);
-    } else if (Pick(5) == 0) {
-      Text.insert(static_cast<std::size_t>(Pick(static_cast<int>(Text.size()) + 1)), 1,
-                  Pick(2) == 0 ? Open : Close);
-    }
-    return Text;
-  }
-
-  std::string Pattern() {
-    std::string pattern = std::string(static_cast<std::size_t>(Pick(3)), Open);
-    const int parts = Pick(4);
-    for (int p = 0; p < parts; ++p) {
-      const int letters = 1 + Pick(2);
-      for (int l = 0; l < letters; ++l) {
-        pattern += "abr"[Pick(3)];
-      }
-      const int follow = Pick(3);
-      for (int f = 0; f < follow; ++f) {
-        pattern += Pick(2) == 0 ? Open : Close;
-      }
-    }
-    return pattern;
-  }
-
-  std::string Replacement(const std::string& Pattern) {
-    std::string letters;
-    for (const char c : Pattern) {
-      if (!IsCross(c)) {
-        letters += c;
-      }
-    }
-    std::string replacement;
-    const int length = Pick(7);
-    for (int k = 0; k < length; ++k) {
-      const int kind = Pick(4);
-      if (kind < 2 && !letters.empty()) {
-        replacement += letters[static_cast<std::size_t>(Pick(static_cast<int>(letters.size())))];
-      } else {
-        replacement += kind == 2 ? Open : Close;
-      }
-    }
-    return replacement;
-  }
-
-private:
-  std::mt19937 FRandom;
-};
 
 TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
   const std::vector<TPattern> fixedRules = {

@@ -1,5 +1,6 @@
 // Rule matching and rewriting: the helper functions, the rewriting of whole terms, and the
 // bounds that keep a bad rule from running for ever.
+#include "TransformErrors.h"
 #include "U_Term.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,8 @@ TEST(ApplyRule, LongScanPollsTheStopCheck) {
   for (int i = 0; i < 5000; ++i) {
     term += "[[x]y]";
   }
+  // A match at the very end, so that the rule has to be scanned all the way.
+  term += "[[x]]";
   const std::string before = term;
   try {
     ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
@@ -257,6 +260,26 @@ TEST(ApplyRule, LongScanPollsTheStopCheck) {
     EXPECT_STREQ(error.what(), "Umformung abgebrochen");
   }
   EXPECT_EQ(polls, 3);
+  EXPECT_EQ(term, before);
+}
+
+// A scan counts what it reads, so one long scan ends at the work limit too, with the term as it
+// was before the first replacement.
+TEST(ApplyRule, LongScanEndsAtTheWorkLimit) {
+  TTransformOptions options;
+  options.Limits.MaxWork = 1000;
+  std::string term;
+  for (int i = 0; i < 5000; ++i) {
+    term += "[[x]y]";
+  }
+  term += "[[x]]";
+  const std::string before = term;
+  try {
+    ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), WorkLimitText(1000));
+  }
   EXPECT_EQ(term, before);
 }
 

@@ -206,6 +206,21 @@ TEST_F(TransformTermTest, AGrowingTermIsStoppedAtTheLengthLimit) {
   EXPECT_LE(FSteps.back().Term.size(), 20u);
 }
 
+// A rule that grows the term by two characters in every cycle would take weeks to reach the
+// length limit, since every cycle reads the whole term. The work limit ends it once the
+// characters read pass the limit: C5 alone reads every term before its step.
+TEST_F(TransformTermTest, AGrowingTermIsStoppedAtTheWorkLimit) {
+  WriteRules({"X=[]=[[]]"});
+  FOptions.Limits.MaxWork = 10'000;
+  EXPECT_EQ(ErrorOf("[]"), WorkLimitText(10'000));
+  ASSERT_GE(FSteps.size(), 2u);
+  std::size_t read = 0;
+  for (std::size_t k = 0; k + 1 < FSteps.size(); ++k)
+    read += FSteps[k].Term.size();
+  EXPECT_LE(read, 10'000u);
+  EXPECT_GT(read + 2 * FSteps.back().Term.size(), 10'000u / 2);
+}
+
 struct TLengthCase {
   std::string Input;
   bool Fits;

@@ -144,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         TConverterCase{"NoConditionIsTrue", "[]", "[]"},
         TConverterCase{"TautologyIsTrue", "[[[a]a]]", "[]"},
         TConverterCase{"MarkedBesideAnything", "a[[b]c][]", "[]"},
-        TConverterCase{"DistributionSplitsTheFirstAlternative", "[[[a]b]c]", "[[b]c][ac]"},
+        // The branch of the other alternatives states that the first one is false.
+        TConverterCase{"DistributionSplitsTheFirstAlternative", "[[[a]b]c]", "[[a][b]c][ac]"},
+        TConverterCase{"ExactlyOneSplitsIntoItsAlternatives", "[[[[a]b][[b]a]]c]",
+                       "[[a]bc][[b]ac]"},
+        TConverterCase{"ExactlyOneWithALetterKnownTrue", "[[[[a]bc][[b]ac][bc]]]",
+                       "[[a]bc][[b]ac][bc]"},
+        // Both branches split in one step, and no solution is found twice.
+        TConverterCase{"NegatedLettersSplitWithoutOverlap", "[[[a][b]][[c][d]]]",
+                       "[[a][c]bd][[a]bc][[c]ad][ac]"},
         TConverterCase{"DisjunctionOfLettersGoesOnceOneIsTrue", "[[ab][a]]", "[[a]]"},
         TConverterCase{"BothLettersTrue", "[[ab][a][b]]", "[[a][b]]"},
         TConverterCase{"SecondLetterTrue", "[[ab][b]]", "[[b]]"},

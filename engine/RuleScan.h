@@ -1,0 +1,62 @@
+#pragma once
+// Inside the engine: rules prepared once for a whole transformation, and the work meter that
+// bounds its time. The public face is U_Term.h.
+#include "U_Term.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Counts the characters a transformation reads and writes (C5's passes, the rule scans, the
+// texts they build) and ends it with a German error once the limit is passed. Cycles alone do
+// not bound time: a cycle costs as much as the term is long, and a term may grow every cycle.
+class TWorkMeter {
+public:
+  explicit TWorkMeter(std::uint64_t Limit) : FLimit(Limit) {}
+
+  // Characters read one by one: sorted, compared, looked up.
+  void Add(std::uint64_t Characters) { FUsed += Characters; }
+  // Characters copied or compared in bulk, which costs a small part of reading them one by one.
+  void AddCopied(std::uint64_t Characters) { FUsed += Characters / CopiedPerRead; }
+  // Throws the work limit error once more than the limit was counted.
+  void Check() const;
+
+private:
+  static constexpr std::uint64_t CopiedPerRead = 64;
+
+  std::uint64_t FLimit;
+  std::uint64_t FUsed = 0;
+};
+
+// A rule made ready for matching in the engine's cross characters: the prefix, a fresh
+// decomposition into parts and variables that every attempt starts from, and for each character of
+// the replacement the variable it names (-1 for a cross character).
+struct TPreparedRule {
+  std::string Name;
+  std::string Prefix;
+  std::vector<TPatternPart> Parts;
+  std::vector<TVariable> Variables;
+  std::string Replacement;
+  std::vector<int> ReplacementVariables;
+  bool ReplacementLonger = false;
+  // The texts every match holds literally (the prefix and each part's follow text): a term
+  // without one of them cannot match, whatever else it holds.
+  std::vector<std::string> Literals;
+};
+
+// The rules of a rule set in file order, each ready for matching. A rule is empty when it can
+// never apply: its replacement names a letter that is no variable of its pattern. A rule whose
+// name an earlier rule already has stands for that earlier rule, since rules are applied by name.
+struct TPreparedRuleSet {
+  char StartCross = '[';
+  char EndCross = ']';
+  std::vector<std::optional<TPreparedRule>> Rules;
+};
+
+TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross);
+
+// Applies Rule wherever it matches Term, as ApplyRule does; Work counts what the scan reads and
+// writes.
+int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
+                      const TTransformOptions& Options, TWorkMeter& Work);

@@ -1,0 +1,197 @@
+// Whole transformations against the plain engine kept in reference/: every step's label, term,
+// depth and count, the final term and the error that ends a run must come out the same, for
+// random terms (with substitutions, now and then unbalanced) under random rule sets (with
+// patterns that can never settle, growing replacements, and rules written in other cross
+// characters than the engine's).
+#include "RandomRuleText.h"
+#include "U_Term.h"
+#include "reference/PlainEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a run shows: one line per step, then the result or the error that ended it.
+struct TRunRecord {
+  std::vector<std::string> Steps;
+  std::string Outcome;
+};
+
+using TTransform = std::string (*)(const std::string&, char, char, const TPatterns&,
+                                   const TTransformStepEvent&, const TTransformOptions&);
+
+TRunRecord Record(TTransform Transform, const std::string& Term, char Open, char Close,
+                  const TPatterns& Patterns, const TTransformOptions& Options) {
+  TRunRecord record;
+  const TTransformStepEvent onStep = [&record](const std::string& Label, const std::string& Text,
+                                               int MaxDepth, int CountAtMaxDepth) {
+    std::ostringstream line;
+    line << Label << '\t' << Text << '\t' << MaxDepth << '\t' << CountAtMaxDepth;
+    record.Steps.push_back(line.str());
+  };
+  try {
+    record.Outcome = "Ergebnis " + Transform(Term, Open, Close, Patterns, onStep, Options);
+  } catch (const std::runtime_error& error) {
+    record.Outcome = std::string("Fehler ") + error.what();
+  }
+  return record;
+}
+
+std::string Describe(const TPatterns& Patterns, const std::string& Term) {
+  std::string text = "Regeln in " + std::string(1, Patterns.StartCross) + Patterns.EndCross + ":";
+  for (const TPattern& rule : Patterns.Rules)
+    text += " " + rule.Name + "=" + rule.Pattern + "=" + rule.Replacement;
+  return text + "; Term " + Term;
+}
+
+void ExpectSameRun(const std::string& Term, char Open, char Close, const TPatterns& Patterns,
+                   const TTransformOptions& Options) {
+  const TRunRecord expected =
+      Record(&PlainEngine::TransformTerm, Term, Open, Close, Patterns, Options);
+  const TRunRecord actual = Record(&TransformTerm, Term, Open, Close, Patterns, Options);
+  ASSERT_EQ(actual.Outcome, expected.Outcome) << Describe(Patterns, Term);
+  ASSERT_EQ(actual.Steps.size(), expected.Steps.size()) << Describe(Patterns, Term);
+  for (std::size_t k = 0; k < expected.Steps.size(); ++k)
+    ASSERT_EQ(actual.Steps[k], expected.Steps[k])
+        << "Schritt " << k << ", " << Describe(Patterns, Term);
+}
+
+// Rules of every shape the rule files use: shrinking, growing (applied once per cycle), rules
+// that only ever fail to settle, rules whose pattern ends inside the enclosing cross, and the
+// distribution rule that makes terms grow branch by branch.
+const std::vector<TPattern> FixedRules = {{"I2", "[a[]b]", ""},
+                                          {"C3", "a[]b", "[]"},
+                                          {"C1", "[[a]]b]", "ab]"},
+                                          {"C1p", "[[a]]", "a"},
+                                          {"C4a", "[a][ab]", "[a]"},
+                                          {"C4b", "[ab][b]", "[b]"},
+                                          {"C7", "[[[a]b]c]", "[ac][[b]c]"},
+                                          {"J2", "[[ar][br]]", "[[a][b]]r"},
+                                          {"C2", "[ab]b", "[a]b"},
+                                          {"X", "[]", "[[]]"},
+                                          {"Frei", "[ab]", "[ba]"},
+                                          {"Fremd", "[a]", "[z]"},
+                                          {"Ende", "[[a]]", "[[[a]]]"},
+                                          {"M", "[aa[a]ba]", "[a]b"}};
+
+// The rule set in Open and Close; the caller may write it in other characters than the engine's.
+TPatterns RandomRuleSet(TRandomText& Random, char Open, char Close) {
+  TPatterns patterns;
+  patterns.StartCross = Open;
+  patterns.EndCross = Close;
+  TRandomText inRuleCrosses(static_cast<unsigned>(Random.Pick(1 << 30)), Open, Close);
+  const int count = 1 + Random.Pick(5);
+  for (int r = 0; r < count; ++r) {
+    TPattern rule;
+    if (Random.Pick(3) > 0) {
+      rule = FixedRules[static_cast<std::size_t>(Random.Pick(static_cast<int>(FixedRules.size())))];
+      for (std::string* text : {&rule.Pattern, &rule.Replacement})
+        for (char& c : *text)
+          c = c == '[' ? Open : c == ']' ? Close : c;
+    } else {
+      // Names repeat now and then: the driver applies the first rule of a name each time.
+      rule.Name = "R" + std::to_string(Random.Pick(3));
+      rule.Pattern = inRuleCrosses.Pattern();
+      rule.Replacement = inRuleCrosses.Replacement(rule.Pattern);
+    }
+    patterns.Rules.push_back(rule);
+  }
+  return patterns;
+}
+
+// A random term, and now and then substitutions behind it that put crosses in place of letters,
+// delete a letter or rename a run of letters.
+std::string RandomInput(TRandomText& Random, char Open, char Close) {
+  TRandomText inEngineCrosses(static_cast<unsigned>(Random.Pick(1 << 30)), Open, Close);
+  std::string term;
+  const int pieces = 1 + Random.Pick(5);
+  for (int p = 0; p < pieces; ++p)
+    term += inEngineCrosses.Term(4);
+  term = inEngineCrosses.MaybeUnbalanced(term);
+  const std::vector<std::string> substitutions = {std::string(";x=") + Open + "y" + Close,
+                                                  ";y=", ";xy=z", std::string(";z=") + Open + Close,
+                                                  " ; x = y "};
+  if (Random.Pick(3) == 0)
+    term += substitutions[static_cast<std::size_t>(
+        Random.Pick(static_cast<int>(substitutions.size())))];
+  return term;
+}
+
+TTransformOptions SmallLimits() {
+  TTransformOptions options;
+  options.Limits.MaxCycles = 300;
+  options.Limits.MaxReplacementsPerRule = 60;
+  options.Limits.MaxTermLength = 3000;
+  return options;
+}
+
+struct TCrossCase {
+  const char* Name;
+  char EngineOpen;
+  char EngineClose;
+  char RuleOpen;
+  char RuleClose;
+};
+
+class TransformReference : public testing::TestWithParam<TCrossCase> {};
+
+TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
+  const TCrossCase& crosses = GetParam();
+  TRandomText random(7 + static_cast<unsigned>(crosses.EngineOpen) * 31u +
+                     static_cast<unsigned>(crosses.RuleOpen));
+  const TTransformOptions options = SmallLimits();
+  for (int round = 0; round < 800; ++round) {
+    const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
+    const std::string term = RandomInput(random, crosses.EngineOpen, crosses.EngineClose);
+    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
+                         testing::Values(TCrossCase{"Brackets", '[', ']', '[', ']'},
+                                         TCrossCase{"Parentheses", '(', ')', '(', ')'},
+                                         TCrossCase{"RulesInBrackets", '(', ')', '[', ']'},
+                                         TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
+                         [](const testing::TestParamInfo<TCrossCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
+// branch by branch until the solutions are left. These runs are long, with many C5 steps between
+// the rules, which is where an engine that keeps work between cycles could go wrong.
+TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
+  TPatterns patterns;
+  for (const char* name : {"I2", "C3", "C1", "C4a", "C4b", "C7"})
+    for (const TPattern& rule : FixedRules)
+      if (rule.Name == name)
+        patterns.Rules.push_back(rule);
+  TRandomText random(4711);
+  TTransformOptions options;
+  options.Limits.MaxCycles = 20000;
+  const std::string letters = "abcdefg";
+  for (int round = 0; round < 40; ++round) {
+    std::string term;
+    const int clauses = 3 + random.Pick(12);
+    for (int c = 0; c < clauses; ++c) {
+      term += '[';
+      for (int l = 0; l < 3; ++l) {
+        const char letter =
+            letters[static_cast<std::size_t>(random.Pick(static_cast<int>(letters.size())))];
+        term += random.Pick(2) == 0 ? std::string(1, letter) : "[" + std::string(1, letter) + "]";
+      }
+      term += ']';
+    }
+    ExpectSameRun("[" + term + "]", '[', ']', patterns, options);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+} // namespace
