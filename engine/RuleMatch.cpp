@@ -118,6 +118,35 @@ private:
   std::optional<std::unordered_set<std::string_view>> FHashed;
 };
 
+bool IsOneSubTerm(std::string_view Text, char StartCross, char EndCross) {
+  int count = 0;
+  ForEachSubTerm(Text, StartCross, EndCross, [&count](std::string_view) { return ++count < 2; });
+  return count == 1;
+}
+
+// SubtractSubTerms for a Value of one sub-term, the usual value of a letter: a letter or one
+// cross. It needs no set of sub-terms at all.
+bool SubtractOneSubTerm(std::string_view Value, std::string_view Text, char StartCross,
+                        char EndCross, bool StopAtMissing, std::string& Rest) {
+  bool found = false;
+  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
+    found = SubTerm == Value;
+    return !found;
+  });
+  if (!found && StopAtMissing) {
+    return false;
+  }
+  std::string rest;
+  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
+    if (SubTerm != Value) {
+      rest += SubTerm;
+    }
+    return true;
+  });
+  Rest = std::move(rest);
+  return found;
+}
+
 // The work of SubtractTerms, returning AllFound. With StopAtMissing the caller only wants Rest
 // when everything was found, so the work ends at the first sub-term of Value that is missing.
 // A sub-term of Value counts as found only in its first copy, so everything found means distinct
@@ -127,6 +156,9 @@ bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartC
                       bool StopAtMissing, std::string& Rest) {
   if (StopAtMissing && Value.size() > Text.size()) {
     return false;
+  }
+  if (IsOneSubTerm(Value, StartCross, EndCross)) {
+    return SubtractOneSubTerm(Value, Text, StartCross, EndCross, StopAtMissing, Rest);
   }
   const std::vector<std::string_view> textTerms = SubTermsOf(Text, StartCross, EndCross);
   const TSubTermSet inText(textTerms);
@@ -489,17 +521,17 @@ private:
     }
     while (!FOpenParts.empty()) {
       const std::size_t openBefore = FOpenParts.size();
-      std::vector<std::size_t> stillOpen;
+      FStillOpen.clear();
       for (const std::size_t k : FOpenParts) {
         bool settled = false;
         if (!SettlePart(k, settled)) {
           return false;
         }
         if (!settled) {
-          stillOpen.push_back(k);
+          FStillOpen.push_back(k);
         }
       }
-      FOpenParts = std::move(stillOpen);
+      std::swap(FOpenParts, FStillOpen);
       if (FOpenParts.size() == openBefore && !BindSharedVariables()) {
         return false;
       }
@@ -522,16 +554,17 @@ private:
   }
 
   // Every bound letter of the part claims its sub-terms from the part's text; the free letters
-  // stay to share the rest.
+  // stay to share the rest. They are moved to the front of the part's lists, which keeps their
+  // buffers for the next attempt.
   bool TakeOutBoundLetters(std::size_t K) {
     TPatternPart& part = FParts[K];
-    std::string freeLetters;
-    std::vector<int> freeIndices;
+    std::size_t freeCount = 0;
     for (std::size_t k = 0; k < part.Letters.size(); ++k) {
       const TVariable& variable = FVariables[part.VariableIndex[k]];
       if (!variable.Bound) {
-        freeLetters += part.Letters[k];
-        freeIndices.push_back(part.VariableIndex[k]);
+        part.Letters[freeCount] = part.Letters[k];
+        part.VariableIndex[freeCount] = part.VariableIndex[k];
+        ++freeCount;
         continue;
       }
       // An empty value claims nothing. Skipping it spares reading the whole part's text, which at
@@ -547,8 +580,8 @@ private:
       part.Matched = std::move(rest);
       FPartTexts[K] = part.Matched;
     }
-    part.Letters = std::move(freeLetters);
-    part.VariableIndex = std::move(freeIndices);
+    part.Letters.resize(freeCount);
+    part.VariableIndex.resize(freeCount);
     return !part.Letters.empty() || FPartTexts[K].empty();
   }
 
@@ -597,6 +630,7 @@ private:
   std::vector<std::string_view> FPartTexts;
   std::vector<TVariable> FVariables;
   std::vector<std::size_t> FOpenParts;
+  std::vector<std::size_t> FStillOpen;
   // The spaces in which the first part failed to find its follow text.
   TSpaceSet FFailedFirstSpaces;
   TWorkMeter& FWork;

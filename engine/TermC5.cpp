@@ -7,6 +7,7 @@
 // form never needs more room than the original (it only reorders, drops and shortens), so a cross
 // that comes out unchanged costs no copy at all, and a deep chain of crosses is not copied once
 // per level.
+#include "C5Memo.h"
 #include "U_Term.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 
 namespace {
 
-using TByteSet = std::bitset<256>;
+using TByteSet = TC5Memo::TByteSet;
 
 // One sub-term of a space: a slice of the term, which already holds the sub-term's canonical text.
 struct TChunk {
@@ -55,9 +56,9 @@ TByteSet ByteSetOf(std::string_view Text) {
 
 class TCanonicalPass {
 public:
-  TCanonicalPass(std::string& Term, char StartCross, char EndCross)
+  TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Memo* Memo)
       : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
-        FCrossesDiffer(StartCross != EndCross) {}
+        FCrossesDiffer(StartCross != EndCross), FMemo(Memo) {}
 
   int Run(int& MaxDepth, int& CountAtMaxDepth) {
     ReserveStacks();
@@ -66,7 +67,8 @@ public:
     while (pos < FTerm.size()) {
       const char c = FTerm[pos];
       if (IsStartCross(c)) {
-        OpenFrame(pos + 1);
+        if (FFrames.size() > 1 || !RecallOrRemember(pos))
+          OpenFrame(pos + 1);
       } else if (!IsEndCross(c)) {
         AddVariable(pos);
       } else if (FFrames.size() > 1) {
@@ -82,6 +84,8 @@ public:
     FFrames.resize(1);
     TFrame& root = FFrames.front();
     FTerm.resize(FinishFrame(root));
+    if (FMemo)
+      std::swap(FMemo->Previous, FMemo->Current);
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth =
         static_cast<int>(std::count_if(FChunks.begin(), FChunks.end(), [&](const TChunk& chunk) {
@@ -100,6 +104,9 @@ private:
   std::vector<TFrame> FFrames;
   std::vector<TChunk> FChunks;
   std::string FScratch;
+  TC5Memo* FMemo;
+  // The text of the outermost cross being read, as it was before the pass rewrote it.
+  std::string FRootCrossText;
 
   bool IsStartCross(char c) const { return FCrossesDiffer && c == FStartCross; }
   bool IsEndCross(char c) const { return FCrossesDiffer && c == FEndCross; }
@@ -177,6 +184,45 @@ private:
     FChunks.push_back(Chunk);
   }
 
+  // At an opening character of the outermost space: when the cross that starts there came through
+  // the previous pass unchanged, its result is taken from the memo and Pos moves to its closing
+  // character. Otherwise the cross's text is kept to remember its result by, and false returned.
+  bool RecallOrRemember(std::size_t& Pos) {
+    FRootCrossText.clear();
+    if (!FMemo)
+      return false;
+    const std::size_t end = MatchingEnd(Pos);
+    if (end == std::string::npos)
+      return false;
+    FRootCrossText.assign(FTerm, Pos, end + 1 - Pos);
+    const auto found = FMemo->Previous.find(FRootCrossText);
+    if (found == FMemo->Previous.end())
+      return false;
+    const TC5Memo::TEntry& entry = found->second;
+    std::copy(entry.Text.begin(), entry.Text.end(),
+              FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
+    TFrame& root = FFrames.back();
+    root.Changes += entry.Changes;
+    AddChunk(root, TChunk{Pos, entry.Text.size(), entry.Depth, entry.Bytes});
+    FMemo->Current.insert_or_assign(std::move(FRootCrossText), entry);
+    FRootCrossText.clear();
+    Pos = end;
+    return true;
+  }
+
+  // The position of the closing character of the cross that opens at Pos; npos when it never
+  // closes.
+  std::size_t MatchingEnd(std::size_t Pos) const {
+    std::size_t level = 0;
+    for (std::size_t end = Pos; end < FTerm.size(); ++end) {
+      if (IsStartCross(FTerm[end]))
+        ++level;
+      else if (IsEndCross(FTerm[end]) && --level == 0)
+        return end;
+    }
+    return std::string::npos;
+  }
+
   // A closing character ends the innermost open cross: its chunks give way to the cross itself.
   void CloseFrame() {
     TFrame frame = FFrames.back();
@@ -189,6 +235,10 @@ private:
     cross.Bytes.set(static_cast<unsigned char>(FStartCross));
     cross.Bytes.set(static_cast<unsigned char>(FEndCross));
     FChunks.resize(frame.FirstChunk);
+    if (FFrames.size() == 1 && !FRootCrossText.empty())
+      FMemo->Current.insert_or_assign(
+          std::move(FRootCrossText),
+          TC5Memo::TEntry{std::string(Text(cross)), frame.Changes, cross.Depth, cross.Bytes});
     TFrame& parent = FFrames.back();
     parent.Changes += frame.Changes;
     AddChunk(parent, cross);
@@ -314,5 +364,17 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
   CountAtMaxDepth = 0;
   if (Term.empty())
     return 0;
-  return TCanonicalPass(Term, StartCross, EndCross).Run(MaxDepth, CountAtMaxDepth);
+  return TCanonicalPass(Term, StartCross, EndCross, nullptr).Run(MaxDepth, CountAtMaxDepth);
+}
+
+int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth,
+            TC5Memo& Memo) {
+  MaxDepth = 0;
+  CountAtMaxDepth = 0;
+  Memo.Current.clear();
+  if (Term.empty()) {
+    Memo.Previous.clear();
+    return 0;
+  }
+  return TCanonicalPass(Term, StartCross, EndCross, &Memo).Run(MaxDepth, CountAtMaxDepth);
 }

@@ -1,4 +1,5 @@
 // The transformation driver: substitutions, then cycles of C5 and the rules until nothing changes.
+#include "C5Memo.h"
 #include "RuleScan.h"
 #include "TransformErrors.h"
 #include "U_Term.h"
@@ -77,6 +78,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
                       const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
   const TPreparedRuleSet rules = PrepareRuleSet(Patterns, StartCross, EndCross);
   TWorkMeter work(Options.Limits.MaxWork);
+  TC5Memo memo;
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(Options);
     if (cycle >= Options.Limits.MaxCycles)
@@ -86,7 +88,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     int maxDepth = 0;
     int countAtMaxDepth = 0;
     std::string label = "C5";
-    int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth);
+    int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth, memo);
     if (changes <= 0)
       changes = ApplyFirstRule(Term, rules, Options, work, label);
     if (OnStep)
@@ -115,4 +117,8 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
     throw std::runtime_error(EqualCrossesText);
   return RunCycles(ApplySubstitutions(Term, Options.Limits), StartCross, EndCross, Patterns, OnStep,
                    Options);
+}
+
+std::string SubstitutedTerm(const std::string& Term, const TTransformLimits& Limits) {
+  return ApplySubstitutions(Term, Limits);
 }

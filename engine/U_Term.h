@@ -68,6 +68,10 @@ std::string TransformTerm(const std::string& Term, char StartCross, char EndCros
                           const TPatterns& Patterns, const TTransformStepEvent& OnStep,
                           const TTransformOptions& Options = {});
 
+// The term a transformation of Term starts from: the text before the first ";", trimmed, with the
+// substitutions behind it applied. Throws like TransformTerm when it grows beyond Limits.
+std::string SubstitutedTerm(const std::string& Term, const TTransformLimits& Limits = {});
+
 // ---------------------------------------------------------------------------------------------
 // Canonical ordering step C5
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -137,6 +138,10 @@ struct TCrossCase {
   char RuleOpen;
   char RuleClose;
 };
+
+void PrintTo(const TCrossCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class TransformReference : public testing::TestWithParam<TCrossCase> {};
 

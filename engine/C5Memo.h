@@ -1,0 +1,32 @@
+#pragma once
+// Inside the engine: what C5 remembers from one pass to the next.
+//
+// A cross's canonical form depends on its own text alone, and between two passes a rule changes a
+// few of the many crosses of the outermost space (the branches of a puzzle being solved). So every
+// pass remembers the result of each outermost cross by its text, and the next pass takes the
+// result of a cross it has seen unchanged instead of reading it again.
+#include <bitset>
+#include <string>
+#include <unordered_map>
+
+struct TC5Memo {
+  using TByteSet = std::bitset<256>;
+
+  // The result of one cross: its canonical text, the changes made inside it, its depth, and every
+  // byte its text held when it was read.
+  struct TEntry {
+    std::string Text;
+    int Changes = 0;
+    int Depth = 0;
+    TByteSet Bytes;
+  };
+
+  // The crosses of the last pass, and those of the pass running; only the last pass's are kept, so
+  // the memo never holds more than about two copies of the term.
+  std::unordered_map<std::string, TEntry> Previous;
+  std::unordered_map<std::string, TEntry> Current;
+};
+
+// ApplyC5, remembering in Memo between the passes over one term as it changes.
+int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth,
+            TC5Memo& Memo);
