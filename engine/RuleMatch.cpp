@@ -436,7 +436,8 @@ private:
 class TRuleMatcher {
 public:
   TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross, TWorkMeter& Work)
-      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FWork(Work) {}
+      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FParts(Rule.Parts),
+        FVariables(Rule.Variables), FWork(Work) {}
 
   // Matches the rule at the front of the rest; on success MatchLength is the length of the
   // matched text and Built the filled-in replacement.
@@ -444,14 +445,29 @@ public:
     if (!FRule.Parts.empty() && FFailedFirstSpaces.Contains(Term.SpaceId(FRule.Prefix.size()))) {
       return false;
     }
-    FParts = FRule.Parts;
-    FVariables = FRule.Variables;
-    FPartTexts.assign(FParts.size(), std::string_view());
+    StartAttempt();
     if (!FindPartTexts(Term, MatchLength) || !SettleParts()) {
       return false;
     }
     BuildReplacement(Built);
     return true;
+  }
+
+  // Puts the parts and variables back to the rule's fresh state. Only what an attempt changes is
+  // reset, in place, so that no attempt allocates: the letters still free in each part, and the
+  // variables' values.
+  void StartAttempt() {
+    for (std::size_t k = 0; k < FParts.size(); ++k) {
+      const TPatternPart& fresh = FRule.Parts[k];
+      FParts[k].Letters.assign(fresh.Letters);
+      FParts[k].VariableIndex.assign(fresh.VariableIndex.begin(), fresh.VariableIndex.end());
+      FParts[k].Matched.clear();
+    }
+    for (TVariable& variable : FVariables) {
+      variable.Value.clear();
+      variable.Bound = false;
+    }
+    FPartTexts.assign(FParts.size(), std::string_view());
   }
 
   // After a replacement the text of the rest is new, so what was learnt about it no longer holds.

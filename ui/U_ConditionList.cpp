@@ -1,12 +1,68 @@
-#include "U_ConditionList.h"
+#include "ui/U_ConditionList.h"
 
 #include <QPainter>
 
 #include <utility>
 
-TConditionItem::TConditionItem() : QListWidgetItem(nullptr, UserType) {
-  setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-  setCheckState(Qt::Checked);
+TConditionList::TConditionList(QWidget* Parent) : QListView(Parent) {
+  setUniformItemSizes(true);
+}
+
+int TConditionList::count() const {
+  return model() ? model()->rowCount() : 0;
+}
+
+void TConditionList::setCurrentRow(int Row) {
+  setCurrentIndex(model()->index(Row, 0));
+}
+
+const std::vector<TPlaceholderExtent>& TConditionList::Extents(int Row) const {
+  static const std::vector<TPlaceholderExtent> none;
+  return Row >= 0 && Row < static_cast<int>(FExtents.size())
+             ? FExtents[static_cast<std::size_t>(Row)]
+             : none;
+}
+
+void TConditionList::SetExtents(int Row, std::vector<TPlaceholderExtent> Extents) {
+  if (Row < 0) {
+    return;
+  }
+  if (Row >= static_cast<int>(FExtents.size())) {
+    FExtents.resize(static_cast<std::size_t>(Row) + 1);
+  }
+  FExtents[static_cast<std::size_t>(Row)] = std::move(Extents);
+}
+
+void TConditionList::SetDropHighlight(bool On) {
+  if (FDropHighlight != On) {
+    FDropHighlight = On;
+    viewport()->update();
+  }
+}
+
+// Positions drawn for rows that moved or went away are no longer true; the next painting records
+// them afresh.
+void TConditionList::setModel(QAbstractItemModel* Model) {
+  QListView::setModel(Model);
+  const auto forget = [this] { FExtents.clear(); };
+  connect(Model, &QAbstractItemModel::modelReset, this, forget);
+  connect(Model, &QAbstractItemModel::rowsInserted, this, forget);
+  connect(Model, &QAbstractItemModel::rowsRemoved, this, forget);
+  connect(Model, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& First, const QModelIndex& Last) {
+            for (int row = First.row(); row <= Last.row(); ++row) {
+              SetExtents(row, {});
+            }
+          });
+}
+
+void TConditionList::paintEvent(QPaintEvent* Event) {
+  QListView::paintEvent(Event);
+  if (FDropHighlight) {
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+  }
 }
 
 TConditionDelegate::TConditionDelegate(QObject* Parent, TDrawItem OnDrawItem)

@@ -1,24 +1,53 @@
 #pragma once
-// The condition list's pieces: an item that owns its condition, and the delegate that draws the
-// check box and leaves the rest of the line to the window's drawing of the condition.
-#include "U_Puzzle.h"
-
-#include <QListWidgetItem>
+// The condition list: a list view over the conditions' model that remembers where each
+// placeholder was last drawn (the drawing positions belong to the view, not to the puzzle), and
+// the delegate that draws the check box and leaves the rest of the line to the editor's drawing
+// of the condition.
+#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <vector>
 
-// Removing the item from the list releases its condition with it.
-class TConditionItem : public QListWidgetItem {
+// Where one occurrence of a placeholder was drawn on its line, in viewport coordinates.
+struct TPlaceholderExtent {
+  int Variable = -1;
+  int Left = -1;
+  int Right = -1;
+};
+
+class TConditionList : public QListView {
+  Q_OBJECT
+
 public:
-  TConditionItem();
+  explicit TConditionList(QWidget* Parent = nullptr);
 
-  TCondition Condition;
+  int count() const;
+  int currentRow() const { return currentIndex().row(); }
+  void setCurrentRow(int Row);
+  // The row under a point of the viewport, or -1.
+  int RowAt(const QPoint& Pos) const { return indexAt(Pos).row(); }
+
+  // The placeholders of row Row as last drawn; empty until it is drawn.
+  const std::vector<TPlaceholderExtent>& Extents(int Row) const;
+  void SetExtents(int Row, std::vector<TPlaceholderExtent> Extents);
+
+  // Marks the list as the place where a dragged thing would land, or not.
+  void SetDropHighlight(bool On);
+
+  void setModel(QAbstractItemModel* Model) override;
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+
+private:
+  std::vector<std::vector<TPlaceholderExtent>> FExtents;
+  bool FDropHighlight = false;
 };
 
 class TConditionDelegate : public QStyledItemDelegate {
 public:
-  // Draws item Index into Rect, the part of the line right of its check box.
+  // Draws row Index into Rect, the part of the line right of its check box.
   using TDrawItem = std::function<void(QPainter& Painter, int Index, const QRect& Rect)>;
 
   static constexpr int ItemHeight = 16;

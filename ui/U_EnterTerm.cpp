@@ -1,14 +1,15 @@
-// Setting up the window: layout, fonts, tool buttons, event routing and the initial state.
-#include "U_EnterTerm.h"
+// Setting up the window: layout, fonts, the tabs, the status line, event routing and the initial
+// state.
+#include "ui/U_EnterTerm.h"
 
-#include "U_Application.h"
-#include "U_Latin1.h"
-#include "U_StringGrid.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "ui/U_Application.h"
+#include "ui/U_Latin1.h"
 
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
+#include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <utility>
 
@@ -17,12 +18,20 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   setupUi(this);
   SetUpFonts();
   BindToolButtons();
-  SetUpConverter();
-  SetUpPuzzle();
+  FConverter = new TConverter(*E_Form, *StringGrid1, *TU_SG_Popup, FRun, this);
+  FPuzzleEditor = new TPuzzleEditor(*this, this);
+  FSolution = new TSolutionView(*this, FRun, this);
+  SetUpStatusLine();
+  ConnectTabs();
   // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
   Splitter1->setSizes({204, 245});
   Splitter2->setSizes({228, 194});
   FormCreate();
+}
+
+// A run still going when the window goes has nobody left to show its results to.
+TForm1::~TForm1() {
+  FRun.StopAndWait();
 }
 
 // "MS Sans Serif" does not exist here: the default sans-serif font at the designed pixel sizes,
@@ -54,69 +63,83 @@ void TForm1::BindToolButtons() {
   }
 }
 
-void TForm1::SetUpConverter() {
-  E_Form->setValidator(new TLatin1Validator(E_Form));
-  E_Form->installEventFilter(this);
+// The status line tells what a run is doing and why a key did nothing; its button stops a run.
+void TForm1::SetUpStatusLine() {
+  FStatusBar = new QStatusBar(this);
+  FStatusBar->setObjectName(QStringLiteral("StatusLine"));
+  FStatusBar->setSizeGripEnabled(false);
+  FStopButton = new QPushButton(QStringLiteral("Abbrechen"), FStatusBar);
+  FStopButton->setObjectName(QStringLiteral("B_Stop"));
+  FStopButton->setToolTip(QStringLiteral("Die laufende Umformung abbrechen (Esc)"));
+  FStopButton->hide();
+  FStatusBar->addPermanentWidget(FStopButton);
+  layout()->addWidget(FStatusBar);
+  connect(FStopButton, &QPushButton::clicked, this, &TForm1::StopRun);
+  auto* stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(stopKey, &QShortcut::activated, this, &TForm1::StopRun);
+}
+
+void TForm1::ConnectTabs() {
   connect(E_Form, &QLineEdit::textChanged, this,
           [this] { ShowErrors([this] { E_FormChange(); }); });
-
-  StringGrid1->setItemDelegate(new TDrawCellDelegate(
-      StringGrid1,
-      [this](QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) {
-        return StringGrid1DrawCell(Painter, Option, Index);
-      }));
-  // A menu requested with the mouse arrives at the viewport, one from the keyboard at the grid.
-  StringGrid1->installEventFilter(this);
-  StringGrid1->viewport()->installEventFilter(this);
   connect(Kopieren1, &QAction::triggered, this,
           [this] { ShowErrors([this] { Kopieren1Click(); }); });
-
-  FStopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  FStopShortcut->setEnabled(false);
-  connect(FStopShortcut, &QShortcut::activated, this, [this] { FStopRequested = true; });
+  const std::pair<QAction*, void (TForm1::*)()> handlers[] = {
+      {A_PuzzleSolve, &TForm1::A_PuzzleSolveExecute},
+      {A_PuzzleLoad, &TForm1::A_PuzzleLoadExecute},
+      {A_PuzzleSave, &TForm1::A_PuzzleSaveExecute}};
+  for (const auto& [action, handler] : handlers) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
+  }
+  connect(ToolButton8, &QToolButton::clicked, this,
+          [this] { ShowErrors([this] { ToolButton8Click(); }); });
+  connect(FPuzzleEditor, &TPuzzleEditor::Edited, FSolution, &TSolutionView::ResetSolutionDisplay);
+  connect(FConverter, &TConverter::StatusMessage, this, &TForm1::ShowStatus);
+  connect(FSolution, &TSolutionView::StatusMessage, this, &TForm1::ShowStatus);
+  connect(FConverter, &TConverter::RunningChanged, this, &TForm1::RunningChanged);
+  connect(FSolution, &TSolutionView::RunningChanged, this, &TForm1::RunningChanged);
 }
 
 void TForm1::FormCreate() {
-  // The grid's surface exists as long as the window, so every record can measure on it from
-  // the start, even before the grid has painted anything.
-  DrawTemplate = TTermDrawInfo{.Canvas = &FGridCanvas,
-                               .StartCross = '[',
-                               .EndCross = ']',
-                               .LineWidth = 1,
-                               .Gap = 2,
-                               .MaxDepth = 0,
-                               .Depth = 0};
   ResetTransformGrid();
   PuzzleFileName.clear();
   InitPuzzle();
   E_Form->setFocus();
 }
 
-bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
-  bool handled = false;
-  ShowErrors([&] { handled = FilterEvent(Watched, *Event); });
-  return handled || QWidget::eventFilter(Watched, Event);
+void TForm1::StopRun() {
+  FRun.Stop();
 }
 
-// Whether the window's handlers took Event, sent to Watched, for themselves.
-bool TForm1::FilterEvent(QObject* Watched, QEvent& Event) {
-  if (FilterPuzzleEvent(Watched, Event)) {
-    return true;
+QString TForm1::StatusText() const {
+  return FStatusBar->currentMessage();
+}
+
+void TForm1::ShowStatus(const QString& Text) {
+  FStatusBar->showMessage(Text);
+}
+
+// While a run goes on, what it works from stays as it found it, and it can be stopped.
+void TForm1::RunningChanged(bool Running) {
+  FStopButton->setVisible(Running);
+  FPuzzleEditor->SetLocked(Running);
+  for (QAction* action : {A_PuzzleSolve, A_PuzzleLoad}) {
+    action->setEnabled(!Running);
   }
-  if (Watched == E_Form && Event.type() == QEvent::KeyPress) {
-    return FilterFormKey(static_cast<QKeyEvent&>(Event));
-  }
-  if ((Watched == StringGrid1 || Watched == StringGrid1->viewport()) &&
-      Event.type() == QEvent::ContextMenu) {
-    return FilterGridContextMenu(static_cast<QContextMenuEvent&>(Event));
-  }
-  return false;
+  ToolButton8->setEnabled(!Running);
+}
+
+void TForm1::ToolButton8Click() {
+  PageControl1->setCurrentWidget(TabSheet1);
+  E_Form->setText(FromLatin1(BuildPuzzleTerm(Puzzle())));
+}
+
+void TForm1::A_PuzzleSolveExecute() {
+  FSolution->Solve(Puzzle());
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
-  // A transformation still running has nobody left to show its rows to.
-  if (FTransformRunning) {
-    FStopRequested = true;
-  }
+  FRun.StopAndWait();
   QWidget::closeEvent(Event);
 }

@@ -3,107 +3,108 @@
 // editor ("Rätsel") and the puzzle solution ("Lösung").
 //
 // The layout lives in U_EnterTerm.ui; its controls are members of this class under their object
-// names (E_Form, StringGrid1, E_Specifications, ...). The handlers are spread over several files:
-// U_EnterTerm.cpp sets the window up, U_EnterTermConverter.cpp holds the converter tab and the
-// copy command, and the puzzle tabs get files of their own. Handlers are called through
-// ShowErrors (U_Application.h): their errors reach the error box without unwinding through Qt.
-#include "U_Puzzle.h"
-#include "U_QtCanvas.h"
-#include "U_Solver.h"
-#include "U_Term.h"
+// names (E_Form, StringGrid1, E_Specifications, ...). Each tab is a class of its own that owns its
+// data: TConverter the converter's rows, TPuzzleEditor the puzzle, TSolutionView the solutions.
+// The window holds them, the menus and the puzzle file, and keeps the handler names as thin
+// forwarders to the tab that does the work. Transformations and solves run on the one worker
+// FRun, off the window's thread.
+#include "puzzle/U_Puzzle.h"
+#include "puzzle/U_Solver.h"
+#include "ui/U_Converter.h"
+#include "ui/U_PuzzleEditor.h"
+#include "ui/U_SolutionView.h"
+#include "ui/U_TransformRun.h"
 #include "ui_U_EnterTerm.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-class QContextMenuEvent;
-class QKeyEvent;
-class QShortcut;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
 
 class TForm1 : public QWidget, public Ui::Form1 {
   Q_OBJECT
 
 public:
   explicit TForm1(QWidget* Parent = nullptr);
+  ~TForm1() override;
 
-  // Settings from which every drawing record of the converter grid is copied.
-  TTermDrawInfo DrawTemplate;
-  // One record per row of StringGrid1: record i holds the measurements of row i's term.
-  std::vector<TTermDrawInfo> RowDrawInfos;
+  TConverter& Converter() { return *FConverter; }
+  TPuzzleEditor& PuzzleEditor() { return *FPuzzleEditor; }
+  TSolutionView& SolutionView() { return *FSolution; }
+
   // The current puzzle file; empty until one is saved or loaded.
   std::string PuzzleFileName;
 
+  // Whether a transformation or a solve is running on the worker.
+  bool Running() const { return FRun.Running(); }
+  // Asks the running transformation or solve to stop.
+  void StopRun();
+  // The text of the status line.
+  QString StatusText() const;
+
   // Converter tab.
-  void E_FormChange();
-  // A character typed into E_Form, before it is inserted; Key may be changed. '\r' is Enter.
-  void E_FormKeyPress(char& Key);
-  void RunTransform(const std::string& Term);
-  void AddTransformRow(const std::string& Label, const std::string& Term, int MaxDepth,
-                       int CountAtMaxDepth);
-  bool StringGrid1DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
-                           const QModelIndex& Index);
-  void ResetTransformGrid();
-  // Makes the row under MousePos current (none: the menu came from the keyboard and acts on the
-  // current row). Returns whether the context menu should open.
-  bool StringGrid1ContextPopup(const std::optional<QPoint>& MousePos);
-  void Kopieren1Click();
+  void E_FormChange() { FConverter->InputChanged(); }
+  void E_FormKeyPress(char& Key) { FConverter->KeyPress(Key); }
+  void RunTransform(const std::string& Term) { FConverter->RunTransform(Term); }
+  void ResetTransformGrid() { FConverter->Reset(); }
+  bool StringGrid1ContextPopup(const std::optional<QPoint>& MousePos) {
+    return FConverter->ContextPopup(MousePos);
+  }
+  void Kopieren1Click() { FConverter->CopyCurrentRow(); }
 
-  // Puzzle tabs: attributes and functions (U_EnterTermPuzzleEditing.cpp).
-  void InitPuzzle();
-  void A_SpecificationsAddExecute();
-  void A_SpecificationsDeleteExecute();
-  // A changed attribute cell: every change in the editor, and the program's own writes.
-  void E_SpecificationsSetEditText(int ACol, int ARow, const QString& Value);
-  // Returns whether the key was used here; everything else is left to the grid.
-  bool E_SpecificationsKeyDown(int Key);
-  void Panel1Resize();
-  void A_FunctionsAddExecute();
-  void A_FunctionsDeleteExecute();
-  void E_FunctionsSetEditText(int ACol, int ARow, const QString& Value);
-  void AutoSizeFunctionColumns();
+  // Puzzle tab: attributes, functions and conditions.
+  void InitPuzzle() { FPuzzleEditor->InitPuzzle(); }
+  void A_SpecificationsAddExecute() { FPuzzleEditor->A_SpecificationsAddExecute(); }
+  void A_SpecificationsDeleteExecute() { FPuzzleEditor->A_SpecificationsDeleteExecute(); }
+  bool E_SpecificationsKeyDown(int Key) { return FPuzzleEditor->E_SpecificationsKeyDown(Key); }
+  void Panel1Resize() { FPuzzleEditor->Panel1Resize(); }
+  void A_FunctionsAddExecute() { FPuzzleEditor->A_FunctionsAddExecute(); }
+  void A_FunctionsDeleteExecute() { FPuzzleEditor->A_FunctionsDeleteExecute(); }
+  void SetConditionFunction(int FunctionRow, int Index) {
+    FPuzzleEditor->SetConditionFunction(FunctionRow, Index);
+  }
+  void BindAttribute(int ConditionIndex, int VariableIndex, int Row) {
+    FPuzzleEditor->BindAttribute(ConditionIndex, VariableIndex, Row);
+  }
+  void ClearConditions() { FPuzzleEditor->ClearConditions(); }
+  void UpdateCombinationCount() { FPuzzleEditor->UpdateCombinationCount(); }
+  TCondition& ConditionAt(int Index) { return FPuzzleEditor->ConditionAt(Index); }
+  const TPuzzle& Puzzle() const { return FPuzzleEditor->Puzzle(); }
+  bool HitTestConditionVariable(int X, int Y, int& VariableIndex, int& ItemIndex) {
+    return FPuzzleEditor->HitTestConditionVariable(X, Y, VariableIndex, ItemIndex);
+  }
+  bool E_SpecificationsMouseDown(const QPoint& Pos) {
+    return FPuzzleEditor->E_SpecificationsMouseDown(Pos);
+  }
+  bool E_FunctionsMouseDown(const QPoint& Pos) { return FPuzzleEditor->E_FunctionsMouseDown(Pos); }
+  bool E_ConditionsMouseDown(const QPoint& Pos) {
+    return FPuzzleEditor->E_ConditionsMouseDown(Pos);
+  }
+  void E_FunctionsDblClick() { FPuzzleEditor->E_FunctionsDblClick(); }
+  bool E_ConditionsDragOver(const QObject* Source, const QPoint& Pos) {
+    return FPuzzleEditor->E_ConditionsDragOver(Source, Pos);
+  }
+  void E_ConditionsDragDrop(const QObject* Source, const QPoint& Pos) {
+    FPuzzleEditor->E_ConditionsDragDrop(Source, Pos);
+  }
+  bool ToolButton6DragOver(const QObject* Source) {
+    return FPuzzleEditor->ToolButton6DragOver(Source);
+  }
+  void ToolButton6DragDrop(const QObject* Source) { FPuzzleEditor->ToolButton6DragDrop(Source); }
+  void ToolButton5Click() { FPuzzleEditor->ToolButton5Click(); }
 
-  // The puzzle held by the widgets (U_EnterTermPuzzleEditing.cpp).
-  // Index < 0 makes a new condition from FunctionRow, otherwise condition Index is rebound to it.
-  void SetConditionFunction(int FunctionRow, int Index);
-  void BindAttribute(TCondition& Condition, int VariableIndex, int Row);
-  void ClearConditions();
-  void UpdateCombinationCount();
-  void ResetSolutionDisplay();
-  TCondition& ConditionAt(int Index);
-  // The puzzle as the widgets show it, check marks included.
-  TPuzzle PuzzleSnapshot() const;
-  // Shows Puzzle in the grids and the list; the conditions are taken as they are.
-  void ApplyPuzzle(const TPuzzle& Puzzle);
-
-  // The condition list: drawing and drag and drop (U_EnterTermPuzzleConditions.cpp). The drag
-  // handlers get the drag's source widget and a point of the target in its own coordinates.
-  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect);
-  bool HitTestConditionVariable(int X, int Y, int& VariableIndex, int& ItemIndex);
-  // A left press on a drag source (a point of its viewport); returns whether a drag may begin.
-  bool E_SpecificationsMouseDown(const QPoint& Pos);
-  bool E_FunctionsMouseDown(const QPoint& Pos);
-  bool E_ConditionsMouseDown(const QPoint& Pos);
-  void E_FunctionsDblClick();
-  bool E_ConditionsDragOver(const QObject* Source, const QPoint& Pos);
-  void E_ConditionsDragDrop(const QObject* Source, const QPoint& Pos);
-  bool ToolButton6DragOver(const QObject* Source);
-  void ToolButton6DragDrop(const QObject* Source);
-  void ToolButton5Click();
-
-  // The puzzle term and solving (U_EnterTermPuzzleSolve.cpp).
+  // The puzzle term and solving.
   void ToolButton8Click();
   void A_PuzzleSolveExecute();
-  void OnTransformStep(const std::string& Label, const std::string& Term, int MaxDepth,
-                       int CountAtMaxDepth);
-  // Shows the rows of Result with the attributes' names as they are now, its count and its
-  // warnings.
-  void FillSolutionGrid(const TSolveResult& Result);
+  void FillSolutionGrid(const TSolveResult& Result) {
+    FSolution->FillSolutionGrid(Result);
+  }
+  void ResetSolutionDisplay() { FSolution->ResetSolutionDisplay(); }
 
   // Puzzle files (U_EnterTermPuzzleFiles.cpp).
   enum class TFileDialogKind { Open, Save };
@@ -116,50 +117,21 @@ public:
   void A_PuzzleLoadExecute();
 
 protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
 private:
-  // The columns of the attribute grid (E_Specifications) and of the function grid (E_Functions).
-  static constexpr int LetterColumn = 0;
-  static constexpr int NameColumn = 1;
-  static constexpr int TemplateColumn = 0;
-  static constexpr int DescriptionColumn = 1;
-
-  // The converter grid's drawing surface: measures in the grid's font at any time, draws while
-  // the grid paints a cell.
-  TQtCanvas FGridCanvas;
-  // Escape while a transformation runs asks it to stop.
-  QShortcut* FStopShortcut = nullptr;
-  bool FTransformRunning = false;
-  bool FStopRequested = false;
-  QElapsedTimer FServiceClock;
-
-  class TRunningTransform;
-
-  // A drag waits for the mouse to move far enough from where the left button went down.
-  QWidget* FDragSource = nullptr;
-  QPoint FDragStart;
+  TTransformRun FRun;
+  TConverter* FConverter = nullptr;
+  TPuzzleEditor* FPuzzleEditor = nullptr;
+  TSolutionView* FSolution = nullptr;
+  QStatusBar* FStatusBar = nullptr;
+  QPushButton* FStopButton = nullptr;
 
   void FormCreate();
   void SetUpFonts();
   void BindToolButtons();
-  void SetUpConverter();
-  void SetUpPuzzle();
-  void SetUpConditionList();
-  bool FilterEvent(QObject* Watched, QEvent& Event);
-  bool FilterPuzzleEvent(QObject* Watched, QEvent& Event);
-  bool FilterDragSource(QWidget* Source, QEvent& Event);
-  bool FilterDropTarget(QObject* Watched, QEvent& Event);
-  void ShowMessage(const QString& Text);
-  QString AttributeName(int Row) const;
-  void FitAttributeRow(int Row);
-  void ShowSolutionRows(const TSolutionRows& Rows);
-
-  std::string DisplayForm(const std::string& Term) const;
-  void ShowTermRow(int Row, const QString& Label, const std::string& Display);
-  bool FilterFormKey(QKeyEvent& Event);
-  bool FilterGridContextMenu(QContextMenuEvent& Event);
-  bool ServiceWindowDuringTransform();
-  QImage TermPicture(const std::string& Display);
+  void SetUpStatusLine();
+  void ConnectTabs();
+  void RunningChanged(bool Running);
+  void ShowStatus(const QString& Text);
 };

@@ -1,9 +1,10 @@
 // Saving and loading puzzles: the file is asked for, remembered as the current puzzle file, and
-// written from or read into the widgets.
-#include "U_EnterTerm.h"
-#include "U_FileUtils.h"
-#include "U_PuzzleFile.h"
+// written from or read into the puzzle editor.
+#include "config/U_FileUtils.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "ui/U_EnterTerm.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ bool ChooseFile(TForm1& Form, TForm1::TFileDialogKind Kind) {
 
 void TForm1::A_PuzzleSaveExecute() {
   if (ChooseFile(*this, TFileDialogKind::Save)) {
-    SavePuzzleFile(PuzzleFileName, PuzzleSnapshot());
+    SavePuzzleFile(PuzzleFileName, Puzzle());
   }
 }
 
@@ -63,15 +64,16 @@ void TForm1::A_PuzzleLoadExecute() {
   }
   TPuzzleFileContent content;
   try {
-    content = LoadPuzzleFile(PuzzleFileName, PuzzleSnapshot());
+    content = LoadPuzzleFile(PuzzleFileName, Puzzle());
   } catch (const std::exception&) {
     // A refused file leaves the current puzzle, and its file stays the one to save to.
     PuzzleFileName = currentFileName;
     throw;
   }
-  ApplyPuzzle(content.Puzzle);
-  UpdateCombinationCount();
+  FPuzzleEditor->SetPuzzle(content.Puzzle);
+  FSolution->ResetStatistics();
   if (content.SkippedEntries > 0) {
-    ShowMessage(QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
+    QMessageBox::information(this, QApplication::applicationDisplayName(),
+                             QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
   }
 }

@@ -1,4 +1,4 @@
-#include "U_StringGrid.h"
+#include "ui/U_StringGrid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -8,7 +8,21 @@
 #include <cstdlib>
 #include <utility>
 
-TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
+Qt::ItemFlags TFixedColumnsProxy::flags(const QModelIndex& Index) const {
+  if (Index.isValid() && Index.column() < FixedCols) {
+    return Qt::ItemIsEnabled;
+  }
+  return QIdentityProxyModel::flags(Index);
+}
+
+QVariant TFixedColumnsProxy::data(const QModelIndex& Index, int Role) const {
+  if (Role == Qt::BackgroundRole && Index.isValid() && Index.column() < FixedCols) {
+    return FixedBrush;
+  }
+  return QIdentityProxyModel::data(Index, Role);
+}
+
+TStringGrid::TStringGrid(QWidget* Parent) : QTableView(Parent), FProxy(this) {
   // The grids have no header row or column; the fixed column plays the part of a header.
   horizontalHeader()->hide();
   verticalHeader()->hide();
@@ -19,45 +33,50 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(Parent) {
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   setWordWrap(false);
-  // Rows added by any means get their fixed cells at once, so they can never be selected.
-  connect(model(), &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int First, int Last) { MakeFixedItems(First, Last); });
-  connect(model(), &QAbstractItemModel::columnsInserted, this,
-          [this](const QModelIndex&, int, int) { MakeFixedItems(0, rowCount() - 1); });
-  connect(this, &QTableWidget::currentCellChanged, this,
-          [this](int Row, int Col, int, int) { KeepCurrentOutOfFixedColumns(Row, Col); });
+  FProxy.FixedBrush = palette().brush(QPalette::Button);
+  setModel(&FProxy);
+}
+
+void TStringGrid::SetDataModel(QAbstractItemModel* Model) {
+  FProxy.setSourceModel(Model);
 }
 
 void TStringGrid::SetFixedCols(int Count) {
-  FFixedCols = Count;
-  MakeFixedItems(0, rowCount() - 1);
+  FProxy.FixedCols = Count;
+  viewport()->update();
 }
 
 QString TStringGrid::Cells(int Col, int Row) const {
-  const QTableWidgetItem* cell = item(Row, Col);
-  return cell ? cell->text() : QString();
+  return FProxy.index(Row, Col).data(Qt::DisplayRole).toString();
 }
 
 void TStringGrid::SetCells(int Col, int Row, const QString& Text) {
-  QTableWidgetItem* cell = item(Row, Col);
-  if (cell) {
-    cell->setText(Text);
-    return;
-  }
-  setItem(Row, Col, new QTableWidgetItem(Text));
-  if (Col < FFixedCols) {
-    MakeFixedItems(Row, Row);
+  FProxy.setData(FProxy.index(Row, Col), Text, Qt::EditRole);
+}
+
+int TStringGrid::RowCount() const {
+  return FProxy.rowCount();
+}
+
+int TStringGrid::columnCount() const {
+  return FProxy.columnCount();
+}
+
+void TStringGrid::SetRowCount(int Count) {
+  const int rows = RowCount();
+  if (Count > rows) {
+    FProxy.insertRows(rows, Count - rows);
+  } else if (Count < rows) {
+    FProxy.removeRows(Count, rows - Count);
   }
 }
 
-void TStringGrid::ClearCells() {
-  for (int row = 0; row < rowCount(); ++row) {
-    for (int col = 0; col < columnCount(); ++col) {
-      if (QTableWidgetItem* cell = item(row, col)) {
-        cell->setText(QString());
-      }
-    }
-  }
+void TStringGrid::setCurrentCell(int Row, int Col) {
+  setCurrentIndex(FProxy.index(Row, Col));
+}
+
+void TStringGrid::EditCell(int Row, int Col) {
+  edit(FProxy.index(Row, Col));
 }
 
 void TStringGrid::SetColumnSizing(bool On) {
@@ -85,7 +104,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* Event) {
   const QPoint pos = Event->position().toPoint();
   const int col = Event->button() == Qt::LeftButton ? ColumnBorderAt(pos) : -1;
   if (col < 0) {
-    QTableWidget::mousePressEvent(Event);
+    QTableView::mousePressEvent(Event);
     return;
   }
   FSizedColumn = col;
@@ -109,7 +128,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* Event) {
       viewport()->unsetCursor();
     }
   }
-  QTableWidget::mouseMoveEvent(Event);
+  QTableView::mouseMoveEvent(Event);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* Event) {
@@ -118,7 +137,15 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* Event) {
     Event->accept();
     return;
   }
-  QTableWidget::mouseReleaseEvent(Event);
+  QTableView::mouseReleaseEvent(Event);
+}
+
+void TStringGrid::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
+  QTableView::currentChanged(Current, Previous);
+  if (Current.isValid() && Current.column() < FixedCols() && FixedCols() < columnCount()) {
+    selectionModel()->setCurrentIndex(FProxy.index(Current.row(), FixedCols()),
+                                      QItemSelectionModel::NoUpdate);
+  }
 }
 
 void TStringGrid::WidenColumn(int Col, int Width) {
@@ -130,27 +157,6 @@ void TStringGrid::WidenColumn(int Col, int Width) {
 
 void TStringGrid::SetRowHeight(int Row, int Height) {
   setRowHeight(Row, std::min(Height, verticalHeader()->maximumSectionSize()));
-}
-
-void TStringGrid::MakeFixedItems(int FirstRow, int LastRow) {
-  const QBrush grey = palette().brush(QPalette::Button);
-  for (int row = FirstRow; row <= LastRow; ++row) {
-    for (int col = 0; col < std::min(FFixedCols, columnCount()); ++col) {
-      QTableWidgetItem* cell = item(row, col);
-      if (!cell) {
-        cell = new QTableWidgetItem();
-        setItem(row, col, cell);
-      }
-      cell->setFlags(Qt::ItemIsEnabled);
-      cell->setBackground(grey);
-    }
-  }
-}
-
-void TStringGrid::KeepCurrentOutOfFixedColumns(int Row, int Col) {
-  if (Row >= 0 && Col >= 0 && Col < FFixedCols && FFixedCols < columnCount()) {
-    setCurrentCell(Row, FFixedCols, QItemSelectionModel::NoUpdate);
-  }
 }
 
 TDrawCellDelegate::TDrawCellDelegate(QObject* Parent, TDrawCell OnDrawCell)

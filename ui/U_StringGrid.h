@@ -1,19 +1,34 @@
 #pragma once
-// TStringGrid: a QTableWidget that behaves like the window's string grids.
+// TStringGrid: a table view that behaves like the window's string grids, over a model that owns
+// the data shown.
 //
 // The first FixedCols columns are fixed: grey cells that cannot be selected, edited or made
-// current. Cells are addressed column first, as Cells(Col, Row). Column widths and row heights
-// are set by the handlers; the grid sizes nothing by itself. Qt's headers refuse a section
-// beyond their maximum section size (about a million pixels), so sizes are cut to that.
+// current. Cells are addressed column first, as Cells(Col, Row), and read and written through the
+// model. Column widths and row heights are set by the handlers; the grid sizes nothing by itself.
+// Qt's headers refuse a section beyond their maximum section size (about a million pixels), so
+// sizes are cut to that.
 //
 // The grids show no header, where Qt would let the user size columns, so with ColumnSizing on a
 // column's right border can be dragged anywhere in the grid instead.
+#include <QIdentityProxyModel>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 
-class TStringGrid : public QTableWidget {
+// Shows a model with its first columns fixed: grey, enabled, neither selectable nor editable.
+class TFixedColumnsProxy : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  int FixedCols = 0;
+  QBrush FixedBrush;
+
+  Qt::ItemFlags flags(const QModelIndex& Index) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+};
+
+class TStringGrid : public QTableView {
   Q_OBJECT
   Q_PROPERTY(int fixedCols READ FixedCols WRITE SetFixedCols)
   Q_PROPERTY(bool columnSizing READ ColumnSizing WRITE SetColumnSizing)
@@ -21,7 +36,10 @@ class TStringGrid : public QTableWidget {
 public:
   explicit TStringGrid(QWidget* Parent = nullptr);
 
-  int FixedCols() const { return FFixedCols; }
+  // The model whose data the grid shows; the grid does not own it.
+  void SetDataModel(QAbstractItemModel* Model);
+
+  int FixedCols() const { return FProxy.FixedCols; }
   void SetFixedCols(int Count);
 
   bool ColumnSizing() const { return FColumnSizing; }
@@ -32,11 +50,18 @@ public:
 
   QString Cells(int Col, int Row) const;
   void SetCells(int Col, int Row, const QString& Text);
-  // Empties every cell; rows and columns stay.
-  void ClearCells();
 
-  int RowCount() const { return rowCount(); }
-  void SetRowCount(int Count) { setRowCount(Count); }
+  int RowCount() const;
+  int columnCount() const;
+  // Adds empty rows at the end or removes the last ones, as the model allows.
+  void SetRowCount(int Count);
+  int currentRow() const { return currentIndex().row(); }
+  int currentColumn() const { return currentIndex().column(); }
+  // Where a cell lies in the viewport.
+  QRect CellRect(int Row, int Col) const { return visualRect(FProxy.index(Row, Col)); }
+  void setCurrentCell(int Row, int Col);
+  // Opens the in-place editor of a cell.
+  void EditCell(int Row, int Col);
 
   // Makes Col at least Width pixels wide; columns never become narrower here.
   void WidenColumn(int Col, int Width);
@@ -50,17 +75,15 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
-  int FFixedCols = 0;
+  TFixedColumnsProxy FProxy;
   bool FColumnSizing = false;
   // The column being sized, the pointer's position and the column's width when sizing began.
   int FSizedColumn = -1;
   int FSizingStartX = 0;
   int FSizingStartWidth = 0;
-
-  void MakeFixedItems(int FirstRow, int LastRow);
-  void KeepCurrentOutOfFixedColumns(int Row, int Col);
 };
 
 // An item delegate whose painting a handler can take over: OnDrawCell paints the cell and

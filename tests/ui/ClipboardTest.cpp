@@ -70,9 +70,10 @@ private slots:
     QTest::newRow("nested empty crosses") << "[[]]"
                                           << "[[  ]]"
                                           << "[[]]";
+    // Its two spaces are variables: the text is the term, not the form it is shown in.
     QTest::newRow("cross of two spaces") << "[  ]a"
                                          << "[  ]a"
-                                         << "[]a";
+                                         << "[  ]a";
     QTest::newRow("siblings") << "[a][b]"
                               << "[a][b]"
                               << "[a][b]";
@@ -133,11 +134,12 @@ private slots:
     CheckPictureOf("[[a]b]c");
   }
 
-  void ARowShowingASpaceCopiesASpaceAndAWhiteCell() {
+  // The empty term is shown as a space, but a space would be a variable when pasted back.
+  void ARowShowingASpaceCopiesTheEmptyTermAndAWhiteCell() {
     F.Type("a");
     QTest::keyClick(Form().E_Form, Qt::Key_Backspace);
     CopyRow(0);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString(" "));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     const QImage picture = ClipboardPicture();
     const QFontMetrics metrics = GridMetrics(Form());
     QCOMPARE(picture.size(), QSize(metrics.horizontalAdvance(' ') + 2, metrics.height()));

@@ -28,8 +28,15 @@ private:
 
   TForm1& Form() { return F.Form(); }
 
+  // Every row shown carries the measurements of the term it shows.
   void CheckRecordsMatchRows() {
-    QCOMPARE(static_cast<int>(Form().RowDrawInfos.size()), Form().StringGrid1->RowCount());
+    const QFontMetrics metrics = GridMetrics(Form());
+    for (int row = 0; row < Form().StringGrid1->RowCount(); ++row) {
+      const QString shown = Form().StringGrid1->Cells(1, row);
+      if (!shown.isEmpty()) {
+        QCOMPARE(Form().Converter().Model().Row(row).Info.Width, MeasuredWidth(metrics, shown));
+      }
+    }
   }
 
 private slots:
@@ -42,10 +49,10 @@ private slots:
     QCOMPARE(F.Column(0), QStringList{QString()});
     QCOMPARE(F.Column(1), QStringList{QString()});
     CheckRecordsMatchRows();
-    QCOMPARE(Form().DrawTemplate.StartCross, '[');
-    QCOMPARE(Form().DrawTemplate.EndCross, ']');
-    QCOMPARE(Form().DrawTemplate.LineWidth, 1);
-    QCOMPARE(Form().DrawTemplate.Gap, 2);
+    QCOMPARE(Form().Converter().DrawTemplate.StartCross, '[');
+    QCOMPARE(Form().Converter().DrawTemplate.EndCross, ']');
+    QCOMPARE(Form().Converter().DrawTemplate.LineWidth, 1);
+    QCOMPARE(Form().Converter().DrawTemplate.Gap, 2);
     QVERIFY(Form().PuzzleFileName.empty());
   }
 
@@ -190,7 +197,8 @@ private slots:
     const QStringList terms = F.Column(1);
     for (int row = 0; row < terms.size(); ++row) {
       QCOMPARE(Form().StringGrid1->rowHeight(row), MeasuredHeight(metrics, terms[row]) + 4);
-      QCOMPARE(Form().RowDrawInfos[row].Height, MeasuredHeight(metrics, terms[row]));
+      QCOMPARE(Form().Converter().Model().Row(row).Info.Height,
+               MeasuredHeight(metrics, terms[row]));
     }
     QVERIFY(Form().StringGrid1->rowHeight(0) > Form().StringGrid1->rowHeight(1));
   }
@@ -231,7 +239,9 @@ private slots:
     });
     F.PressEnter();
     QVERIFY(readOnlyWhileRunning);
-    QCOMPARE(boxes.Texts, QStringList{"Umformung abgebrochen"});
+    // A stop is what the user asked for: a note in the status line, no error box.
+    QVERIFY(boxes.Texts.isEmpty());
+    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
     QVERIFY(!Form().E_Form->isReadOnly());
     QVERIFY(Form().StringGrid1->RowCount() > 2); // the steps shown so far stay
     QCOMPARE(F.Column(0)[1], QString("R"));
@@ -317,8 +327,8 @@ private slots:
     QFETCH(QString, term);
     Form().E_Form->setText(term);
     const QFontMetrics metrics = GridMetrics(Form());
-    QCOMPARE(Form().RowDrawInfos[0].Width, MeasuredWidth(metrics, term));
-    QCOMPARE(Form().RowDrawInfos[0].Height, MeasuredHeight(metrics, term));
+    QCOMPARE(Form().Converter().Model().Row(0).Info.Width, MeasuredWidth(metrics, term));
+    QCOMPARE(Form().Converter().Model().Row(0).Info.Height, MeasuredHeight(metrics, term));
     // Beyond the largest section Qt allows, the row or column ends there.
     TStringGrid& grid = *Form().StringGrid1;
     QCOMPARE(grid.rowHeight(0), std::min(MeasuredHeight(metrics, term) + 4,
@@ -326,7 +336,7 @@ private slots:
     QCOMPARE(grid.columnWidth(1), std::min(MeasuredWidth(metrics, term) + 4,
                                            grid.horizontalHeader()->maximumSectionSize()));
     const QImage shown = Form().grab().toImage();
-    const QRect cell = Form().StringGrid1->visualItemRect(Form().StringGrid1->item(0, 1));
+    const QRect cell = Form().StringGrid1->CellRect(0, 1);
     const QPoint firstBar = Form().StringGrid1->viewport()->mapTo(
         &Form(), cell.topLeft() + QPoint(3, 2)); // the outermost overbar, 2 pixels in
     QCOMPARE(shown.pixelColor(firstBar), QColor(Qt::black));

@@ -60,7 +60,7 @@ private slots:
                                                          {"E_Specifications", "TStringGrid"},
                                                          {"E_Functions", "TStringGrid"},
                                                          {"E_Loesung", "TStringGrid"},
-                                                         {"E_Conditions", "QListWidget"},
+                                                         {"E_Conditions", "TConditionList"},
                                                          {"E_Loesungsterm", "QLineEdit"},
                                                          {"Splitter1", "QSplitter"},
                                                          {"Splitter2", "QSplitter"},
@@ -211,11 +211,12 @@ private slots:
 
   void DeletingFunctionsIsOffered() { QVERIFY(Form().A_FunctionsDelete->isEnabled()); }
 
-  void TheGridMenuHoldsKopieren() {
+  void TheGridMenuHoldsKopierenAndWertetabelle() {
     const QList<QAction*> items = Form().TU_SG_Popup->actions();
-    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.size(), 2);
     QCOMPARE(items[0], Form().Kopieren1);
     QCOMPARE(items[0]->text(), QString("&Kopieren"));
+    QCOMPARE(items[1]->text(), QString("&Wertetabelle"));
   }
 
   void FontsHaveTheDesignedPixelSizes() {
@@ -227,17 +228,20 @@ private slots:
   }
 
   void FixedColumnCellsCannotBeSelected() {
-    TStringGrid& grid = *Form().StringGrid1;
-    QTableWidgetItem* fixed = grid.item(0, 0);
-    QVERIFY(fixed);
-    QVERIFY(!(fixed->flags() & Qt::ItemIsSelectable));
-    QVERIFY(!(fixed->flags() & Qt::ItemIsEditable));
-    QCOMPARE(fixed->background().color(), grid.palette().color(QPalette::Button));
+    TStringGrid& grid = *Form().E_Specifications;
+    const QModelIndex fixed = grid.model()->index(0, 0);
+    QVERIFY(!(fixed.flags() & Qt::ItemIsSelectable));
+    QVERIFY(!(fixed.flags() & Qt::ItemIsEditable));
+    QCOMPARE(fixed.data(Qt::BackgroundRole).value<QBrush>().color(),
+             grid.palette().color(QPalette::Button));
+    QVERIFY(grid.model()->index(0, 1).flags() & Qt::ItemIsEditable);
     grid.setCurrentCell(0, 0);
     QCOMPARE(grid.currentColumn(), 1);
     grid.SetRowCount(3);
-    QVERIFY(!(grid.item(2, 0)->flags() & Qt::ItemIsSelectable));
+    QVERIFY(!(grid.model()->index(2, 0).flags() & Qt::ItemIsSelectable));
     grid.SetRowCount(1);
+    Form().StringGrid1->setCurrentCell(0, 0);
+    QCOMPARE(Form().StringGrid1->currentColumn(), 1);
   }
 
   void TheFirstPuzzle() {

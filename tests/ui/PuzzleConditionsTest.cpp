@@ -43,11 +43,17 @@ private:
   }
 
   QRect ItemRect(int Index) {
-    return Form().E_Conditions->visualItemRect(Form().E_Conditions->item(Index));
+    return Form().E_Conditions->visualRect(Form().E_Conditions->model()->index(Index, 0));
   }
 
-  const TVariableOccurrence& Occurrence(int Index, int Variable = 0) {
-    return Form().ConditionAt(Index).Variables[static_cast<std::size_t>(Variable)].Occurrences[0];
+  // Where placeholder Variable of condition Index was drawn first; -1 while it was not drawn.
+  TPlaceholderExtent Occurrence(int Index, int Variable = 0) {
+    for (const TPlaceholderExtent& extent : Form().E_Conditions->Extents(Index)) {
+      if (extent.Variable == Variable) {
+        return extent;
+      }
+    }
+    return {Variable, -1, -1};
   }
 
   int Width(const QString& Text) {
@@ -89,8 +95,8 @@ private slots:
   void ItemsAreSixteenHigh() {
     AddCondition(Form(), 0);
     QCOMPARE(ItemRect(0).height(), 16);
-    QVERIFY(Form().E_Conditions->item(0)->text().isEmpty());
-    QCOMPARE(Form().E_Conditions->item(0)->checkState(), Qt::Checked);
+    QVERIFY(Form().E_Conditions->model()->index(0, 0).data().toString().isEmpty());
+    QCOMPARE(ConditionCheck(Form(), 0), Qt::Checked);
   }
 
   void PlaceholderIsDrawnOnAquaAtItsRecordedExtent_data() {
@@ -119,7 +125,7 @@ private slots:
     AddCondition(Form(), 0, {bound});
     QCOMPARE(Occurrence(0).Left, -1);
     const QImage picture = Render();
-    const TVariableOccurrence& occurrence = Occurrence(0);
+    const TPlaceholderExtent occurrence = Occurrence(0);
     QVERIFY(occurrence.Left > 0);
     const int top = ItemRect(0).top();
     const QColor listColour = Form().E_Conditions->palette().color(QPalette::Base);
@@ -150,8 +156,8 @@ private slots:
 
   void HitTestFindsThePlaceholderUnderAPoint() {
     MakeTwoConditions();
-    const TVariableOccurrence first = Occurrence(0);
-    const TVariableOccurrence second = Occurrence(1);
+    const TPlaceholderExtent first = Occurrence(0);
+    const TPlaceholderExtent second = Occurrence(1);
     const int y0 = ItemRect(0).center().y();
     const int y1 = ItemRect(1).center().y();
     const struct {
@@ -212,13 +218,13 @@ private slots:
     Form().E_ConditionsDragDrop(Form().E_Functions, {5, ItemRect(1).bottom() + 10});
     QCOMPARE(Form().E_Conditions->count(), 3);
     QCOMPARE(Form().ConditionAt(2).FunctionRow, 1);
-    QCOMPARE(Form().E_Conditions->item(2)->checkState(), Qt::Checked);
+    QCOMPARE(ConditionCheck(Form(), 2), Qt::Checked);
     QCOMPARE(Form().L_Loesungen->text(), QString());
   }
 
   void AFunctionDroppedOnAConditionRebindsItInPlace() {
     MakeTwoConditions();
-    Form().E_Conditions->item(1)->setCheckState(Qt::Unchecked);
+    SetConditionCheck(Form(), 1, Qt::Unchecked);
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}, {"[x][y]", ""}});
     Form().E_Functions->setCurrentCell(2, 0);
     Form().E_ConditionsDragDrop(Form().E_Functions, ItemRect(1).center());
@@ -227,7 +233,7 @@ private slots:
     QCOMPARE(rebound.FunctionRow, 2);
     QCOMPARE(rebound.Variables[0].Values, std::vector<int>{0}); // x kept its attribute
     QCOMPARE(rebound.Variables[1].Values, std::vector<int>{-1});
-    QCOMPARE(Form().E_Conditions->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(ConditionCheck(Form(), 1), Qt::Unchecked);
   }
 
   void AnAttributeDroppedOnAPlaceholderIsBound() {
@@ -245,9 +251,7 @@ private slots:
                  {singlePlaceholder, 1, 1, {1}}};
     for (const auto& drop : drops) {
       QVERIFY(Form().E_SpecificationsMouseDown(
-          Form()
-              .E_Specifications->visualItemRect(Form().E_Specifications->item(drop.Row, 0))
-              .center()));
+          Form().E_Specifications->CellRect(drop.Row, 0).center()));
       Form().E_ConditionsDragDrop(Form().E_Specifications, drop.At);
       QCOMPARE(Form().ConditionAt(drop.Item).Variables[0].Values, drop.Values);
       Render();
@@ -261,10 +265,8 @@ private slots:
   void PressesChooseWhatIsDragged() {
     MakeTwoConditions();
     TStringGrid& attributes = *Form().E_Specifications;
-    QVERIFY(!Form().E_SpecificationsMouseDown(
-        attributes.visualItemRect(attributes.item(1, 1)).center()));
-    QVERIFY(Form().E_SpecificationsMouseDown(
-        attributes.visualItemRect(attributes.item(1, 0)).center()));
+    QVERIFY(!Form().E_SpecificationsMouseDown(attributes.CellRect(1, 1).center()));
+    QVERIFY(Form().E_SpecificationsMouseDown(attributes.CellRect(1, 0).center()));
     QCOMPARE(attributes.currentRow(), 1);
     QVERIFY(!Form().E_ConditionsMouseDown({5, ItemRect(1).bottom() + 10}));
     QVERIFY(Form().E_ConditionsMouseDown(ItemRect(1).center()));
@@ -292,14 +294,13 @@ private slots:
   void ADoubleClickOnAFunctionMakesACondition() {
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
     TStringGrid& functions = *Form().E_Functions;
-    const QPoint cell = functions.visualItemRect(functions.item(1, 0)).center();
+    const QPoint cell = functions.CellRect(1, 0).center();
     DoubleClick(functions, cell);
     QCOMPARE(Form().E_Conditions->count(), 1);
     QCOMPARE(Form().ConditionAt(0).FunctionRow, 1);
     QVERIFY(!functions.viewport()->findChild<QLineEdit*>()); // no editor opened as well
     // Below the last row the current row is taken.
-    DoubleClick(functions,
-                {cell.x(), functions.visualItemRect(functions.item(1, 0)).bottom() + 20});
+    DoubleClick(functions, {cell.x(), functions.CellRect(1, 0).bottom() + 20});
     QCOMPARE(Form().E_Conditions->count(), 2);
     QCOMPARE(Form().ConditionAt(1).FunctionRow, 1);
   }
@@ -310,7 +311,7 @@ private slots:
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}});
     TStringGrid& functions = *Form().E_Functions;
     const int width = functions.columnWidth(0);
-    const int y = functions.visualItemRect(functions.item(0, 0)).center().y();
+    const int y = functions.CellRect(0, 0).center().y();
     const QPoint border(functions.columnViewportPosition(0) + width, y);
     QVERIFY(!Form().E_FunctionsMouseDown(border));
     QVERIFY(Form().E_FunctionsMouseDown({border.x() - 10, y}));

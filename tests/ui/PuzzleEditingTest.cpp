@@ -13,7 +13,7 @@ namespace {
 // The in-place editor of Grid's current cell, opened if need be.
 QLineEdit* EditorOf(TStringGrid& Grid) {
   if (!Grid.viewport()->findChild<QLineEdit*>()) {
-    Grid.editItem(Grid.currentItem());
+    Grid.EditCell(Grid.currentRow(), Grid.currentColumn());
   }
   return Grid.viewport()->findChild<QLineEdit*>();
 }

@@ -33,7 +33,7 @@ QString Bindings(const TCondition& Condition) {
 // What a puzzle file holds, as the window shows it.
 QStringList Shown(TForm1& Form) {
   QStringList shown;
-  const TPuzzle puzzle = Form.PuzzleSnapshot();
+  const TPuzzle puzzle = Form.Puzzle();
   for (const TPuzzleAttribute& attribute : puzzle.Attributes) {
     shown << QString::fromLatin1(attribute.Letter + "=" + attribute.Name);
   }
@@ -97,7 +97,7 @@ private slots:
     AddCondition(Form(), 0, {{2, 0}});
     AddCondition(Form(), 1, {{1}, {}});
     AddCondition(Form(), 2);
-    Form().E_Conditions->item(1)->setCheckState(Qt::Unchecked);
+    SetConditionCheck(Form(), 1, Qt::Unchecked);
     QStringList saved = Shown(Form());
     const QString file = F.Dir() + "/raetsel.ini";
     Answer(file);

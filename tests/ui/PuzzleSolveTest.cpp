@@ -50,7 +50,7 @@ private slots:
 
   void TheWorkedExampleIsSolved() {
     MakeExample();
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     QCOMPARE(Statistics(), (QStringList{"3", "21", "2", "3"}));
     QCOMPARE(Form().E_Loesungsterm->text(), QString("[[a]bc][[b]ac][[c]ab]"));
     QCOMPARE(Form().E_Loesung->RowCount(), 3);
@@ -74,9 +74,9 @@ private slots:
     Form().FillSolutionGrid(wide);
     QCOMPARE(Form().E_Loesung->columnCount(), 2);
     QCOMPARE(Form().E_Loesung->RowCount(), 7);
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     const QStringList first = SolutionCells();
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     QCOMPARE(SolutionCells(), first);
     QCOMPARE(Form().E_Loesung->columnCount(), 1);
     QCOMPARE(Form().E_Loesung->RowCount(), 3);
@@ -104,7 +104,7 @@ private slots:
     if (withCondition) {
       AddCondition(Form(), 0); // exactly one of nothing: never
     }
-    Form().A_PuzzleSolveExecute();
+    F.Solve();
     QCOMPARE(Form().E_Loesungsterm->text(), term);
     QCOMPARE(SolutionCells(), QStringList{cell});
     QCOMPARE(Form().L_Loesungen->text(), count);
@@ -124,79 +124,6 @@ private slots:
     QCOMPARE(Form().L_Steps->text(), QString("9"));
   }
 
-  // Each malformed puzzle is refused with its German message; no table of an earlier solve stays
-  // to pass for its answer.
-  void AMalformedPuzzleIsRefusedWithAnEmptyTable_data() {
-    QTest::addColumn<QString>("functionTemplate");
-    QTest::addColumn<QString>("secondLetter");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("unbalanced") << "[x][y"
-                                << "b"
-                                << QString::fromUtf8(
-                                       "Bedingung 2 (Funktion 2 \"[x][y\"): die Kreuze "
-                                       "sind nicht ausgeglichen");
-    QTest::newRow("open block") << "x<y"
-                                << "b"
-                                << QString::fromUtf8("Bedingung 2 (Funktion 2 \"x<y\"): zu \"<\" "
-                                                     "fehlt das schließende \">\"");
-    QTest::newRow("letter twice") << "[x]y"
-                                  << "a"
-                                  << QString::fromUtf8(
-                                         "Merkmal 2: der Buchstabe \"a\" gehört schon "
-                                         "Merkmal 1");
-  }
-
-  void AMalformedPuzzleIsRefusedWithAnEmptyTable() {
-    QFETCH(QString, functionTemplate);
-    QFETCH(QString, secondLetter);
-    QFETCH(QString, message);
-    MakeExample();
-    Form().A_PuzzleSolveExecute();
-    QCOMPARE(SolutionCells().size(), 3);
-    TPuzzle puzzle = Form().PuzzleSnapshot();
-    puzzle.Attributes[1].Letter = secondLetter.toStdString();
-    puzzle.Functions.push_back({functionTemplate.toStdString(), ""});
-    Form().ApplyPuzzle(puzzle);
-    AddCondition(Form(), 1, {{0}, {1}});
-    TMessageBoxWatcher boxes;
-    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
-    QCOMPARE(boxes.Texts, QStringList{message});
-    QCOMPARE(SolutionCells(), QStringList{QString()});
-    QCOMPARE(Form().L_Loesungen->text(), QString());
-  }
-
-  // Forty attributes that no condition mentions: the exact count at once, and the table cut.
-  void ManySolutionsEndWithTheNumberOfTheRest() {
-    QStringList names;
-    for (int row = 0; row <= 40; ++row) {
-      names << QString("M%1").arg(row);
-    }
-    SetAttributes(Form(), names);
-    SetFunctions(Form(), {{"x", ""}});
-    AddCondition(Form(), 0, {{0}});
-    Form().A_PuzzleSolveExecute();
-    QCOMPARE(Form().L_Loesungen->text(), QString("1099511627776"));
-    QCOMPARE(Form().E_Loesung->RowCount(), 10001);
-    QCOMPARE(Form().E_Loesung->Cells(40, 0), QString("M40"));
-    QCOMPARE(Form().E_Loesung->Cells(0, 10000),
-             QString::fromUtf8("... und 1099511617776 weitere Lösungen"));
-  }
-
-  void WarningsAreShownWithTheResult() {
-    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün")});
-    SetFunctions(Form(), {{"{a}", ""}});
-    AddCondition(Form(), 0, {{0, 1}});
-    TMessageBoxWatcher boxes;
-    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
-    QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(
-                              "Bedingung 1 (Funktion 1 \"{a}\"): der Listenplatzhalter \"a\" steht "
-                              "außerhalb eines Blocks und gilt nur für sein letztes Merkmal")});
-    // "{b}" with its braces unmarked: Grün holds, Rot is free.
-    QCOMPARE(SolutionCells(),
-             (QStringList{"Rot", QString::fromUtf8("Grün"), QString::fromUtf8("Grün"), QString()}));
-    QCOMPARE(Form().L_Loesungen->text(), QString("2"));
-  }
-
   void EscapeStopsALongSolve() {
     F.Stop();
     F.Start({"R=[a]=[[[a]]]"}); // wraps its match for ever
@@ -209,7 +136,9 @@ private slots:
     QTimer::singleShot(300, Form().E_Conditions,
                        [&] { QTest::keyClick(Form().E_Conditions, Qt::Key_Escape); });
     QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
-    QCOMPARE(boxes.Texts, QStringList{"Umformung abgebrochen"});
+    QVERIFY(F.WaitForRun());
+    QVERIFY(boxes.Texts.isEmpty());
+    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
     QVERIFY(Form().L_Steps->text().toInt() > 1);
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
     QVERIFY(!Form().E_Form->isReadOnly());
@@ -217,7 +146,7 @@ private slots:
     F.Stop();
     F.Start(DoubleCrossRule);
     MakeExample();
-    Form().A_PuzzleSolveExecute(); // the next solve runs to its end
+    F.Solve(); // the next solve runs to its end
     QCOMPARE(Form().L_Loesungen->text(), QString("3"));
   }
 

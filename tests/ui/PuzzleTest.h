@@ -17,6 +17,10 @@ void SetFunctions(TForm1& Form, const QList<std::pair<QString, QString>>& Functi
 // list position.
 int AddCondition(TForm1& Form, int FunctionRow, const QList<QList<int>>& Bindings = {});
 
+// The check mark of condition Index in the list, and setting it as a click would.
+Qt::CheckState ConditionCheck(TForm1& Form, int Index);
+void SetConditionCheck(TForm1& Form, int Index, Qt::CheckState State);
+
 // Presses Answer in every message box that opens while it lives, remembering what they said.
 class TMessageBoxAnswer : public QObject {
 public:

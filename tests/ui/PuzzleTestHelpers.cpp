@@ -24,10 +24,22 @@ int AddCondition(TForm1& Form, int FunctionRow, const QList<QList<int>>& Binding
   const int index = Form.E_Conditions->count() - 1;
   for (int v = 0; v < Bindings.size(); ++v) {
     for (int row : Bindings[v]) {
-      Form.BindAttribute(Form.ConditionAt(index), v, row);
+      Form.BindAttribute(index, v, row);
     }
   }
   return index;
+}
+
+Qt::CheckState ConditionCheck(TForm1& Form, int Index) {
+  return Form.E_Conditions->model()
+      ->index(Index, 0)
+      .data(Qt::CheckStateRole)
+      .value<Qt::CheckState>();
+}
+
+void SetConditionCheck(TForm1& Form, int Index, Qt::CheckState State) {
+  Form.E_Conditions->model()->setData(Form.E_Conditions->model()->index(Index, 0), State,
+                                      Qt::CheckStateRole);
 }
 
 TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Answer) {

@@ -34,7 +34,13 @@ public:
 
   // Types Text into E_Form as the user would, key by key.
   void Type(const QString& Text);
+  // Presses Enter in E_Form and waits until the transformation it starts has finished.
   void PressEnter();
+  // Solves the puzzle as "Lösen..." does and waits until the solve has finished.
+  void Solve();
+  // Waits until no transformation or solve runs any more; false when one still runs after a
+  // minute.
+  bool WaitForRun();
   // The labels and the terms of the converter grid, row by row.
   QStringList Column(int Col);
 

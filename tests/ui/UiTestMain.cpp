@@ -46,6 +46,16 @@ void TFormFixture::Type(const QString& Text) {
 
 void TFormFixture::PressEnter() {
   QTest::keyClick(FForm->E_Form, Qt::Key_Return);
+  WaitForRun();
+}
+
+void TFormFixture::Solve() {
+  FForm->A_PuzzleSolveExecute();
+  WaitForRun();
+}
+
+bool TFormFixture::WaitForRun() {
+  return QTest::qWaitFor([this] { return !FForm || !FForm->Running(); }, 60000);
 }
 
 QStringList TFormFixture::Column(int Col) {

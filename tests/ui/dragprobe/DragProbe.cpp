@@ -36,14 +36,12 @@ std::string Conditions(TForm1& Form) {
 
 void PrintPlaces(TForm1& Form) {
   TStringGrid& attributes = *Form.E_Specifications;
-  PrintPoint("Merkmal b", attributes.viewport(),
-             attributes.visualItemRect(attributes.item(1, 0)).center());
+  PrintPoint("Merkmal b", attributes.viewport(), attributes.CellRect(1, 0).center());
   TStringGrid& functions = *Form.E_Functions;
-  PrintPoint("Funktion", functions.viewport(),
-             functions.visualItemRect(functions.item(0, 1)).center());
-  QListWidget& list = *Form.E_Conditions;
-  const QRect item = list.visualItemRect(list.item(0));
-  const TVariableOccurrence& placeholder = Form.ConditionAt(0).Variables[0].Occurrences[0];
+  PrintPoint("Funktion", functions.viewport(), functions.CellRect(0, 1).center());
+  TConditionList& list = *Form.E_Conditions;
+  const QRect item = list.visualRect(list.model()->index(0, 0));
+  const TPlaceholderExtent& placeholder = list.Extents(0).at(0);
   PrintPoint("Platzhalter", list.viewport(),
              {(placeholder.Left + placeholder.Right) / 2, item.center().y()});
   PrintPoint("Unter den Bedingungen", list.viewport(), {item.left() + 40, item.bottom() + 40});

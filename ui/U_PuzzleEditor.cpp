@@ -1,0 +1,643 @@
+#include "ui/U_PuzzleEditor.h"
+
+#include "ui/U_Application.h"
+#include "ui/U_ConditionList.h"
+#include "ui/U_GridEditor.h"
+#include "ui/U_Latin1.h"
+#include "ui/U_LocaleNumber.h"
+#include "ui_U_EnterTerm.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The columns of the attribute grid (E_Specifications) and of the function grid (E_Functions).
+constexpr int LetterColumn = 0;
+constexpr int NameColumn = 1;
+constexpr int TemplateColumn = 0;
+constexpr int DescriptionColumn = 1;
+
+// Drags carry nothing: the targets look at the source widget and at what the press selected.
+const QString DragFormat = QStringLiteral("application/x-kreuzform-puzzle");
+
+const QColor BoundColor(0, 255, 255);
+
+QString DeletedConditionsQuestion(int Count) {
+  return Count == 1
+             ? QStringLiteral("Mit der Funktion wird auch 1 Bedingung gelöscht. Fortfahren?")
+             : QStringLiteral("Mit der Funktion werden auch %1 Bedingungen gelöscht. Fortfahren?")
+                   .arg(Count);
+}
+
+// Writes pieces of a condition one after another from the left of its line, each on its own
+// colour up to the line's right end, and tells when the right end is reached.
+class TConditionLine {
+public:
+  TConditionLine(QPainter& Painter, const QRect& Rect, const QColor& NormalColor)
+      : FPainter(Painter), FRect(Rect), FX(Rect.left()), FNormalColor(NormalColor) {}
+
+  int X() const { return FX; }
+  bool Full() const { return FX >= FRect.left() + FRect.width(); }
+
+  void Draw(const QString& Piece, const QColor& Colour) {
+    const QRect rest(FX, FRect.top(), FRect.left() + FRect.width() - FX, FRect.height());
+    FPainter.fillRect(rest, Colour);
+    FPainter.setClipRect(rest);
+    FPainter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Piece);
+    FPainter.setClipping(false);
+    FX += FPainter.fontMetrics().horizontalAdvance(Piece);
+  }
+  void DrawNormal(const QString& Piece) { Draw(Piece, FNormalColor); }
+  void DrawBound(const QString& Piece) { Draw(Piece, BoundColor); }
+
+private:
+  QPainter& FPainter;
+  QRect FRect;
+  int FX;
+  QColor FNormalColor;
+};
+
+struct TPlaceholderAt {
+  int Variable = -1;
+  const TConditionVariable* Record = nullptr;
+};
+
+std::vector<TPlaceholderAt> PlaceholdersByPosition(const TCondition& Condition) {
+  std::vector<TPlaceholderAt> places(Condition.Text.size() + 1);
+  for (std::size_t v = 0; v < Condition.Variables.size(); ++v) {
+    for (const TVariableOccurrence& occurrence : Condition.Variables[v].Occurrences) {
+      if (occurrence.Position >= 1 && occurrence.Position < static_cast<int>(places.size())) {
+        places[static_cast<std::size_t>(occurrence.Position)] = {static_cast<int>(v),
+                                                                 &Condition.Variables[v]};
+      }
+    }
+  }
+  return places;
+}
+
+} // namespace
+
+TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
+    : QObject(Parent), FUi(Ui),
+      FAttributes(FPuzzle.Attributes, &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name),
+      FFunctions(FPuzzle.Functions, &TPuzzleFunction::Template, &TPuzzleFunction::Description),
+      FConditions(FPuzzle.Conditions) {
+  FUi.E_Specifications->SetDataModel(&FAttributes);
+  FUi.E_Functions->SetDataModel(&FFunctions);
+  FUi.E_Conditions->setModel(&FConditions);
+  FUi.E_Specifications->setItemDelegate(
+      new TGridEditDelegate(FUi.E_Specifications, [this](int Col, int Row, const QString& Value) {
+        ShowErrors([&] { E_SpecificationsSetEditText(Col, Row, Value); });
+      }));
+  FUi.E_Functions->setItemDelegate(
+      new TGridEditDelegate(FUi.E_Functions, [this](int Col, int Row, const QString& Value) {
+        ShowErrors([&] { E_FunctionsSetEditText(Col, Row, Value); });
+      }));
+  FUi.E_Specifications->installEventFilter(this);
+  FUi.A_FunctionsDelete->setEnabled(true);
+  // Every change of the puzzle, whoever makes it, is an edit; names also show in the conditions.
+  for (QAbstractItemModel* model :
+       std::initializer_list<QAbstractItemModel*>{&FAttributes, &FFunctions, &FConditions}) {
+    connect(model, &QAbstractItemModel::dataChanged, this, &TPuzzleEditor::Edited);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TPuzzleEditor::Edited);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TPuzzleEditor::Edited);
+  }
+  connect(&FAttributes, &QAbstractItemModel::dataChanged, FUi.E_Conditions->viewport(),
+          qOverload<>(&QWidget::update));
+  ConnectActions();
+  SetUpConditionList();
+}
+
+void TPuzzleEditor::ConnectActions() {
+  const std::pair<QAction*, void (TPuzzleEditor::*)()> handlers[] = {
+      {FUi.A_SpecificationsAdd, &TPuzzleEditor::A_SpecificationsAddExecute},
+      {FUi.A_SpecificationsDelete, &TPuzzleEditor::A_SpecificationsDeleteExecute},
+      {FUi.A_FunctionsAdd, &TPuzzleEditor::A_FunctionsAddExecute},
+      {FUi.A_FunctionsDelete, &TPuzzleEditor::A_FunctionsDeleteExecute}};
+  for (const auto& [action, handler] : handlers) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
+  }
+  connect(FUi.ToolButton5, &QToolButton::clicked, this,
+          [this] { ShowErrors([this] { ToolButton5Click(); }); });
+}
+
+void TPuzzleEditor::SetUpConditionList() {
+  FUi.E_Conditions->setItemDelegate(new TConditionDelegate(
+      FUi.E_Conditions, [this](QPainter& Painter, int Index, const QRect& Rect) {
+        E_ConditionsDrawItem(Painter, Index, Rect);
+      }));
+  // A double click on a function makes a condition, so it does not open the cell's editor too;
+  // a click on the current cell does.
+  FUi.E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
+                                   QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+  for (QWidget* watched : {FUi.E_Specifications->viewport(), FUi.E_Functions->viewport(),
+                           FUi.E_Conditions->viewport(), static_cast<QWidget*>(FUi.ToolButton6)}) {
+    watched->installEventFilter(this);
+  }
+  FUi.E_Conditions->viewport()->setAcceptDrops(true);
+  FUi.ToolButton6->setAcceptDrops(true);
+}
+
+void TPuzzleEditor::SetPuzzle(const TPuzzle& Puzzle) {
+  FPuzzle = Puzzle;
+  FAttributes.Reload();
+  FFunctions.Reload();
+  FConditions.Reload();
+  for (int row = 0; row < FUi.E_Specifications->RowCount(); ++row) {
+    FitAttributeRow(row);
+  }
+  AutoSizeFunctionColumns();
+  UpdateCombinationCount();
+  emit Edited();
+}
+
+void TPuzzleEditor::SetLocked(bool Locked) {
+  FLocked = Locked;
+  for (QWidget* part : {static_cast<QWidget*>(FUi.GroupBox2), static_cast<QWidget*>(FUi.GroupBox3),
+                        static_cast<QWidget*>(FUi.GroupBox5)}) {
+    part->setEnabled(!Locked);
+  }
+}
+
+void TPuzzleEditor::ShowMessage(const QString& Text) {
+  QMessageBox::information(FUi.E_Conditions->window(), QApplication::applicationDisplayName(),
+                           Text);
+}
+
+void TPuzzleEditor::InitPuzzle() {
+  FUi.E_Specifications->setColumnWidth(LetterColumn, 0);
+  SetPuzzle(InitialPuzzle());
+}
+
+QString TPuzzleEditor::AttributeName(int Row) const {
+  return Row >= 0 && Row < static_cast<int>(FPuzzle.Attributes.size())
+             ? FromLatin1(FPuzzle.Attributes[static_cast<std::size_t>(Row)].Name)
+             : QString();
+}
+
+// A row made or filled by the program gets the height its letter needs, as a typed one would.
+void TPuzzleEditor::FitAttributeRow(int Row) {
+  FUi.E_Specifications->setRowHeight(Row, 0);
+  E_SpecificationsSetEditText(LetterColumn, Row, FUi.E_Specifications->Cells(LetterColumn, Row));
+}
+
+void TPuzzleEditor::A_SpecificationsAddExecute() {
+  TStringGrid& grid = *FUi.E_Specifications;
+  const int rows = grid.RowCount();
+  if (!AttributeName(rows - 1).isEmpty()) {
+    if (rows >= MaxAttributes) {
+      UpdateCombinationCount();
+      ShowMessage(QStringLiteral("Maximale Anzahl erreicht!"));
+      return;
+    }
+    grid.SetRowCount(rows + 1);
+    grid.SetCells(LetterColumn, rows, QString(QChar(AttributeLetter(rows))));
+    FitAttributeRow(rows);
+  }
+  // A last attribute without a name is named first, before another one is added.
+  const int row = grid.RowCount() - 1;
+  grid.setCurrentCell(row, NameColumn);
+  grid.setFocus();
+  grid.EditCell(row, NameColumn);
+  UpdateCombinationCount();
+}
+
+void TPuzzleEditor::A_SpecificationsDeleteExecute() {
+  TStringGrid& grid = *FUi.E_Specifications;
+  const int last = grid.RowCount() - 1;
+  grid.SetCells(NameColumn, last, QString());
+  grid.SetRowCount(std::max(last, 1));
+  UpdateCombinationCount();
+}
+
+void TPuzzleEditor::E_SpecificationsSetEditText(int ACol, int ARow, const QString& Value) {
+  TStringGrid& grid = *FUi.E_Specifications;
+  const QFontMetrics metrics(grid.font());
+  const int width = metrics.horizontalAdvance(Value);
+  const int height = metrics.height();
+  if (ACol == LetterColumn) {
+    grid.WidenColumn(LetterColumn, width + 4);
+  }
+  if (grid.rowHeight(ARow) < height) {
+    grid.setRowHeight(ARow, height + 8);
+  }
+  emit Edited();
+  FUi.E_Conditions->viewport()->update();
+}
+
+// Keys reach the grid itself only while no editor is open: an open editor has the focus and
+// handles Escape itself (it closes, and the text typed so far stays in the cell, which took every
+// change).
+bool TPuzzleEditor::E_SpecificationsKeyDown(int Key) {
+  if (Key == Qt::Key_Insert) {
+    A_SpecificationsAddExecute();
+    return true;
+  }
+  return false;
+}
+
+void TPuzzleEditor::Panel1Resize() {
+  TStringGrid& grid = *FUi.E_Specifications;
+  grid.setColumnWidth(NameColumn,
+                      std::max(0, grid.viewport()->width() - grid.columnWidth(LetterColumn)));
+}
+
+void TPuzzleEditor::A_FunctionsAddExecute() {
+  TStringGrid& grid = *FUi.E_Functions;
+  const int rows = grid.RowCount();
+  const int source = std::clamp(grid.currentRow(), 0, rows - 1);
+  grid.SetRowCount(rows + 1);
+  grid.SetCells(TemplateColumn, rows, grid.Cells(TemplateColumn, source));
+  grid.SetCells(DescriptionColumn, rows, grid.Cells(DescriptionColumn, source));
+  grid.setCurrentCell(rows, DescriptionColumn);
+  grid.setFocus();
+  grid.EditCell(rows, DescriptionColumn);
+}
+
+// Conditions refer to their function by row: the conditions of the deleted row go with it (the
+// user is asked first), those of later rows move up with their functions. The only function stays,
+// so that a new condition always has one to come from.
+void TPuzzleEditor::A_FunctionsDeleteExecute() {
+  TStringGrid& grid = *FUi.E_Functions;
+  const int rows = grid.RowCount();
+  if (rows <= 1) {
+    ShowMessage(QStringLiteral("Die einzige Funktion kann nicht gelöscht werden!"));
+    return;
+  }
+  const int row = std::clamp(grid.currentRow(), 0, rows - 1);
+  std::vector<const TCondition*> conditions;
+  for (const TPuzzleCondition& condition : FPuzzle.Conditions) {
+    conditions.push_back(&condition.Condition);
+  }
+  const int affected = CountConditionsOfFunction(conditions, row);
+  if (affected > 0 &&
+      QMessageBox::question(FUi.E_Conditions->window(), QApplication::applicationDisplayName(),
+                            DeletedConditionsQuestion(affected)) != QMessageBox::Yes) {
+    return;
+  }
+  for (int i = FConditions.rowCount() - 1; i >= 0; --i) {
+    if (RenumberForDeletedFunction(ConditionAt(i), row)) {
+      FConditions.Remove(i);
+    } else {
+      FConditions.Changed(i);
+    }
+  }
+  grid.model()->removeRow(row);
+}
+
+void TPuzzleEditor::E_FunctionsSetEditText(int ACol, int ARow, const QString& Value) {
+  FUi.E_Functions->WidenColumn(ACol,
+                               QFontMetrics(FUi.E_Functions->font()).horizontalAdvance(Value) + 4);
+  for (int i = 0; i < FConditions.rowCount(); ++i) {
+    if (ConditionAt(i).FunctionRow == ARow) {
+      SetConditionFunction(ARow, i);
+    }
+  }
+}
+
+void TPuzzleEditor::AutoSizeFunctionColumns() {
+  TStringGrid& grid = *FUi.E_Functions;
+  const QFontMetrics metrics(grid.font());
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col < grid.columnCount(); ++col) {
+      grid.WidenColumn(col, metrics.horizontalAdvance(grid.Cells(col, row)) + 4);
+    }
+  }
+  grid.viewport()->update();
+}
+
+void TPuzzleEditor::SetConditionFunction(int FunctionRow, int Index) {
+  if (Index < 0 && FConditions.rowCount() >= MaxConditions) {
+    ShowMessage(QStringLiteral("Es können keine weiteren Bedingungen eingegeben werden!"));
+    return;
+  }
+  TCondition condition = Index < 0 ? TCondition{} : ConditionAt(Index);
+  RebindCondition(condition, FunctionRow,
+                  ToLatin1(FUi.E_Functions->Cells(TemplateColumn, FunctionRow)),
+                  ToLatin1(FUi.E_Functions->Cells(DescriptionColumn, FunctionRow)));
+  if (Index < 0) {
+    FConditions.Append(condition);
+  } else {
+    ConditionAt(Index) = condition;
+    FConditions.Changed(Index);
+  }
+}
+
+void TPuzzleEditor::BindAttribute(int ConditionIndex, int VariableIndex, int Row) {
+  if (::BindAttribute(ConditionAt(ConditionIndex), VariableIndex, Row)) {
+    FConditions.Changed(ConditionIndex);
+  }
+}
+
+void TPuzzleEditor::ClearConditions() {
+  FConditions.Clear();
+  emit Edited();
+}
+
+void TPuzzleEditor::UpdateCombinationCount() {
+  FUi.L_Kombinationen->setText(LocaleWholeNumber(CombinationCount(FPuzzle.Attributes.size())));
+  emit Edited();
+}
+
+bool TPuzzleEditor::eventFilter(QObject* Watched, QEvent* Event) {
+  bool handled = false;
+  ShowErrors([&] { handled = FilterEvent(Watched, *Event); });
+  return handled || QObject::eventFilter(Watched, Event);
+}
+
+bool TPuzzleEditor::FilterEvent(QObject* Watched, QEvent& Event) {
+  if (Watched == FUi.E_Specifications && Event.type() == QEvent::KeyPress) {
+    return E_SpecificationsKeyDown(static_cast<QKeyEvent&>(Event).key());
+  }
+  // The name column follows the attribute grid's width. The panels around the grids lay them
+  // out only after their own resize event, so the grid's visible area itself is watched.
+  if (Watched == FUi.E_Specifications->viewport() && Event.type() == QEvent::Resize) {
+    Panel1Resize();
+    return false;
+  }
+  // Anywhere on the grid, also below its last row.
+  if (Watched == FUi.E_Functions->viewport() && Event.type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent&>(Event).button() == Qt::LeftButton) {
+    ShowErrors([this] { E_FunctionsDblClick(); });
+    return true;
+  }
+  if (Watched == FUi.ToolButton6 || Watched == FUi.E_Conditions->viewport()) {
+    if (FilterDropTarget(Watched, Event)) {
+      return true;
+    }
+  }
+  for (QAbstractItemView* source : std::initializer_list<QAbstractItemView*>{
+           FUi.E_Specifications, FUi.E_Functions, FUi.E_Conditions}) {
+    if (Watched == source->viewport()) {
+      return FilterDragSource(source, Event);
+    }
+  }
+  return false;
+}
+
+bool TPuzzleEditor::FilterDragSource(QWidget* Source, QEvent& Event) {
+  if (Event.type() == QEvent::MouseButtonPress) {
+    const auto& press = static_cast<QMouseEvent&>(Event);
+    FDragSource = nullptr;
+    if (press.button() != Qt::LeftButton) {
+      return false;
+    }
+    const QPoint pos = press.position().toPoint();
+    FDragStart = pos;
+    if (Source == FUi.E_Specifications) {
+      // A letter cell cannot be selected by the grid: the press is taken here.
+      FDragSource = E_SpecificationsMouseDown(pos) ? Source : nullptr;
+      return FDragSource != nullptr;
+    }
+    const bool mayDrag =
+        Source == FUi.E_Functions ? E_FunctionsMouseDown(pos) : E_ConditionsMouseDown(pos);
+    FDragSource = mayDrag ? Source : nullptr;
+    return false;
+  }
+  if (Event.type() == QEvent::MouseButtonRelease) {
+    FDragSource = nullptr;
+    return false;
+  }
+  if (Event.type() != QEvent::MouseMove || FDragSource != Source) {
+    return false;
+  }
+  const auto& move = static_cast<QMouseEvent&>(Event);
+  if (!(move.buttons() & Qt::LeftButton)) {
+    FDragSource = nullptr;
+    return false;
+  }
+  if ((move.position().toPoint() - FDragStart).manhattanLength() <
+      QApplication::startDragDistance()) {
+    return false;
+  }
+  FDragSource = nullptr;
+  auto* drag = new QDrag(Source);
+  auto* data = new QMimeData();
+  data->setData(DragFormat, QByteArray());
+  drag->setMimeData(data);
+  drag->exec(Qt::MoveAction);
+  SetDropHighlight(nullptr, -1, -1);
+  return true;
+}
+
+// What a drag would do shows before the drop: the placeholder an attribute would be bound to, the
+// list a function would be added to, the button a condition would be deleted by.
+void TPuzzleEditor::SetDropHighlight(QObject* Target, int Item, int Variable) {
+  FUi.E_Conditions->SetDropHighlight(Target == FUi.E_Conditions->viewport() && Item < 0);
+  FUi.ToolButton6->setDown(Target == FUi.ToolButton6);
+  if (Item != FHighlightItem || Variable != FHighlightVariable) {
+    FHighlightItem = Item;
+    FHighlightVariable = Variable;
+    FUi.E_Conditions->viewport()->update();
+  }
+}
+
+bool TPuzzleEditor::FilterDropTarget(QObject* Watched, QEvent& Event) {
+  switch (Event.type()) {
+  case QEvent::DragEnter: {
+    // Entering is allowed for every drag of this window; the move that follows at once decides
+    // whether this point takes the drop.
+    auto& enter = static_cast<QDragEnterEvent&>(Event);
+    const QObject* source = enter.source();
+    if (!FLocked && (source == FUi.E_Specifications || source == FUi.E_Functions ||
+                     source == FUi.E_Conditions)) {
+      enter.acceptProposedAction();
+    } else {
+      enter.ignore();
+    }
+    return true;
+  }
+  case QEvent::DragMove: {
+    auto& move = static_cast<QDragMoveEvent&>(Event);
+    const QPoint pos = move.position().toPoint();
+    const bool accepted = Watched == FUi.ToolButton6 ? ToolButton6DragOver(move.source())
+                                                     : E_ConditionsDragOver(move.source(), pos);
+    int variable = -1;
+    int item = -1;
+    if (accepted && move.source() == FUi.E_Specifications) {
+      HitTestConditionVariable(pos.x(), pos.y(), variable, item);
+    }
+    SetDropHighlight(accepted ? Watched : nullptr, item, variable);
+    if (accepted) {
+      move.acceptProposedAction();
+    } else {
+      move.ignore();
+    }
+    return true;
+  }
+  case QEvent::Drop: {
+    auto& drop = static_cast<QDropEvent&>(Event);
+    SetDropHighlight(nullptr, -1, -1);
+    ShowErrors([&] {
+      if (Watched == FUi.ToolButton6) {
+        ToolButton6DragDrop(drop.source());
+      } else {
+        E_ConditionsDragDrop(drop.source(), drop.position().toPoint());
+      }
+    });
+    drop.acceptProposedAction();
+    return true;
+  }
+  case QEvent::DragLeave:
+    SetDropHighlight(nullptr, -1, -1);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TPuzzleEditor::E_SpecificationsMouseDown(const QPoint& Pos) {
+  TStringGrid& grid = *FUi.E_Specifications;
+  const int row = grid.RowAt(Pos);
+  if (row < 0 || grid.ColumnAt(Pos) != LetterColumn) {
+    return false;
+  }
+  grid.setCurrentCell(row, NameColumn);
+  return true;
+}
+
+// The grid makes the pressed cell current itself; the function dropped is the current row. A
+// press on a column border sizes the column instead.
+bool TPuzzleEditor::E_FunctionsMouseDown(const QPoint& Pos) {
+  return FUi.E_Functions->ColumnBorderAt(Pos) < 0;
+}
+
+bool TPuzzleEditor::E_ConditionsMouseDown(const QPoint& Pos) {
+  const int row = FUi.E_Conditions->RowAt(Pos);
+  if (row < 0) {
+    return false;
+  }
+  FUi.E_Conditions->setCurrentRow(row);
+  return true;
+}
+
+void TPuzzleEditor::E_FunctionsDblClick() {
+  if (!FLocked) {
+    SetConditionFunction(std::max(FUi.E_Functions->currentRow(), 0), -1);
+  }
+}
+
+bool TPuzzleEditor::HitTestConditionVariable(int X, int Y, int& VariableIndex, int& ItemIndex) {
+  VariableIndex = -1;
+  ItemIndex = -1;
+  const QPoint point(X, Y);
+  if (!FUi.E_Conditions->viewport()->rect().contains(point)) {
+    return false;
+  }
+  ItemIndex = FUi.E_Conditions->RowAt(point);
+  for (const TPlaceholderExtent& extent : FUi.E_Conditions->Extents(ItemIndex)) {
+    if (extent.Left <= X && X <= extent.Right) {
+      VariableIndex = extent.Variable;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TPuzzleEditor::E_ConditionsDragOver(const QObject* Source, const QPoint& Pos) {
+  if (Source == FUi.E_Functions) {
+    return true;
+  }
+  int variableIndex = -1;
+  int itemIndex = -1;
+  return Source == FUi.E_Specifications &&
+         HitTestConditionVariable(Pos.x(), Pos.y(), variableIndex, itemIndex);
+}
+
+void TPuzzleEditor::E_ConditionsDragDrop(const QObject* Source, const QPoint& Pos) {
+  int variableIndex = -1;
+  int itemIndex = -1;
+  const bool onPlaceholder = HitTestConditionVariable(Pos.x(), Pos.y(), variableIndex, itemIndex);
+  if (Source == FUi.E_Functions) {
+    SetConditionFunction(std::max(FUi.E_Functions->currentRow(), 0), itemIndex);
+  } else if (Source == FUi.E_Specifications && onPlaceholder &&
+             FUi.E_Specifications->currentRow() >= 0) {
+    BindAttribute(itemIndex, variableIndex, FUi.E_Specifications->currentRow());
+  }
+}
+
+bool TPuzzleEditor::ToolButton6DragOver(const QObject* Source) {
+  return Source == FUi.E_Conditions;
+}
+
+void TPuzzleEditor::ToolButton6DragDrop(const QObject* Source) {
+  const int selected = FUi.E_Conditions->currentRow();
+  if (Source == FUi.E_Conditions && selected >= 0) {
+    FConditions.Remove(selected);
+  }
+}
+
+void TPuzzleEditor::ToolButton5Click() {
+  if (FConditions.rowCount() == 0) {
+    return;
+  }
+  bool confirmed = true;
+  emit ConfirmClearConditions(confirmed);
+  if (confirmed) {
+    ClearConditions();
+  }
+}
+
+void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect) {
+  Painter.setFont(FUi.E_Conditions->font());
+  Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
+  TConditionLine line(Painter, Rect, FUi.E_Conditions->palette().color(QPalette::Base));
+  const TCondition& condition = ConditionAt(Index);
+  const std::vector<TPlaceholderAt> places = PlaceholdersByPosition(condition);
+  std::vector<TPlaceholderExtent> extents;
+  const auto text = [&condition](std::size_t First, std::size_t Count) {
+    return FromLatin1(condition.Text.substr(First - 1, Count));
+  };
+  // The extents are recorded however the drawing ends, also when the line is full.
+  const auto record = qScopeGuard([&] { FUi.E_Conditions->SetExtents(Index, std::move(extents)); });
+  std::size_t start = 1;
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    const auto [variableIndex, variable] = places[i];
+    if (!variable) {
+      continue;
+    }
+    if (start < i) {
+      line.DrawNormal(text(start, i - start));
+      if (line.Full()) {
+        return;
+      }
+    }
+    const int left = line.X();
+    if (variable->IsList) {
+      for (std::size_t k = 0; k < variable->Values.size() && !line.Full(); ++k) {
+        line.DrawBound(AttributeName(variable->Values[k]));
+        if (!line.Full()) {
+          line.DrawNormal(k + 1 < variable->Values.size() ? QStringLiteral(", ")
+                                                          : QStringLiteral(" "));
+        }
+      }
+      line.DrawBound(QStringLiteral("+"));
+    } else {
+      const int row = variable->Values.empty() ? -1 : variable->Values.front();
+      line.DrawBound(row < 0 ? QStringLiteral("    ") : AttributeName(row));
+    }
+    extents.push_back({variableIndex, left, line.X()});
+    if (Index == FHighlightItem && variableIndex == FHighlightVariable) {
+      Painter.setPen(QPen(FUi.E_Conditions->palette().color(QPalette::Highlight), 2));
+      Painter.drawRect(
+          QRect(left, Rect.top(), line.X() - left, Rect.height()).adjusted(1, 1, -1, -1));
+      Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
+    }
+    if (line.Full()) {
+      return;
+    }
+    start = i + 1;
+  }
+  line.DrawNormal(text(start, condition.Text.size() + 1 - start));
+}

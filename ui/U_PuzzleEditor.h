@@ -1,0 +1,98 @@
+#pragma once
+// TPuzzleEditor: the puzzle tab ("Rätsel"). It owns the puzzle being edited, a TPuzzle, and the Qt
+// models through which the attribute grid, the function grid and the condition list show and edit
+// it. Building, solving and saving read the puzzle from here.
+#include "puzzle/U_Puzzle.h"
+#include "ui/U_PuzzleModels.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QPainter;
+class QWidget;
+namespace Ui {
+class Form1;
+}
+
+class TPuzzleEditor : public QObject {
+  Q_OBJECT
+
+public:
+  TPuzzleEditor(Ui::Form1& Ui, QObject* Parent = nullptr);
+
+  const TPuzzle& Puzzle() const { return FPuzzle; }
+  // Shows Puzzle in place of the current one; the conditions are taken as they are.
+  void SetPuzzle(const TPuzzle& Puzzle);
+  TCondition& ConditionAt(int Index) { return FConditions.Condition(Index); }
+  // While a solve runs the puzzle's structure must stay as the solve found it.
+  void SetLocked(bool Locked);
+
+  void InitPuzzle();
+  void A_SpecificationsAddExecute();
+  void A_SpecificationsDeleteExecute();
+  // A changed attribute cell: every change in the editor, and the program's own writes.
+  void E_SpecificationsSetEditText(int ACol, int ARow, const QString& Value);
+  // Returns whether the key was used here; everything else is left to the grid.
+  bool E_SpecificationsKeyDown(int Key);
+  void Panel1Resize();
+  void A_FunctionsAddExecute();
+  void A_FunctionsDeleteExecute();
+  void E_FunctionsSetEditText(int ACol, int ARow, const QString& Value);
+  void AutoSizeFunctionColumns();
+
+  // Index < 0 makes a new condition from FunctionRow, otherwise condition Index is rebound to it.
+  void SetConditionFunction(int FunctionRow, int Index);
+  void BindAttribute(int ConditionIndex, int VariableIndex, int Row);
+  void ClearConditions();
+  void UpdateCombinationCount();
+
+  // The condition list: drawing and drag and drop. The drag handlers get the drag's source widget
+  // and a point of the target in its own coordinates.
+  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect);
+  bool HitTestConditionVariable(int X, int Y, int& VariableIndex, int& ItemIndex);
+  // A left press on a drag source (a point of its viewport); returns whether a drag may begin.
+  bool E_SpecificationsMouseDown(const QPoint& Pos);
+  bool E_FunctionsMouseDown(const QPoint& Pos);
+  bool E_ConditionsMouseDown(const QPoint& Pos);
+  void E_FunctionsDblClick();
+  bool E_ConditionsDragOver(const QObject* Source, const QPoint& Pos);
+  void E_ConditionsDragDrop(const QObject* Source, const QPoint& Pos);
+  bool ToolButton6DragOver(const QObject* Source);
+  void ToolButton6DragDrop(const QObject* Source);
+  void ToolButton5Click();
+
+  // The puzzle tab's mouse, key, resize and drag events; returns whether Event was taken.
+  bool FilterEvent(QObject* Watched, QEvent& Event);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+signals:
+  // The puzzle changed: by the user, by a handler, or as a whole.
+  void Edited();
+  // Asks whether the conditions may be cleared; the window knows whether there is unsaved work.
+  void ConfirmClearConditions(bool& Confirmed);
+
+private:
+  Ui::Form1& FUi;
+  TPuzzle FPuzzle;
+  TAttributeModel FAttributes;
+  TFunctionModel FFunctions;
+  TConditionModel FConditions;
+  bool FLocked = false;
+  // A drag waits for the mouse to move far enough from where the left button went down.
+  QWidget* FDragSource = nullptr;
+  QPoint FDragStart;
+  // The placeholder a dragged attribute would be dropped on, drawn highlighted.
+  int FHighlightItem = -1;
+  int FHighlightVariable = -1;
+
+  void ConnectActions();
+  void SetUpConditionList();
+  void ShowMessage(const QString& Text);
+  QString AttributeName(int Row) const;
+  void FitAttributeRow(int Row);
+  bool FilterDragSource(QWidget* Source, QEvent& Event);
+  bool FilterDropTarget(QObject* Watched, QEvent& Event);
+  void SetDropHighlight(QObject* Target, int Item, int Variable);
+};

@@ -1,0 +1,197 @@
+#include "ui/U_SolutionView.h"
+
+#include "puzzle/U_PuzzleTerm.h"
+#include "ui/U_Application.h"
+#include "ui/U_Latin1.h"
+#include "ui_U_EnterTerm.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+int TSolutionModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : std::max(1, static_cast<int>(FRows.size()));
+}
+
+int TSolutionModel::columnCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : static_cast<int>(FColumns);
+}
+
+QVariant TSolutionModel::data(const QModelIndex& Index, int Role) const {
+  if (!Index.isValid() || Role != Qt::DisplayRole) {
+    return {};
+  }
+  const auto row = static_cast<std::size_t>(Index.row());
+  const auto col = static_cast<std::size_t>(Index.column());
+  if (row >= FRows.size() || col >= FRows[row].size()) {
+    return QString();
+  }
+  return FromLatin1(FRows[row][col]);
+}
+
+void TSolutionModel::SetRows(TSolutionRows Rows) {
+  beginResetModel();
+  FRows = std::move(Rows);
+  FColumns = 1;
+  for (const TSolutionRow& row : FRows) {
+    FColumns = std::max(FColumns, row.size());
+  }
+  endResetModel();
+}
+
+TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
+    : QObject(Parent), FUi(Ui), FRun(Run), FHeader(new QLabel(FUi.TabSheet3)) {
+  FUi.E_Loesung->SetDataModel(&FModel);
+  // The tab "Lösung" tells what it shows: the count of solutions and the figures of the run.
+  FHeader->setObjectName(QStringLiteral("L_LoesungKopf"));
+  FHeader->setContentsMargins(4, 4, 4, 4);
+  FHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  static_cast<QVBoxLayout*>(FUi.TabSheet3->layout())->insertWidget(0, FHeader);
+  connect(&FRun, &TTransformRun::StepsArrived, this,
+          [this](const std::vector<TTransformStep>& Steps, int Count) {
+            if (FRunning) {
+              ShowSteps(Steps, Count);
+            }
+          });
+  connect(&FRun, &TTransformRun::Finished, this, [this](const TTransformOutcome& Outcome) {
+    if (FRunning) {
+      SolveFinished(Outcome);
+    }
+  });
+  UpdateHeader();
+}
+
+void TSolutionView::Solve(const TPuzzle& Puzzle) {
+  std::string puzzleTerm;
+  try {
+    puzzleTerm = BuildPuzzleTerm(Puzzle);
+  } catch (const std::exception&) {
+    ShowRefusal();
+    throw;
+  }
+  FSteps = 0;
+  FUi.L_Steps->setNum(0);
+  FUi.L_TermLength->setText(QString::number(puzzleTerm.size()));
+  FAttributes = Puzzle.Attributes;
+  FResult = std::make_shared<TSolveResult>();
+  FRun.Start(
+      [Puzzle, result = FResult](const TTransformOptions& Options,
+                                 const TTransformStepEvent& OnStep) {
+        TSolveEvents events;
+        events.OnStep = OnStep;
+        *result = SolvePuzzle(Puzzle, events, Options);
+        return result->SolutionTerm;
+      },
+      TTransformRun::TBatching::LastStep);
+  FRunning = true;
+  emit StatusMessage(QStringLiteral("Lösen läuft ... (Esc bricht ab)"));
+  emit RunningChanged(true);
+  UpdateHeader();
+}
+
+void TSolutionView::OnTransformStep(const std::string&, const std::string& Term, int MaxDepth,
+                                    int CountAtMaxDepth) {
+  FUi.L_Steps->setNum(FSteps);
+  FUi.L_TermLength->setText(QString::number(Term.size()));
+  FUi.L_TermDepth->setNum(MaxDepth);
+  FUi.L_CountMaxDepth->setNum(CountAtMaxDepth);
+}
+
+void TSolutionView::ShowSteps(const std::vector<TTransformStep>& Steps, int Count) {
+  FSteps += Count;
+  const TTransformStep& last = Steps.back();
+  OnTransformStep(last.Label, last.Term, last.MaxDepth, last.CountAtMaxDepth);
+  UpdateHeader();
+}
+
+void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
+  FRunning = false;
+  emit RunningChanged(false);
+  if (Outcome.Stopped) {
+    emit StatusMessage(QStringLiteral("Umformung abgebrochen"));
+    UpdateHeader();
+    return;
+  }
+  if (!Outcome.Error.empty()) {
+    emit StatusMessage(QString());
+    ShowRefusal();
+    TApplication::ShowError(QString::fromUtf8(Outcome.Error));
+    return;
+  }
+  FUi.E_Loesungsterm->setText(FromLatin1(FResult->SolutionTerm));
+  FillSolutionGrid(*FResult);
+  emit StatusMessage(QStringLiteral("Lösen beendet"));
+  UpdateHeader();
+}
+
+// The names are the attributes' names as the solve ends.
+void TSolutionView::FillSolutionGrid(const TSolveResult& Result) {
+  FWarnings.clear();
+  for (const std::string& warning : Result.Warnings) {
+    FWarnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
+  }
+  FUi.L_Loesungen->setText(QString::fromStdString(SolutionCountText(Result)));
+  ShowSolutionRows(SolutionTable(Result, FAttributes));
+}
+
+// No table of an earlier puzzle may pass for the answer to a refused one.
+void TSolutionView::ShowRefusal() {
+  FWarnings.clear();
+  FUi.L_Loesungen->setText(QString());
+  ShowSolutionRows({});
+}
+
+// Nothing of an earlier table stays; every column is as wide as its widest name plus 4.
+void TSolutionView::ShowSolutionRows(TSolutionRows Rows) {
+  FModel.SetRows(std::move(Rows));
+  TStringGrid& grid = *FUi.E_Loesung;
+  const QFontMetrics metrics(grid.font());
+  for (int col = 0; col < grid.columnCount(); ++col) {
+    grid.setColumnWidth(col, 0);
+  }
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col < grid.columnCount(); ++col) {
+      grid.WidenColumn(col, metrics.horizontalAdvance(grid.Cells(col, row)) + 4);
+    }
+  }
+  grid.scrollToTop();
+  UpdateHeader();
+}
+
+void TSolutionView::ResetSolutionDisplay() {
+  FWarnings.clear();
+  FUi.L_Loesungen->setText(QString());
+  FUi.E_Loesungsterm->setText(QString());
+  if (!FModel.Rows().empty()) {
+    ShowSolutionRows({});
+  }
+  UpdateHeader();
+}
+
+void TSolutionView::ResetStatistics() {
+  for (QLabel* figure : {FUi.L_Steps, FUi.L_TermLength, FUi.L_TermDepth, FUi.L_CountMaxDepth}) {
+    figure->setNum(0);
+  }
+  ResetSolutionDisplay();
+}
+
+void TSolutionView::UpdateHeader() {
+  const QString statistics =
+      QStringLiteral("Schritte: %1   Termlänge: %2   Max.Termtiefe: %3   Anzahl Terme mit max. "
+                     "Termtiefe: %4")
+          .arg(FUi.L_Steps->text(), FUi.L_TermLength->text(), FUi.L_TermDepth->text(),
+               FUi.L_CountMaxDepth->text());
+  QString state;
+  if (FRunning) {
+    state = QStringLiteral("Lösen läuft ...");
+  } else if (FUi.L_Loesungen->text().isEmpty()) {
+    state = QStringLiteral("Noch keine Lösung: „Lösen...“ auf der Seite „Rätsel“ löst das Rätsel.");
+  } else {
+    state = QStringLiteral("Anzahl Lösungen: %1").arg(FUi.L_Loesungen->text());
+  }
+  // Warnings about the conditions stand beside the result they belong to.
+  FHeader->setText(state + QStringLiteral("\n") + statistics + FWarnings);
+}
