@@ -93,7 +93,8 @@ const TCliCommand SolveCommand = {
     "Lösung) bzw. \"Falsch\" (keine). Nach 10000 Zeilen sagt eine letzte Zeile, wie viele\n"
     "Lösungen noch folgen. Warnungen zu den Bedingungen stehen auf der Fehlerausgabe.\n"
     "\n"
-    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
+    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
+    "                 ~/.config/kreuzform/kreuzform.ini)\n"
     "  --term         nur den Rätselterm ausgeben\n"
     "  --all          alle Lösungen ausgeben, ohne Grenze\n",
     RunSolve};

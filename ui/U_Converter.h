@@ -5,7 +5,7 @@
 #include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
 #include "ui/U_ConverterModel.h"
-#include "ui/U_QtCanvas.h"
+#include "export/U_QtCanvas.h"
 #include "ui/U_TransformRun.h"
 
 #include <QObject>
