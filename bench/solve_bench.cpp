@@ -117,18 +117,15 @@ void Solve(benchmark::State& State, const std::string& File) {
   long steps = 0;
   TSolveEvents events;
   events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
-  std::size_t rows = 0;
+  std::uint64_t solutions = 0;
   for (auto _ : State) {
     steps = 0;
-    const std::string solution = SolvePuzzle(puzzle, events, options);
-    TSolutionRows solutionRows;
-    ReadSolutionRows(solution, NamesByLetter(puzzle.Attributes), solutionRows);
-    rows = solution.empty() ? 0 : solutionRows.size();
-    benchmark::DoNotOptimize(solution);
+    const TSolveResult result = SolvePuzzle(puzzle, events, options);
+    solutions = result.Count;
+    benchmark::DoNotOptimize(result);
   }
   State.counters["steps"] = static_cast<double>(steps);
-  // A row with free letters stands for several of the brute force's solutions.
-  State.counters["rows"] = static_cast<double>(rows);
+  State.counters["solutions"] = static_cast<double>(solutions);
 }
 
 void BruteForce(benchmark::State& State, const std::string& File) {

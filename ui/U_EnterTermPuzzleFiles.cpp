@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace {
 
 // File names are the system's bytes, not Latin-1 text like the puzzle.
@@ -56,10 +58,18 @@ void TForm1::A_PuzzleSaveExecute() {
 }
 
 void TForm1::A_PuzzleLoadExecute() {
+  const std::string currentFileName = PuzzleFileName;
   if (!ChooseFile(*this, TFileDialogKind::Open)) {
     return;
   }
-  const TPuzzleFileContent content = LoadPuzzleFile(PuzzleFileName, Puzzle());
+  TPuzzleFileContent content;
+  try {
+    content = LoadPuzzleFile(PuzzleFileName, Puzzle());
+  } catch (const std::exception&) {
+    // A refused file leaves the current puzzle, and its file stays the one to save to.
+    PuzzleFileName = currentFileName;
+    throw;
+  }
   FPuzzleEditor->SetPuzzle(content.Puzzle);
   FSolution->ResetStatistics();
   if (content.SkippedEntries > 0) {
