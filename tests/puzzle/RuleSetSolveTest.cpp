@@ -15,6 +15,7 @@
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -271,6 +272,65 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleFacts,
                          [](const testing::TestParamInfo<TExampleFacts>& Info) {
                            return Info.param.File.substr(0, Info.param.File.find('.'));
                          });
+
+// "It rains => umbrella" and "outing": the rules leave "[[b][c]][[c]a]", whose crosses leave one
+// attribute out each and overlap in "Schirm, Ausflug"; every solution is listed once.
+TEST(ExampleSolve, AusflugListsItsThreeSolutions) {
+  const TShippedRules rules;
+  const TPuzzle puzzle = LoadPuzzleFile(KF_EXAMPLES_DIR "ausflug.ini", InitialPuzzle()).Puzzle;
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(SolutionTable(result, puzzle.Attributes),
+            (TSolutionRows{{"Regen", "Schirm", "Ausflug"}, {"Schirm", "Ausflug"}, {"Ausflug"}}));
+  EXPECT_EQ(SolutionCountText(result), "3");
+}
+
+// A puzzle of n attributes, each named after its letter, and conditions of one function each.
+TPuzzle LetterPuzzle(int Attributes,
+                     const std::vector<std::pair<std::string, std::vector<int>>>& Conditions) {
+  TPuzzle puzzle;
+  for (int row = 0; row < Attributes; ++row) {
+    const std::string letter(1, AttributeLetter(row));
+    puzzle.Attributes.push_back({letter, letter});
+  }
+  for (const auto& [functionTemplate, rows] : Conditions) {
+    const int function = static_cast<int>(puzzle.Functions.size());
+    puzzle.Functions.push_back({functionTemplate, ""});
+    TCondition condition;
+    RebindCondition(condition, function, functionTemplate, "");
+    for (std::size_t v = 0; v < rows.size(); ++v) {
+      BindAttribute(condition, static_cast<int>(v), rows[v]);
+    }
+    puzzle.Conditions.push_back({condition, true});
+  }
+  return puzzle;
+}
+
+// Four disjunctions of two letters: no rule can split a disjunction of bare letters, and the one
+// cross the rules leave once named all eight attributes as true.
+TEST(ExampleSolve, FourDisjunctionsOverEightAttributesHave81Solutions) {
+  const TShippedRules rules;
+  const TPuzzle puzzle =
+      LetterPuzzle(8, {{"xy", {0, 1}}, {"xy", {2, 3}}, {"xy", {4, 5}}, {"xy", {6, 7}}});
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(result.Count, 81u);
+  EXPECT_EQ(ListedSolutions(puzzle, result),
+            EnumeratedSolutions(puzzle, ReadReferencePuzzle(puzzle)));
+  EXPECT_EQ(ListedSolutions(puzzle, result).front(), "abcdefgh");
+  EXPECT_EQ(ListedSolutions(puzzle, result).back(), "bdfh");
+}
+
+// One fact and forty attributes that nothing mentions: counted at once, listed up to the cap,
+// and the last row tells how many more there are.
+TEST(ExampleSolve, FortyFreeAttributesAreCountedAndCut) {
+  const TShippedRules rules;
+  const TPuzzle puzzle = LetterPuzzle(41, {{"x", {0}}});
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(SolutionCountText(result), "1099511627776");
+  const TSolutionRows table = SolutionTable(result, puzzle.Attributes);
+  ASSERT_EQ(table.size(), DefaultSolutionRowCap + 1);
+  EXPECT_EQ(table.front().size(), 41u);
+  EXPECT_EQ(table.back(), TSolutionRow{"... und 1099511617776 weitere L\xF6sungen"});
+}
 
 TEST(ExampleSolve, TheShippedExamplesCanBeBuilt) {
   const std::vector<std::string> files = SolvableExampleFiles();
