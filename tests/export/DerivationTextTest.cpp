@@ -64,7 +64,10 @@ TEST_F(DerivationTextTest, UnwritableFileIsReportedAndNothingIsLeft) {
     ExportDerivationText(file, DeriveTerm("a", FOptions));
     FAIL() << "no error";
   } catch (const std::runtime_error& Error) {
-    EXPECT_EQ(std::string(Error.what()), "nach " + file + " kann nicht geschrieben werden");
+    // The reason is told too, so the user knows the folder is what is missing.
+    EXPECT_EQ(std::string(Error.what()), "nach " + file +
+                                             " kann nicht geschrieben werden: das Verzeichnis ist "
+                                             "nicht vorhanden");
   }
   EXPECT_EQ(FDir.EntryNames(), "rules.ini ");
 }
