@@ -2,8 +2,13 @@
 // force: every assignment of the puzzle term's letters evaluated, 64 assignments at a time. The
 // ratio of the two shows what the rules save; the counters show the transformation's steps and
 // that both ways find the same number of solutions.
+//
+// The completion alone (CompleteSolutions) on its largest cases: the untransformed puzzle term of
+// each example, where no rule has done any of the work; the puzzle of 52 attributes and 1000
+// conditions; and forty free attributes, counted and listed up to the row cap.
 #include "U_PuzzleFile.h"
 #include "U_PuzzleTerm.h"
+#include "U_SolutionSet.h"
 #include "U_Solver.h"
 
 #include <benchmark/benchmark.h>
@@ -117,18 +122,15 @@ void Solve(benchmark::State& State, const std::string& File) {
   long steps = 0;
   TSolveEvents events;
   events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
-  std::size_t rows = 0;
+  std::uint64_t solutions = 0;
   for (auto _ : State) {
     steps = 0;
-    const std::string solution = SolvePuzzle(puzzle, events, options);
-    TSolutionRows solutionRows;
-    ReadSolutionRows(solution, NamesByLetter(puzzle.Attributes), solutionRows);
-    rows = solution.empty() ? 0 : solutionRows.size();
-    benchmark::DoNotOptimize(solution);
+    const TSolveResult result = SolvePuzzle(puzzle, events, options);
+    solutions = result.Count;
+    benchmark::DoNotOptimize(result);
   }
   State.counters["steps"] = static_cast<double>(steps);
-  // A row with free letters stands for several of the brute force's solutions.
-  State.counters["rows"] = static_cast<double>(rows);
+  State.counters["solutions"] = static_cast<double>(solutions);
 }
 
 void BruteForce(benchmark::State& State, const std::string& File) {
@@ -142,6 +144,57 @@ void BruteForce(benchmark::State& State, const std::string& File) {
   State.counters["solutions"] = static_cast<double>(solutions);
 }
 
+// The completion of a term that no rule has touched: every condition still a cross of its own.
+void CompletePuzzleTerm(benchmark::State& State, const TPuzzle& Puzzle) {
+  const std::string term = BuildPuzzleTerm(Puzzle);
+  std::uint64_t solutions = 0;
+  for (auto _ : State) {
+    const TSolutionSet set = CompleteSolutions(term, Puzzle.Attributes, DefaultSolutionRowCap);
+    solutions = set.Count;
+    benchmark::DoNotOptimize(set);
+  }
+  State.counters["term"] = static_cast<double>(term.size());
+  State.counters["solutions"] = static_cast<double>(solutions);
+}
+
+// 52 attributes and 1000 conditions: 999 implications that lead from each attribute to others,
+// and the fact "a".
+TPuzzle FullPuzzle() {
+  TPuzzle puzzle;
+  for (int row = 0; row < MaxAttributes; ++row) {
+    puzzle.Attributes.push_back({std::string(1, AttributeLetter(row)), ""});
+  }
+  puzzle.Functions = {{"[x]y", ""}, {"x", ""}};
+  for (int k = 0; k + 1 < MaxConditions; ++k) {
+    TCondition condition;
+    RebindCondition(condition, 0, "[x]y", "");
+    const int from = k % MaxAttributes;
+    BindAttribute(condition, 0, from);
+    BindAttribute(condition, 1, (from + 1 + k / MaxAttributes) % MaxAttributes);
+    puzzle.Conditions.push_back({condition, true});
+  }
+  TCondition fact;
+  RebindCondition(fact, 1, "x", "");
+  BindAttribute(fact, 0, 0);
+  puzzle.Conditions.push_back({fact, true});
+  return puzzle;
+}
+
+// "a" and forty attributes that nothing mentions: 2^40 solutions, the first 10000 listed.
+void CompleteFreeAttributes(benchmark::State& State) {
+  std::vector<TPuzzleAttribute> attributes;
+  for (int row = 0; row <= 40; ++row) {
+    attributes.push_back({std::string(1, AttributeLetter(row)), ""});
+  }
+  std::size_t rows = 0;
+  for (auto _ : State) {
+    const TSolutionSet set = CompleteSolutions("[[a]]", attributes, DefaultSolutionRowCap);
+    rows = set.Rows.size();
+    benchmark::DoNotOptimize(set);
+  }
+  State.counters["rows"] = static_cast<double>(rows);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +205,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BruteForce/" + name).c_str(), BruteForce, file)
         ->Unit(benchmark::kMillisecond);
   }
+  for (const char* file : ExampleFiles) {
+    const std::string name = std::filesystem::path(file).stem().string();
+    benchmark::RegisterBenchmark(("CompletePuzzleTerm/" + name).c_str(), CompletePuzzleTerm,
+                                 LoadExample(file))
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("CompletePuzzleTerm/full52x1000", CompletePuzzleTerm, FullPuzzle())
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("CompleteFreeAttributes/40", CompleteFreeAttributes)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

@@ -7,6 +7,7 @@
 #include "U_Text.h"
 
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -31,7 +32,13 @@ void WriteRows(const TSolutionRows& Rows) {
   }
 }
 
-void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options) {
+void WriteWarnings(const std::vector<std::string>& Warnings) {
+  for (const std::string& warning : Warnings) {
+    std::cerr << "kreuzform-cli: Warnung: " << warning << '\n';
+  }
+}
+
+void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options, std::size_t RowCap) {
   TSolveStatistics statistics;
   TSolveEvents events;
   events.OnStart = [&](const std::string& PuzzleTerm) {
@@ -41,45 +48,53 @@ void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options) {
                       int CountAtMaxDepth) {
     statistics = {statistics.Steps + 1, Term.size(), MaxDepth, CountAtMaxDepth};
   };
-  const std::string solutionTerm = SolvePuzzle(Puzzle, events, Options);
-  TSolutionRows rows;
-  ReadSolutionRows(solutionTerm, NamesByLetter(Puzzle.Attributes), rows);
+  const TSolveResult result = SolvePuzzle(Puzzle, events, Options, RowCap);
 
+  WriteWarnings(result.Warnings);
   WriteValue("Schritte:", std::to_string(statistics.Steps));
   WriteValue("Termlänge:", std::to_string(statistics.TermLength));
   WriteValue("Max.Termtiefe:", std::to_string(statistics.MaxDepth));
   WriteValue("Anzahl Terme mit max. Termtiefe:", std::to_string(statistics.CountAtMaxDepth));
-  WriteValue("Lösungsterm:", Latin1ToUtf8(solutionTerm));
-  WriteValue("Anzahl Lösungen:",
-             SolutionCount(solutionTerm, rows.size(), Puzzle.Attributes.size()));
-  WriteRows(rows);
+  WriteValue("Lösungsterm:", Latin1ToUtf8(result.SolutionTerm));
+  WriteValue("Anzahl Lösungen:", SolutionCountText(result));
+  WriteRows(SolutionTable(result, Puzzle.Attributes));
 }
 
 void RunSolve(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--term"}, {"--rules"});
+  const TOptions options(Arguments, {"--term", "--all"}, {"--rules"});
   if (options.Operands().size() != 1) {
     throw TUsageError("Genau eine Rätseldatei angeben");
   }
   const TPuzzle puzzle = LoadPuzzleArgument(options.Operands().front());
   if (options.Flag("--term")) {
-    std::cout << Latin1ToUtf8(BuildPuzzleTerm(puzzle)) << '\n';
+    const TPuzzleTerm puzzleTerm = MakePuzzleTerm(puzzle);
+    WriteWarnings(puzzleTerm.Warnings);
+    std::cout << Latin1ToUtf8(puzzleTerm.Term) << '\n';
     return;
   }
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
-  Solve(puzzle, transformOptions);
+  Solve(puzzle, transformOptions,
+        options.Flag("--all") ? std::numeric_limits<std::size_t>::max() : DefaultSolutionRowCap);
 }
+
+// The help below names the cap.
+static_assert(DefaultSolutionRowCap == 10000);
 
 } // namespace
 
 const TCliCommand SolveCommand = {
     "solve", "eine Rätseldatei lösen wie \"Lösen...\"",
-    "Aufruf: kreuzform-cli solve [--rules DATEI] [--term] RÄTSEL.ini",
+    "Aufruf: kreuzform-cli solve [--rules DATEI] [--term] [--all] RÄTSEL.ini",
     "Lädt die Rätseldatei (jede Bedingung angehakt), baut den Rätselterm, formt ihn mit den\n"
-    "Regeln der Regeldatei um und gibt die Statistik, den Lösungsterm und jede Lösung als\n"
-    "Zeile aus (die Namen der wahren Merkmale, durch Tabulatoren getrennt), oder \"Wahr\"\n"
-    "bzw. \"Falsch\".\n"
+    "Regeln der Regeldatei um und gibt die Statistik, den Lösungsterm, die genaue Anzahl der\n"
+    "Lösungen und jede Lösung als Zeile aus (die Namen der wahren Merkmale in der Reihenfolge\n"
+    "der Merkmale, durch Tabulatoren getrennt), oder \"Wahr\" (jede Kombination ist eine\n"
+    "Lösung) bzw. \"Falsch\" (keine). Nach 10000 Zeilen sagt eine letzte Zeile, wie viele\n"
+    "Lösungen noch folgen. Warnungen zu den Bedingungen stehen auf der Fehlerausgabe.\n"
     "\n"
-    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
-    "  --term         nur den Rätselterm ausgeben\n",
+    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
+    "                 ~/.config/kreuzform/kreuzform.ini)\n"
+    "  --term         nur den Rätselterm ausgeben\n"
+    "  --all          alle Lösungen ausgeben, ohne Grenze\n",
     RunSolve};

@@ -1,5 +1,6 @@
 // kreuzform-cli transform: the term converter on the command line.
 #include "CliCommands.h"
+#include "TransformExport.h"
 
 #include "U_Term.h"
 #include "U_Text.h"
@@ -56,9 +57,19 @@ private:
 };
 
 void RunTransform(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--final"}, {"--rules"});
+  const TOptions options(Arguments, {"--final"}, {"--rules", "--export", "--scale"});
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
+  if (options.Flag("--export")) {
+    if (options.Operands().size() != 1 || options.Flag("--final"))
+      throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
+    const std::string input = Utf8ToLatin1(options.Operands().front());
+    CheckCrossCounts(input);
+    ExportTransform(options, DeriveTerm(input, transformOptions));
+    return;
+  }
+  if (options.Flag("--scale"))
+    throw TUsageError("--scale gilt nur mit --export");
   TTransformRun run(transformOptions, options.Flag("--final"));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {
@@ -83,8 +94,14 @@ const TCliCommand TransformCommand = {
     "Formt jeden TERM um, ohne TERM jede Zeile der Standardeingabe, mit den Kreuzzeichen\n"
     "\"[\" und \"]\" und den Regeln der Regeldatei. Jeder Schritt gibt eine Zeile aus:\n"
     "Bezeichnung, Term, max. Termtiefe und Anzahl Terme mit max. Termtiefe, durch Tabulatoren\n"
-    "getrennt; eine Leerzeile trennt die Schritte zweier Terme.\n"
+    "getrennt; eine Leerzeile trennt die Schritte zweier Terme. Mit --export DATEI geht die\n"
+    "ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe.\n"
     "\n"
-    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
-    "  --final        nur den Endterm jeder Eingabe ausgeben\n",
+    "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
+    "                 ~/.config/kreuzform/kreuzform.ini)\n"
+    "  --final        nur den Endterm jeder Eingabe ausgeben\n"
+    "  --export DATEI die ganze Umformung in DATEI schreiben, jeden Schritt mit seiner\n"
+    "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png oder\n"
+    "                 .txt (Bezeichnung, Tabulator, Term je Zeile)\n"
+    "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n",
     RunTransform};

@@ -6,6 +6,7 @@
 // pass remembers the result of each outermost cross by its text, and the next pass takes the
 // result of a cross it has seen unchanged instead of reading it again.
 #include <bitset>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,8 @@ struct TC5Memo {
   // the memo never holds more than about two copies of the term.
   std::unordered_map<std::string, TEntry> Previous;
   std::unordered_map<std::string, TEntry> Current;
+  // The length of the crosses the last pass took from the memo instead of reading them.
+  std::size_t RecalledLength = 0;
 };
 
 // ApplyC5, remembering in Memo between the passes over one term as it changes.

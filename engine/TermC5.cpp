@@ -192,13 +192,16 @@ private:
     if (!FMemo)
       return false;
     const std::size_t end = MatchingEnd(Pos);
-    if (end == std::string::npos)
+    // A cross that makes up most of the term changes whenever the term does; keeping its text
+    // would cost a copy per pass and never pay.
+    if (end == std::string::npos || 2 * (end + 1 - Pos) > FTerm.size())
       return false;
     FRootCrossText.assign(FTerm, Pos, end + 1 - Pos);
     const auto found = FMemo->Previous.find(FRootCrossText);
     if (found == FMemo->Previous.end())
       return false;
     const TC5Memo::TEntry& entry = found->second;
+    FMemo->RecalledLength += end + 1 - Pos;
     std::copy(entry.Text.begin(), entry.Text.end(),
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
@@ -372,6 +375,7 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   Memo.Current.clear();
+  Memo.RecalledLength = 0;
   if (Term.empty()) {
     Memo.Previous.clear();
     return 0;

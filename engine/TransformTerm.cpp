@@ -83,12 +83,15 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     CheckStopRequested(Options);
     if (cycle >= Options.Limits.MaxCycles)
       throw std::runtime_error(CycleLimitText(Options.Limits.MaxCycles));
-    work.Add(Term.size());
     work.Check();
+    const std::size_t length = Term.size();
     int maxDepth = 0;
     int countAtMaxDepth = 0;
     std::string label = "C5";
     int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth, memo);
+    // Crosses taken from the memo were only matched and compared, not read one by one.
+    work.Add(length - memo.RecalledLength);
+    work.AddCopied(memo.RecalledLength);
     if (changes <= 0)
       changes = ApplyFirstRule(Term, rules, Options, work, label);
     if (OnStep)

@@ -106,10 +106,14 @@ void Solve(const TPuzzle& Puzzle) {
   try {
     if (BuildPuzzleTerm(Puzzle).size() > MaxSolvedTermLength)
       return;
-    const std::string solution = SolvePuzzle(Puzzle, {}, SmallLimits(RuleFile()));
-    TSolutionRows rows;
-    ReadSolutionRows(solution, NamesByLetter(Puzzle.Attributes), rows);
-    Require(!rows.empty(), "every solution term gives at least one row");
+    const TSolveResult result = SolvePuzzle(Puzzle, {}, SmallLimits(RuleFile()));
+    Require(!SolutionTable(result, Puzzle.Attributes).empty(),
+            "every solve gives at least one row");
+    Require(result.Rows.size() ==
+                (result.Kind == TSolutionKind::Some
+                     ? std::min<std::uint64_t>(result.Count, DefaultSolutionRowCap)
+                     : 0),
+            "every solution is listed up to the cap");
   } catch (const std::runtime_error& error) {
     RequireShowableError(error);
   }

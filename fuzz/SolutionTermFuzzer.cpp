@@ -1,101 +1,81 @@
-// ReduceSolutionTerm and ReadSolutionRows on arbitrary terms.
+// CompleteSolutions on arbitrary terms, over the attributes a to z and A to Z.
 //
-// Input: the term. The reduction only reorders the top-level crosses (with the text in front of
-// each) and drops text after the last one, so it never lengthens a term or brings in a byte; a
-// term that does not begin with exactly two opening crosses comes back unchanged. Reading the
-// rows either gives at least one row, each cell an attribute's name, or stops with the German
-// error about the character that does not fit.
+// Input: the term. Either it is refused with a German error (an unbalanced term, a diagram beyond
+// its node limit), or the listed solutions are as many as the count allows up to the cap, each a
+// strictly ascending list of rows, each one under which the term is marked, and they come in the
+// promised order, true before false row by row, so none is listed twice.
 #include "FuzzSupport.h"
 
-#include "U_Solver.h"
+#include "engine/TermValue.h"
+#include "puzzle/U_SolutionSet.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The attributes a to z and A to Z, each named after its letter.
-TNamesByLetter LetterNames() {
-  std::vector<TPuzzleAttribute> attributes;
-  for (int row = 0; row < MaxAttributes; ++row) {
-    const std::string letter(1, AttributeLetter(row));
-    attributes.push_back({letter, "Merkmal " + letter});
-  }
-  return NamesByLetter(attributes);
+constexpr std::size_t RowCap = 64;
+// A small diagram keeps every run short; real puzzles need a few hundred nodes.
+constexpr std::size_t FuzzMaxNodes = 1u << 16;
+
+const std::vector<TPuzzleAttribute>& LetterAttributes() {
+  static const std::vector<TPuzzleAttribute> attributes = [] {
+    std::vector<TPuzzleAttribute> rows;
+    for (int row = 0; row < MaxAttributes; ++row) {
+      const std::string letter(1, AttributeLetter(row));
+      rows.push_back({letter, "Merkmal " + letter});
+    }
+    return rows;
+  }();
+  return attributes;
 }
 
-std::array<std::size_t, 256> ByteCounts(const std::string& Text) {
-  std::array<std::size_t, 256> counts{};
-  for (char c : Text)
-    ++counts[static_cast<unsigned char>(c)];
-  return counts;
+// The row's values, true first: comparing two of them as vectors puts the listed order first.
+std::vector<bool> FalseFlags(const std::vector<int>& TrueRows) {
+  std::vector<bool> flags(static_cast<std::size_t>(MaxAttributes), true);
+  for (int row : TrueRows) {
+    flags[static_cast<std::size_t>(row)] = false;
+  }
+  return flags;
 }
 
-// Solution crosses and the letters in their member crosses, counted by depth alone.
-struct TShape {
-  std::size_t Crosses = 0;
-  std::size_t Members = 0;
-};
-
-TShape ShapeOf(const std::string& Term) {
-  TShape shape;
-  int depth = 0;
-  for (char c : Term) {
-    if (c == '[')
-      shape.Crosses += depth++ == 0 ? 1 : 0;
-    else if (c == ']')
-      --depth;
-    else
-      shape.Members += depth == 2 ? 1 : 0;
+bool Marks(const std::string& Term, const std::vector<int>& TrueRows) {
+  TTermAssignment assignment;
+  for (int row : TrueRows) {
+    assignment.push_back({AttributeLetter(row), true});
   }
-  return shape;
-}
-
-void CheckRows(const std::string& Term, const TNamesByLetter& Names) {
-  TSolutionRows rows;
-  try {
-    ReadSolutionRows(Term, Names, rows);
-  } catch (const std::runtime_error& error) {
-    RequireShowableError(error);
-    Require(std::string(error.what()).starts_with("Ungültiges Zeichen \""),
-            "a term that does not fit stops with the error about its character");
-    return;
-  }
-  if (Term.empty() || Term == "[]") {
-    Require(rows == TSolutionRows{{Term.empty() ? "Falsch" : "Wahr"}},
-            "the trivial terms read as \"Falsch\" and \"Wahr\"");
-    return;
-  }
-  const TShape shape = ShapeOf(Term);
-  std::size_t cells = 0;
-  for (const TSolutionRow& row : rows)
-    cells += row.size();
-  Require(rows.size() == shape.Crosses, "one row per solution cross");
-  Require(cells == shape.Members, "one cell per letter in a member cross");
-  SolutionCount(Term, rows.size(), MaxAttributes);
+  std::sort(
+      assignment.begin(), assignment.end(), [](const TVariableValue& A, const TVariableValue& B) {
+        return static_cast<unsigned char>(A.Variable) < static_cast<unsigned char>(B.Variable);
+      });
+  return EvaluateTerm(Term, '[', ']', assignment);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static const TNamesByLetter names = LetterNames();
   const std::string term = InputText(Data, Size);
-  const std::string reduced = ReduceSolutionTerm(term);
-  if (!term.starts_with("[[") || term.starts_with("[[[")) {
-    Require(reduced == term, "a term not beginning with exactly two crosses stays as it is");
-  } else {
-    const auto before = ByteCounts(term);
-    const auto after = ByteCounts(reduced);
-    Require(std::equal(after.begin(), after.end(), before.begin(),
-                       [](std::size_t A, std::size_t B) { return A <= B; }),
-            "the reduction only reorders and drops text");
+  TSolutionSet solutions;
+  try {
+    solutions = CompleteSolutions(term, LetterAttributes(), RowCap, {}, FuzzMaxNodes);
+  } catch (const std::runtime_error& error) {
+    RequireShowableError(error);
+    return 0;
   }
-  CheckRows(term, names);
-  CheckRows(reduced, names);
+  Require(solutions.Rows.size() == std::min<std::uint64_t>(solutions.Count, RowCap),
+          "as many rows as the count allows up to the cap");
+  for (std::size_t i = 0; i < solutions.Rows.size(); ++i) {
+    const std::vector<int>& row = solutions.Rows[i];
+    Require(std::adjacent_find(row.begin(), row.end(), std::greater_equal<>()) == row.end(),
+            "the true rows of a solution ascend");
+    Require(Marks(term, row), "every listed solution marks the term");
+    Require(i == 0 || FalseFlags(solutions.Rows[i - 1]) < FalseFlags(row),
+            "solutions come true before false, row by row, each once");
+  }
   return 0;
 }

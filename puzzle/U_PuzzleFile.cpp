@@ -152,6 +152,18 @@ void RequireFileName(const std::string& FileName) {
   }
 }
 
+// Any file reads as an INI file, a missing one as an empty file; without a single puzzle section
+// it would load as the fresh puzzle and be solved as "Wahr", an answer to nothing.
+void RequirePuzzleSection(TConfigFile& File) {
+  for (const std::string& section : File.ReadSections()) {
+    const std::string name = FoldLatin1(TrimBlanks(section));
+    if (name == SpecificationsSection || name == FunctionsSection || name == ConditionsSection) {
+      return;
+    }
+  }
+  throw std::runtime_error("Die Datei \"" + File.FileName() + "\" enthält kein Rätsel.");
+}
+
 } // namespace
 
 TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Current) {
@@ -159,6 +171,7 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
   TConfigFile file(FileName);
   file.Separator = FieldSeparator;
   file.WriteDefaults = false;
+  RequirePuzzleSection(file);
   TPuzzleFileContent content;
   TPuzzle& puzzle = content.Puzzle;
   const TPuzzle initial = InitialPuzzle();

@@ -1,5 +1,10 @@
-#include "U_PuzzleTerm.h"
+#include "puzzle/U_PuzzleTerm.h"
 
+#include "config/U_Text.h"
+#include "engine/TransformErrors.h"
+
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -8,26 +13,49 @@ namespace {
 const std::string ExactlyOneStart = "<1|{";
 const std::string ExactlyOneEnd = "}>";
 constexpr std::size_t ExactlyOneLetterIndex = 4;
+constexpr std::size_t ExactlyOneLength = 7;
+
+// The term grows condition by condition; every piece is measured before it is made, so that a
+// file within every value limit (a thousand conditions of a thousand members would describe a
+// gigabyte) stops with the engine's own length error instead of filling the memory first.
+class TTermBudget {
+public:
+  explicit TTermBudget(std::size_t MaxTermLength) : FMax(MaxTermLength) {}
+
+  void Spend(std::size_t Length) {
+    if (Length > FMax - std::min(FMax, FUsed)) {
+      throw std::runtime_error(TermLengthText(FMax));
+    }
+    FUsed += Length;
+  }
+
+private:
+  std::size_t FMax;
+  std::size_t FUsed = 0;
+};
 
 class TConditionTermBuilder {
 public:
-  TConditionTermBuilder(const TPuzzle& Puzzle, std::size_t ConditionIndex)
+  TConditionTermBuilder(const TPuzzle& Puzzle, std::size_t ConditionIndex, TTermBudget& Budget,
+                        std::vector<std::string>& Warnings)
       : FPuzzle(Puzzle), FIndex(ConditionIndex),
-        FCondition(Puzzle.Conditions[ConditionIndex].Condition) {}
+        FCondition(Puzzle.Conditions[ConditionIndex].Condition),
+        FTemplate(FunctionOfCondition(Puzzle, ConditionIndex).Template), FBudget(Budget),
+        FWarnings(Warnings) {}
 
-  std::string Build() const {
-    const std::string& functionTemplate = FunctionOfCondition(FPuzzle, FIndex).Template;
+  std::string Build() {
+    CheckTemplate();
     std::string part;
-    for (std::size_t p = 0; p < functionTemplate.size(); ++p) {
-      const char c = functionTemplate[p];
-      const std::size_t blockEnd = c == '<' ? functionTemplate.find('>', p) : std::string::npos;
-      if (blockEnd != std::string::npos) {
-        part += BlockTerm(functionTemplate.substr(p, blockEnd - p + 1));
+    for (std::size_t p = 0; p < FTemplate.size(); ++p) {
+      const char c = FTemplate[p];
+      if (c == '<') {
+        const std::size_t blockEnd = FTemplate.find('>', p);
+        part += BlockTerm(FTemplate.substr(p, blockEnd - p + 1));
         p = blockEnd;
       } else if (IsPlaceholderLetter(c)) {
-        part += AttributeText(c, LastValue(c));
+        Append(part, AttributeText(c, LastValue(c)));
       } else {
-        part += c;
+        Append(part, std::string(1, c));
       }
     }
     return part;
@@ -37,16 +65,72 @@ private:
   const TPuzzle& FPuzzle;
   std::size_t FIndex;
   const TCondition& FCondition;
+  const std::string& FTemplate;
+  TTermBudget& FBudget;
+  std::vector<std::string>& FWarnings;
+
+  void Append(std::string& Part, const std::string& Text) {
+    FBudget.Spend(Text.size());
+    Part += Text;
+  }
+
+  // "Bedingung 2 (Funktion 1 "[x][y"): " in front of what is wrong with a template.
+  std::string Subject() const {
+    return "Bedingung " + std::to_string(FIndex + 1) + " (Funktion " +
+           std::to_string(FCondition.FunctionRow + 1) + " \"" + Latin1ToUtf8(FTemplate) + "\"): ";
+  }
+
+  [[noreturn]] void ThrowTemplateError(const std::string& What) const {
+    throw std::runtime_error(Subject() + What);
+  }
+
+  void Warn(const std::string& What) {
+    const std::string warning = Subject() + What;
+    if (std::find(FWarnings.begin(), FWarnings.end(), warning) == FWarnings.end()) {
+      FWarnings.push_back(warning);
+    }
+  }
+
+  // A template that would put an unbalanced or cut term into the puzzle term makes the whole
+  // puzzle mean something else than its conditions, so it is refused instead of solved.
+  void CheckTemplate() const {
+    int depth = 0;
+    for (std::size_t p = 0; p < FTemplate.size(); ++p) {
+      const char c = FTemplate[p];
+      if (c == '<') {
+        p = FTemplate.find('>', p);
+        if (p == std::string::npos) {
+          ThrowTemplateError("zu \"<\" fehlt das schließende \">\"");
+        }
+      } else if (c == ';') {
+        ThrowTemplateError("\";\" kann nicht im Rätselterm stehen");
+      } else if (c == '[' || c == ']') {
+        depth += c == '[' ? 1 : -1;
+        if (depth < 0) {
+          break;
+        }
+      }
+    }
+    if (depth != 0) {
+      ThrowTemplateError("die Kreuze sind nicht ausgeglichen");
+    }
+  }
 
   [[noreturn]] void ThrowUnbound(char Letter, const char* Attribute = "kein Merkmal") const {
     throw std::runtime_error("Bedingung " + std::to_string(FIndex + 1) + ": Platzhalter \"" +
                              std::string(1, Letter) + "\" ist an " + Attribute + " gebunden");
   }
 
-  int LastValue(char Letter) const {
+  // The placeholder's last bound row. A list stands for its last member only here, which is
+  // hardly what its user means, so the solve says so.
+  int LastValue(char Letter) {
     const TConditionVariable* variable = FindVariable(FCondition, Letter);
     if (variable == nullptr || variable->Values.empty()) {
       ThrowUnbound(Letter);
+    }
+    if (variable->IsList) {
+      Warn("der Listenplatzhalter \"" + std::string(1, Letter) +
+           "\" steht außerhalb eines Blocks und gilt nur für sein letztes Merkmal");
     }
     return variable->Values.back();
   }
@@ -64,29 +148,38 @@ private:
     return FPuzzle.Attributes[static_cast<std::size_t>(Row)].Letter;
   }
 
-  std::string BlockTerm(const std::string& Block) const {
+  std::string BlockTerm(const std::string& Block) {
     const bool isExactlyOne = Block.starts_with(ExactlyOneStart) && Block.ends_with(ExactlyOneEnd);
-    if (!isExactlyOne) {
+    const TConditionVariable* variable =
+        isExactlyOne ? FindVariable(FCondition, Block[ExactlyOneLetterIndex]) : nullptr;
+    if (variable == nullptr) {
+      Warn("der Block \"" + Latin1ToUtf8(Block) + "\" hat nicht die Form <1|{x}> und zählt nicht");
       return "";
     }
-    const char letter = Block[ExactlyOneLetterIndex];
-    const TConditionVariable* variable = FindVariable(FCondition, letter);
-    return variable == nullptr ? "" : ExactlyOne(*variable);
+    if (Block.size() != ExactlyOneLength) {
+      Warn("vom Block \"" + Latin1ToUtf8(Block) + "\" zählt nur \"" +
+           std::string(1, variable->Letter) + "\"");
+    }
+    return ExactlyOne(*variable);
   }
 
   // One cross per bound attribute in which that attribute alone stands in a cross: together they
-  // hold when exactly one of the attributes holds.
-  std::string ExactlyOne(const TConditionVariable& Variable) const {
-    std::vector<std::string> letters;
+  // hold when exactly one of the attributes holds. Every letter is one character, so the
+  // expansion over n attributes takes n * (n + 4) characters, spent before it is built.
+  std::string ExactlyOne(const TConditionVariable& Variable) {
+    std::string letters;
     for (int row : Variable.Values) {
-      letters.push_back(AttributeText(Variable.Letter, row));
+      letters += AttributeText(Variable.Letter, row);
     }
+    const std::size_t n = letters.size();
+    FBudget.Spend(n * (n + 4));
     std::string expansion;
-    for (std::size_t j = 0; j < letters.size(); ++j) {
+    expansion.reserve(n * (n + 4));
+    for (std::size_t j = 0; j < n; ++j) {
       expansion += '[';
-      for (std::size_t i = 0; i < letters.size(); ++i) {
-        expansion += i == j ? "[" + letters[i] + "]" : letters[i];
-      }
+      expansion.append(letters, 0, j);
+      expansion += std::string("[") + letters[j] + "]";
+      expansion.append(letters, j + 1);
       expansion += ']';
     }
     return expansion;
@@ -95,12 +188,39 @@ private:
 
 } // namespace
 
-std::string BuildPuzzleTerm(const TPuzzle& Puzzle) {
+void CheckAttributeLetters(const std::vector<TPuzzleAttribute>& Attributes) {
+  std::array<std::size_t, 256> rowOfLetter{};
+  for (std::size_t r = 0; r < Attributes.size(); ++r) {
+    const std::string& letter = Attributes[r].Letter;
+    const std::string subject =
+        "Merkmal " + std::to_string(r + 1) + ": der Buchstabe \"" + Latin1ToUtf8(letter) + "\" ";
+    if (letter.size() != 1 || !IsPlaceholderLetter(letter.front())) {
+      throw std::runtime_error(subject + "ist kein einzelner Buchstabe a bis z oder A bis Z");
+    }
+    std::size_t& first = rowOfLetter[static_cast<unsigned char>(letter.front())];
+    if (first != 0) {
+      throw std::runtime_error(subject + "gehört schon Merkmal " + std::to_string(first));
+    }
+    first = r + 1;
+  }
+}
+
+TPuzzleTerm MakePuzzleTerm(const TPuzzle& Puzzle, std::size_t MaxTermLength) {
+  CheckAttributeLetters(Puzzle.Attributes);
+  TPuzzleTerm result;
+  TTermBudget budget(MaxTermLength);
+  budget.Spend(2);
   std::string whole;
   for (std::size_t i = 0; i < Puzzle.Conditions.size(); ++i) {
     if (Puzzle.Conditions[i].Checked) {
-      whole += "[" + TConditionTermBuilder(Puzzle, i).Build() + "]";
+      budget.Spend(2);
+      whole += "[" + TConditionTermBuilder(Puzzle, i, budget, result.Warnings).Build() + "]";
     }
   }
-  return "[" + whole + "]";
+  result.Term = "[" + whole + "]";
+  return result;
+}
+
+std::string BuildPuzzleTerm(const TPuzzle& Puzzle) {
+  return MakePuzzleTerm(Puzzle).Term;
 }

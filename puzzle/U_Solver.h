@@ -1,49 +1,41 @@
 #pragma once
-// Solving a puzzle: the puzzle term is transformed by the engine, the result is ordered into its
-// solution crosses, and every solution cross is read as one row of the names of its true
-// attributes.
-#include "U_Puzzle.h"
-#include "U_Term.h"
+// Solving a puzzle: the puzzle term is transformed by the engine with the rules of the rule file,
+// and the solutions of the transformed term are completed, counted and listed exactly (see
+// U_SolutionSet.h): every row one solution, naming exactly its true attributes.
+#include "engine/U_Term.h"
+#include "puzzle/U_Puzzle.h"
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Attribute names indexed by the byte value of their letter.
-using TNamesByLetter = std::array<std::string, 256>;
-// One solution: the names of its true attributes, in the order of the solution cross.
+// The rows of the solution table: "Falsch", "Wahr", or one row per listed solution holding the
+// names of its true attributes in attribute-row order, maybe followed by the line that tells how
+// many more there are. Texts are Latin-1, as the names.
 using TSolutionRow = std::vector<std::string>;
 using TSolutionRows = std::vector<TSolutionRow>;
 
-// Puts the solution crosses that hold an attribute letter found in no other solution cross in
-// front and keeps all others as they are behind them; text outside the crosses is dropped. A term
-// that does not begin with exactly two opening crosses ("", "[]", "[a][b]", "[[[a]]]") is
-// returned unchanged.
-// The other crosses are not simplified further by deleting the letters of the unique ones from
-// them: each cross is a solution of its own, and "[[a][b]][[a]c]" would lose its second one (a
-// true, c false) that way.
-std::string ReduceSolutionTerm(const std::string& Term);
+// More rows than a person reads; beyond them the table ends with the number of the others.
+constexpr std::size_t DefaultSolutionRowCap = 10000;
 
-// The names of Attributes by the first character of their letter; a later row with the same letter
-// overrides an earlier one, a row with an empty letter gives no name.
-TNamesByLetter NamesByLetter(const std::vector<TPuzzleAttribute>& Attributes);
+enum class TSolutionKind { None, Some, All };
 
-// Reads the solution term into Rows (emptied first): "" is the one row "Falsch", "[]" the one row
-// "Wahr"; otherwise every solution cross is one row, and every letter in its member crosses a
-// cell with the letter's name. A cross without member crosses is a row too, an empty one: it is
-// the solution in which all its attributes are false, and passing it over would hide it.
-// Throws the German error "Ungültiges Zeichen ..." at the first character that does not fit this
-// form; Rows then holds the rows read so far.
-void ReadSolutionRows(const std::string& SolutionTerm, const TNamesByLetter& Names,
-                      TSolutionRows& Rows);
-
-// The number of solutions shown beside "Anzahl Lösungen:", in decimal digits: none for "Falsch"
-// and every combination of the AttributeRows attributes for "Wahr" (the one row each of them
-// shows is no solution count), otherwise one per solution row.
-std::string SolutionCount(const std::string& SolutionTerm, std::size_t RowCount,
-                          std::size_t AttributeRows);
+struct TSolveResult {
+  // The engine's last term, which "Lösungsterm" shows.
+  std::string SolutionTerm;
+  // None: no solution ("Falsch"); All: every combination of the attributes ("Wahr"); Some: the
+  // solutions of Rows and Count.
+  TSolutionKind Kind = TSolutionKind::None;
+  // The exact number of solutions, also of those not listed.
+  std::uint64_t Count = 0;
+  // The listed solutions (at most the cap, none for "Wahr"), each the ascending rows of the
+  // attributes that hold in it, in a stable order.
+  std::vector<std::vector<int>> Rows;
+  // What the puzzle term's conditions say but their user can hardly have meant (German).
+  std::vector<std::string> Warnings;
+};
 
 struct TSolveEvents {
   // The puzzle term, before the transformation starts (the window shows its length).
@@ -53,7 +45,21 @@ struct TSolveEvents {
 };
 
 // Builds the puzzle term of Puzzle, transforms it with "[" and "]" under Options (rule file, stop
-// check, limits) and returns the reduced solution term. The caller takes the attribute names
-// afterwards, so that names edited during a long run are the ones shown.
-std::string SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
-                        const TTransformOptions& Options);
+// check, limits), and completes the solutions of the result over every attribute row of Puzzle,
+// listing at most RowCap. Throws the German errors of the puzzle term (a malformed puzzle is
+// refused before the transformation starts), of the transformation and of the completion.
+TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
+                         const TTransformOptions& Options,
+                         std::size_t RowCap = DefaultSolutionRowCap);
+
+// The number beside "Anzahl Lösungen:", in decimal digits.
+std::string SolutionCountText(const TSolveResult& Result);
+
+// The rows of the solution table, with the names of Attributes: the caller takes them after the
+// solve, so that names edited during a long run are the ones shown. A row beyond Attributes (an
+// attribute deleted meanwhile) gives an empty name.
+TSolutionRows SolutionTable(const TSolveResult& Result,
+                            const std::vector<TPuzzleAttribute>& Attributes);
+
+// The last row of a cut table: "... und 12345 weitere Lösungen" (Latin-1).
+std::string MoreSolutionsText(std::uint64_t More);

@@ -4,6 +4,7 @@
 #include "ui/U_Clipbrd.h"
 #include "ui/U_Latin1.h"
 #include "ui/U_StringGrid.h"
+#include "ui/U_ValueTableDialog.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -70,6 +71,8 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
                            static_cast<QObject*>(FGrid.viewport())}) {
     watched->installEventFilter(this);
   }
+  connect(FPopup.addAction(QStringLiteral("&Wertetabelle")), &QAction::triggered, this,
+          [this] { ShowErrors([this] { ShowValueTable(); }); });
   connect(&FRun, &TTransformRun::StepsArrived, this, [this](const auto& Steps) {
     if (FRunning) {
       AddTransformRows(Steps);
@@ -84,7 +87,10 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
 }
 
 TConverterRow TConverter::MeasuredRow(const std::string& Label, const std::string& Term) {
-  TConverterRow row{Label, Term, DrawTemplate};
+  TConverterRow row;
+  row.Label = Label;
+  row.Term = Term;
+  row.Info = DrawTemplate;
   row.Info.Canvas = &FGridCanvas;
   FGridCanvas.SetFont(FGrid.font());
   MeasureTerm(DisplayForm(Term, row.Info), row.Info);
@@ -100,6 +106,12 @@ void TConverter::ShowRowSizes(int First, int Last) {
       int labelHeight = 0;
       FGridCanvas.TextExtent(shown.Label, labelWidth, labelHeight);
       FGrid.WidenColumn(LabelColumn, CellExtent(labelWidth));
+    }
+    // A marked label is drawn by the grid itself, icon and margins included: it says how much
+    // room that takes.
+    if (shown.Mark != TRowMark::None) {
+      const QModelIndex shownLabel = FGrid.model()->index(row, LabelColumn);
+      FGrid.WidenColumn(LabelColumn, CellExtent(FGrid.sizeHintForIndex(shownLabel).width()));
     }
     FGrid.WidenColumn(TermColumn, CellExtent(shown.Info.Width));
     FGrid.SetRowHeight(row, CellExtent(shown.Info.Height));
@@ -154,14 +166,20 @@ void TConverter::KeyPress(char& Key) {
 }
 
 void TConverter::RunTransform(const std::string& Term) {
+  // The rules are read here, not on the worker, so that each step's mark comes from the very rule
+  // set that made it.
+  TPatterns patterns;
+  LoadPatterns(patterns);
+  FRuleChecks = TRuleSetCheck(patterns);
+  FStartTerm = SubstitutedTerm(Term);
   FModel.Reset(MeasuredRow("Eingabe", Term));
   FitColumnsToRows();
   FGrid.setCurrentCell(0, TermColumn);
   const char startCross = DrawTemplate.StartCross;
   const char endCross = DrawTemplate.EndCross;
-  FRun.Start([Term, startCross, endCross](const TTransformOptions& Options,
-                                          const TTransformStepEvent& OnStep) {
-    return TransformTerm(Term, startCross, endCross, OnStep, Options);
+  FRun.Start([Term, startCross, endCross, patterns = std::move(patterns)](
+                 const TTransformOptions& Options, const TTransformStepEvent& OnStep) {
+    return TransformTerm(Term, startCross, endCross, patterns, OnStep, Options);
   });
   FRunning = true;
   FInput.setReadOnly(true);
@@ -179,15 +197,51 @@ void TConverter::RunFinished(const TTransformOutcome& Outcome) {
     emit StatusMessage(QString());
     TApplication::ShowError(QString::fromUtf8(Outcome.Error));
   } else {
+    MarkResult();
     emit StatusMessage(QStringLiteral("Umformung beendet: %1 Schritte").arg(FModel.rowCount() - 1));
   }
+}
+
+// A derivation through a rule that changes a term's value proves nothing: its steps say so.
+TConverterRow TConverter::MarkedStep(const TTransformStep& Step) {
+  TConverterRow row = MeasuredRow(Step.Label, Step.Term);
+  const TRuleCheck* check = FRuleChecks.ForStepLabel(Step.Label);
+  if (check != nullptr && check->Verdict != TRuleVerdict::Sound) {
+    row.Mark = TRowMark::Warning;
+    row.Note = "Regel " + RuleCheckText(*check);
+  }
+  return row;
+}
+
+// The last step against the input, so that a transformation that changed the value shows it at
+// a glance, whatever the rules' marks say.
+void TConverter::MarkResult() {
+  const int last = FModel.rowCount() - 1;
+  if (last < 1) {
+    return;
+  }
+  try {
+    const TTermComparison comparison = CompareTerms(FStartTerm, FModel.Row(last).Term,
+                                                    DrawTemplate.StartCross, DrawTemplate.EndCross);
+    if (comparison.Equal) {
+      FModel.SetMark(last, TRowMark::Confirmed, "gleicher Wert wie die Eingabe");
+    } else {
+      FModel.SetMark(last, TRowMark::Warning,
+                     "anderer Wert als die Eingabe" +
+                         DifferenceText(comparison, "Eingabe", "Ergebnis"));
+    }
+  } catch (const std::runtime_error& refusal) {
+    FModel.SetMark(last, TRowMark::None,
+                   std::string("nicht mit der Eingabe verglichen: ") + refusal.what());
+  }
+  ShowRowSizes(last, last);
 }
 
 void TConverter::AddTransformRows(const std::vector<TTransformStep>& Steps) {
   std::vector<TConverterRow> rows;
   rows.reserve(Steps.size());
   for (const TTransformStep& step : Steps) {
-    rows.push_back(MeasuredRow(step.Label, step.Term));
+    rows.push_back(MarkedStep(step));
   }
   const int first = FModel.rowCount();
   FModel.Append(std::move(rows));
@@ -219,7 +273,9 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
 }
 
 void TConverter::Reset() {
-  FModel.Reset(TConverterRow{{}, {}, DrawTemplate});
+  TConverterRow empty;
+  empty.Info = DrawTemplate;
+  FModel.Reset(empty);
   FGrid.setCurrentCell(0, TermColumn);
 }
 
@@ -345,4 +401,17 @@ void TConverter::CopyCurrentRow() {
   if (!picture.isNull()) {
     Clipboard().PutHandle(picture);
   }
+}
+
+std::string TConverter::ValueTerm(int Row) const {
+  const std::string& term = FModel.Row(Row).Term;
+  return Row == 0 ? SubstitutedTerm(term) : term;
+}
+
+void TConverter::ShowValueTable() {
+  const int current = std::max(FGrid.currentRow(), 0);
+  auto* dialog = new TValueTableDialog(ValueTerm(current), DrawTemplate.StartCross,
+                                       DrawTemplate.EndCross, &FGrid);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
 }

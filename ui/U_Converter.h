@@ -2,9 +2,10 @@
 // TConverter: the term converter tab ("Formumwandler"). It owns the converter's rows (the input row
 // and the steps of the last transformation) and the drawing settings; the input edit types terms,
 // the grid shows the rows with their terms drawn, and its context menu copies a row's term.
+#include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
 #include "ui/U_ConverterModel.h"
-#include "ui/U_QtCanvas.h"
+#include "export/U_QtCanvas.h"
 #include "ui/U_TransformRun.h"
 
 #include <QObject>
@@ -51,6 +52,8 @@ public:
   bool ContextPopup(const std::optional<QPoint>& MousePos);
   // Puts the current row's term on the clipboard, as text and as a picture.
   void CopyCurrentRow();
+  // Shows the value table of the current row's term in a window of its own.
+  void ShowValueTable();
 
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
   bool FilterEvent(QObject* Watched, QEvent& Event);
@@ -73,6 +76,9 @@ private:
   // paints a cell.
   TQtCanvas FGridCanvas;
   bool FRunning = false;
+  // The checks of the rules the running transformation applies, and the term it started from.
+  TRuleSetCheck FRuleChecks;
+  std::string FStartTerm;
 
   TConverterRow MeasuredRow(const std::string& Label, const std::string& Term);
   void ShowRowSizes(int First, int Last);
@@ -80,5 +86,9 @@ private:
   bool FilterInputKey(QKeyEvent& Event);
   bool FilterContextMenu(QContextMenuEvent& Event);
   void RunFinished(const TTransformOutcome& Outcome);
+  TConverterRow MarkedStep(const TTransformStep& Step);
+  void MarkResult();
+  // The term whose value a row stands for: the input row's with its substitutions applied.
+  std::string ValueTerm(int Row) const;
   QImage TermPicture(const std::string& Display);
 };

@@ -102,8 +102,8 @@ public:
   // The puzzle term and solving.
   void ToolButton8Click();
   void A_PuzzleSolveExecute();
-  std::size_t FillSolutionGrid(const std::string& Term, const TNamesByLetter& Names) {
-    return FSolution->FillSolutionGrid(Term, Names);
+  void FillSolutionGrid(const TSolveResult& Result) {
+    FSolution->FillSolutionGrid(Result);
   }
   void ResetSolutionDisplay() { FSolution->ResetSolutionDisplay(); }
 

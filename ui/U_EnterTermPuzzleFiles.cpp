@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace {
 
 // File names are the system's bytes, not Latin-1 text like the puzzle.
@@ -83,8 +85,16 @@ void TForm1::A_PuzzleLoadExecute() {
 }
 
 void TForm1::OpenPuzzleFile(const QString& FileName) {
+  const std::string currentFileName = PuzzleFileName;
   SetPuzzleFileName(ToFileName(FileName));
-  const TPuzzleFileContent content = LoadPuzzleFile(PuzzleFileName, Puzzle());
+  TPuzzleFileContent content;
+  try {
+    content = LoadPuzzleFile(PuzzleFileName, Puzzle());
+  } catch (const std::exception&) {
+    // A refused file leaves the current puzzle, and its file stays the one to save to.
+    SetPuzzleFileName(currentFileName);
+    throw;
+  }
   FPuzzleEditor->SetPuzzle(content.Puzzle);
   // Nothing of the puzzle shown before stays: its solutions and the figures of its solve.
   FSolution->ResetStatistics();

@@ -65,16 +65,25 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
 }
 
 void TSolutionView::Solve(const TPuzzle& Puzzle) {
-  const std::string puzzleTerm = BuildPuzzleTerm(Puzzle);
+  std::string puzzleTerm;
+  try {
+    puzzleTerm = BuildPuzzleTerm(Puzzle);
+  } catch (const std::exception&) {
+    ShowRefusal();
+    throw;
+  }
   FSteps = 0;
   FUi.L_Steps->setNum(0);
   FUi.L_TermLength->setText(QString::number(puzzleTerm.size()));
   FAttributes = Puzzle.Attributes;
+  FResult = std::make_shared<TSolveResult>();
   FRun.Start(
-      [Puzzle](const TTransformOptions& Options, const TTransformStepEvent& OnStep) {
+      [Puzzle, result = FResult](const TTransformOptions& Options,
+                                 const TTransformStepEvent& OnStep) {
         TSolveEvents events;
         events.OnStep = OnStep;
-        return SolvePuzzle(Puzzle, events, Options);
+        *result = SolvePuzzle(Puzzle, events, Options);
+        return result->SolutionTerm;
       },
       TTransformRun::TBatching::LastStep);
   FRunning = true;
@@ -108,33 +117,31 @@ void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
   }
   if (!Outcome.Error.empty()) {
     emit StatusMessage(QString());
-    UpdateHeader();
+    ShowRefusal();
     TApplication::ShowError(QString::fromUtf8(Outcome.Error));
     return;
   }
-  const std::string& solution = Outcome.Result;
-  FUi.E_Loesungsterm->setText(FromLatin1(solution));
-  ShowErrors([&] {
-    const std::size_t rows = FillSolutionGrid(solution, NamesByLetter(FAttributes));
-    FUi.L_Loesungen->setText(FromLatin1(SolutionCount(solution, rows, FAttributes.size())));
-  });
+  FUi.E_Loesungsterm->setText(FromLatin1(FResult->SolutionTerm));
+  FillSolutionGrid(*FResult);
   emit StatusMessage(QStringLiteral("Lösen beendet"));
   UpdateHeader();
 }
 
-// On a term that is not in solution form the rows read up to the fault are shown, then the
-// error is reported.
-std::size_t TSolutionView::FillSolutionGrid(const std::string& Term, const TNamesByLetter& Names) {
-  TSolutionRows rows;
-  try {
-    ReadSolutionRows(Term, Names, rows);
-  } catch (const std::exception&) {
-    ShowSolutionRows(rows);
-    throw;
+// The names are the attributes' names as the solve ends.
+void TSolutionView::FillSolutionGrid(const TSolveResult& Result) {
+  FWarnings.clear();
+  for (const std::string& warning : Result.Warnings) {
+    FWarnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
   }
-  const std::size_t count = rows.size();
-  ShowSolutionRows(std::move(rows));
-  return count;
+  FUi.L_Loesungen->setText(QString::fromStdString(SolutionCountText(Result)));
+  ShowSolutionRows(SolutionTable(Result, FAttributes));
+}
+
+// No table of an earlier puzzle may pass for the answer to a refused one.
+void TSolutionView::ShowRefusal() {
+  FWarnings.clear();
+  FUi.L_Loesungen->setText(QString());
+  ShowSolutionRows({});
 }
 
 // Nothing of an earlier table stays; every column is as wide as its widest name plus 4.
@@ -155,6 +162,7 @@ void TSolutionView::ShowSolutionRows(TSolutionRows Rows) {
 }
 
 void TSolutionView::ResetSolutionDisplay() {
+  FWarnings.clear();
   FUi.L_Loesungen->setText(QString());
   FUi.E_Loesungsterm->setText(QString());
   if (!FModel.Rows().empty()) {
@@ -184,5 +192,6 @@ void TSolutionView::UpdateHeader() {
   } else {
     state = QStringLiteral("Anzahl Lösungen: %1").arg(FUi.L_Loesungen->text());
   }
-  FHeader->setText(state + QStringLiteral("\n") + statistics);
+  // Warnings about the conditions stand beside the result they belong to.
+  FHeader->setText(state + QStringLiteral("\n") + statistics + FWarnings);
 }

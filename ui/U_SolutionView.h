@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -46,8 +47,8 @@ public:
   bool Running() const { return FRunning; }
   void OnTransformStep(const std::string& Label, const std::string& Term, int MaxDepth,
                        int CountAtMaxDepth);
-  // Returns the number of solution rows shown.
-  std::size_t FillSolutionGrid(const std::string& Term, const TNamesByLetter& Names);
+  // Shows the rows of Result with the names of the attributes, its exact count and its warnings.
+  void FillSolutionGrid(const TSolveResult& Result);
   // Forgets the last solve's result: solution term, count and rows.
   void ResetSolutionDisplay();
   // Forgets the figures of the last run as well, for a puzzle that was never solved.
@@ -67,9 +68,13 @@ private:
   bool FRunning = false;
   int FSteps = 0;
   std::vector<TPuzzleAttribute> FAttributes;
+  // Written by the worker before the run finishes, read once it has.
+  std::shared_ptr<TSolveResult> FResult;
+  QString FWarnings;
 
   void ShowSteps(const std::vector<TTransformStep>& Steps, int Count);
   void SolveFinished(const TTransformOutcome& Outcome);
   void ShowSolutionRows(TSolutionRows Rows);
   void UpdateHeader();
+  void ShowRefusal();
 };

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -75,6 +76,8 @@ TValueTableDialog::TValueTableDialog(const std::string& Term, char StartCross, c
   FView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(FView);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  // Qt names its standard buttons in English unless a translation is loaded.
+  buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 }

@@ -161,15 +161,16 @@ TEST_F(CliTest, CnfNamesTheAttributesInTheirOrderBeforeTheHeader) {
   EXPECT_EQ(Run({"cnf", "unnamed.ini"}).Out, "c 1 a\nc 2 b Blau\np cnf 2 1\n2 -1 0\n");
 }
 
-// A template may bring unbalanced cross characters; the solver drops what does not fit, a CNF
-// that guessed would check a different puzzle.
+// A template may bring unbalanced cross characters; the puzzle term's builder refuses them, as a
+// CNF that guessed would check a different puzzle.
 TEST_F(CliTest, CnfRefusesAnUnbalancedPuzzleTerm) {
   WriteFile("case.ini", "[specifications]\n0=a;Rot;\n[functions]\n0=[x;offen;\n"
                         "[conditions]\n0=0; 0;\n");
   const TCliResult result = Run({"cnf", "case.ini"});
   EXPECT_EQ(result.Status, 2);
   EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(result.Err, "kreuzform-cli: Der Rätselterm ist nicht ausgewogen: [[[a]]\n");
+  EXPECT_EQ(result.Err, "kreuzform-cli: Bedingung 1 (Funktion 1 \"[x\"): die Kreuze sind nicht "
+                        "ausgeglichen\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // kreuzform-cli solve, run as a user would run it on puzzle files.
 #include "CliRunner.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,100 @@ INSTANTIATE_TEST_SUITE_P(
                         "[specifications]\n0=a;Rot;\n[functions]\n0=;leer;\n[conditions]\n0=0;\n",
                         "[Regeln]\nK=[a[]b]=\n", "Lösungsterm:\t\nAnzahl Lösungen:\t0\nFalsch\n"}),
     [](const testing::TestParamInfo<TSolveCase>& Info) { return Info.param.Name; });
+
+TEST_F(SolveCommandTest, ShippedExampleAusflugHasThreeSolutions) {
+  WriteFile("shipped.ini", ReadBytes(KF_SHIPPED_RULE_FILE));
+  const TCliResult result = Run({"solve", "--rules", "shipped.ini", KF_EXAMPLES_DIR "ausflug.ini"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const std::string tail =
+      "Anzahl Lösungen:\t3\nRegen\tSchirm\tAusflug\nSchirm\tAusflug\nAusflug\n";
+  ASSERT_GE(result.Out.size(), tail.size());
+  EXPECT_EQ(result.Out.substr(result.Out.size() - tail.size()), tail);
+}
+
+// "a" and forty attributes that nothing mentions: the count at once, the rows cut after 10000
+// with a last line about the rest, all of them with --all.
+TEST_F(SolveCommandTest, ManySolutionsAreCutUnlessAllAreAskedFor) {
+  std::string attributes = "[specifications]\n";
+  for (int row = 0; row <= 40; ++row) {
+    const char letter = static_cast<char>(row < 26 ? 'a' + row : 'A' + row - 26);
+    attributes += std::to_string(row) + "=" + letter + ";M" + std::to_string(row) + ";\n";
+  }
+  WriteFile("frei.ini", attributes + "[functions]\n0=x;;\n[conditions]\n0=0; 0;\n");
+  const TCliResult cut = Run({"solve", "--rules", "rules.ini", "frei.ini"});
+  ASSERT_EQ(cut.Status, 0) << cut.Err;
+  EXPECT_NE(cut.Out.find("Anzahl Lösungen:\t1099511627776\n"), std::string::npos);
+  EXPECT_TRUE(cut.Out.ends_with("\n... und 1099511617776 weitere Lösungen\n"));
+  EXPECT_EQ(std::count(cut.Out.begin(), cut.Out.end(), '\n'), 6 + 10000 + 1);
+
+  WriteFile("klein.ini", "[specifications]\n0=a;A;\n1=b;B;\n2=c;C;\n3=d;D;\n4=e;E;\n"
+                         "5=f;F;\n6=g;G;\n7=h;H;\n8=i;I;\n9=j;J;\n10=k;K;\n11=l;L;\n12=m;M;\n"
+                         "13=n;N;\n14=o;O;\n[functions]\n0=[x];;\n[conditions]\n0=0; 0;\n");
+  const TCliResult all = Run({"solve", "--all", "--rules", "rules.ini", "klein.ini"});
+  ASSERT_EQ(all.Status, 0) << all.Err;
+  EXPECT_NE(all.Out.find("Anzahl Lösungen:\t16384\n"), std::string::npos);
+  EXPECT_EQ(std::count(all.Out.begin(), all.Out.end(), '\n'), 6 + 16384);
+  EXPECT_TRUE(all.Out.ends_with("\nN\tO\nN\nO\n\n"));
+}
+
+TEST_F(SolveCommandTest, WarningsGoToStandardError) {
+  WriteFile("liste.ini", "[specifications]\n0=a;Rot;\n1=b;Blau;\n[functions]\n0={a};;\n"
+                         "1=x<2|{z}>;;\n[conditions]\n0=0;2: 0 1;\n1=1; 1;0:;\n");
+  const TCliResult result = Run({"solve", "--rules", "rules.ini", "liste.ini"});
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Err,
+            "kreuzform-cli: Warnung: Bedingung 1 (Funktion 1 \"{a}\"): der Listenplatzhalter \"a\" "
+            "steht außerhalb eines Blocks und gilt nur für sein letztes Merkmal\n"
+            "kreuzform-cli: Warnung: Bedingung 2 (Funktion 2 \"x<2|{z}>\"): der Block \"<2|{z}>\" "
+            "hat nicht die Form <1|{x}> und zählt nicht\n");
+  EXPECT_TRUE(result.Out.ends_with("Anzahl Lösungen:\t2\nRot\tBlau\nBlau\n")) << result.Out;
+}
+
+struct TMalformedCase {
+  std::string Name;
+  std::string Puzzle;
+  std::string Message;
+};
+
+class MalformedPuzzle : public SolveCommandTest,
+                        public testing::WithParamInterface<TMalformedCase> {};
+
+// Refused with the German message and exit status 2, nothing on standard output.
+TEST_P(MalformedPuzzle, IsRefused) {
+  WriteFile("case.ini", GetParam().Puzzle);
+  const TCliResult result = Run({"solve", "--rules", "rules.ini", "case.ini"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  const std::string message = GetParam().Message.empty()
+                                  ? "Die Datei \"" + PathOf("case.ini") + "\" enthält kein Rätsel."
+                                  : GetParam().Message;
+  EXPECT_EQ(result.Err, "kreuzform-cli: " + message + "\n");
+}
+
+const std::string TwoColours = "[specifications]\n0=a;Rot;\n1=b;Blau;\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedPuzzle,
+    testing::Values(
+        TMalformedCase{"UnbalancedTemplate",
+                       TwoColours + "[functions]\n0=[x][y;;\n[conditions]\n0=0; 0; 1;\n",
+                       "Bedingung 1 (Funktion 1 \"[x][y\"): die Kreuze sind nicht ausgeglichen"},
+        TMalformedCase{"BlockWithoutEnd",
+                       TwoColours + "[functions]\n0=<1|{a};;\n1=x;;\n[conditions]\n0=1; 0;\n"
+                                    "1=0;2: 0 1;\n",
+                       "Bedingung 2 (Funktion 1 \"<1|{a}\"): zu \"<\" fehlt das schließende \">\""},
+        TMalformedCase{
+            "LetterNotALetter", "[specifications]\n0=a;Rot;\n1=b2;Blau;\n",
+            "Merkmal 2: der Buchstabe \"b2\" ist kein einzelner Buchstabe a bis z oder A "
+            "bis Z"},
+        TMalformedCase{"LetterTwice", "[specifications]\n0=a;Rot;\n1=a;Blau;\n",
+                       "Merkmal 2: der Buchstabe \"a\" gehört schon Merkmal 1"},
+        TMalformedCase{"NoPuzzleSection", "[Regeln]\nC1=[[a]]=a\n", ""},
+        TMalformedCase{"NotAnIniFile",
+                       "\x7f"
+                       "ELF\x02\x01 0=a;b;\n",
+                       ""}),
+    [](const testing::TestParamInfo<TMalformedCase>& Info) { return Info.param.Name; });
 
 struct TFailureCase {
   std::string Name;

@@ -227,19 +227,53 @@ TEST_F(PuzzleFile, EmptyFileNameIsRefused) {
   EXPECT_THROW(LoadPuzzleFile("", ExamplePuzzle()), std::runtime_error);
 }
 
-TEST_F(PuzzleFile, MissingFileKeepsFirstRowsEmptiedAndIsNotCreated) {
-  TPuzzle current = ExamplePuzzle();
-  current.Attributes[0].Letter = "q";
-  const TPuzzleFileContent content = LoadPuzzleFile(Dir.File("fehlt.ini"), current);
+// Any file reads as an INI file and a missing one as an empty one: without a puzzle section it
+// would load as the fresh puzzle and be solved as "Wahr".
+TEST_F(PuzzleFile, MissingFileIsRefusedAndNotCreated) {
+  const std::string fileName = Dir.File("fehlt.ini");
+  try {
+    LoadPuzzleFile(fileName, ExamplePuzzle());
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Die Datei \"" + fileName + "\" enthält kein Rätsel.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(fileName));
+}
+
+struct TNoPuzzleCase {
+  std::string Name;
+  std::string Text;
+};
+
+class NoPuzzle : public PuzzleFile, public testing::WithParamInterface<TNoPuzzleCase> {};
+
+TEST_P(NoPuzzle, IsRefusedAndLeftAsItWas) {
+  const std::string fileName = Dir.File("puzzle.ini");
+  WriteBytes(fileName, GetParam().Text);
+  try {
+    LoadPuzzleFile(fileName, InitialPuzzle());
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Die Datei \"" + fileName + "\" enthält kein Rätsel.");
+  }
+  EXPECT_EQ(ReadBytes(fileName), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoPuzzle,
+    testing::Values(TNoPuzzleCase{"Empty", ""},
+                    TNoPuzzleCase{"Garbage", "\x7f"
+                                             "ELF\x02\x01\x01\0\0\0 0=a;b;\n"},
+                    TNoPuzzleCase{"RuleFile", "[Zeichen]\nStartCross=[\n[Regeln]\nC1=[[a]]=a\n"},
+                    TNoPuzzleCase{"EntriesBeforeAnySection", "0=a;Rot;\n1=b;Blau;\n"},
+                    TNoPuzzleCase{"SimilarSectionName", "[specification]\n0=a;Rot;\n"}),
+    [](const testing::TestParamInfo<TNoPuzzleCase>& Info) { return Info.param.Name; });
+
+TEST_F(PuzzleFile, OneSectionInAnyCaseIsAPuzzle) {
+  const TPuzzleFileContent content = LoadText("[Other]\nx=1\n[ SPECIFICATIONS ]\n");
   ASSERT_EQ(content.Puzzle.Attributes.size(), 1u);
-  EXPECT_EQ(content.Puzzle.Attributes[0].Letter, "q");
-  EXPECT_EQ(content.Puzzle.Attributes[0].Name, "");
-  ASSERT_EQ(content.Puzzle.Functions.size(), 1u);
-  EXPECT_EQ(content.Puzzle.Functions[0].Template, "<1|{a}>");
-  EXPECT_EQ(content.Puzzle.Functions[0].Description, "");
+  EXPECT_EQ(content.Puzzle.Attributes[0].Letter, "a");
   EXPECT_TRUE(content.Puzzle.Conditions.empty());
-  EXPECT_EQ(content.SkippedEntries, 0);
-  EXPECT_FALSE(std::filesystem::exists(Dir.File("fehlt.ini")));
 }
 
 TEST_F(PuzzleFile, ConditionsOfTheKeptFunctionUseItsTemplate) {

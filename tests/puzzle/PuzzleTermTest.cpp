@@ -47,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"<1|{ab}>", "", {{'a', {1}}, {'b', {2}}}}},
                   "[[[[b]]]]"},
         TTermCase{"BlockWithoutPlaceholderGivesNothing", {{"[<1|{1}>]", "", {}}}, "[[[]]]"},
-        TTermCase{
-            "OpenBlockWithoutCloseIsCopied", {{"x<y", "", {{'x', {0}}, {'y', {1}}}}}, "[[a<b]]"},
-        TTermCase{"UnclosedExactlyOneIsCopied", {{"<1|{a}", "", {{'a', {2}}}}}, "[[<1|{c}]]"},
-        TTermCase{"CloseOutsideBlockIsCopied", {{"x>", "", {{'x', {1}}}}}, "[[b>]]"}),
+        TTermCase{"CloseOutsideBlockIsCopied", {{"x>", "", {{'x', {1}}}}}, "[[b>]]"},
+        TTermCase{"CrossesInsideAnIgnoredBlockNeedNoBalance",
+                  {{"[x]<2|[{x}>", "", {{'x', {1}}}}},
+                  "[[[b]]]"}),
     [](const testing::TestParamInfo<TTermCase>& Info) { return Info.param.Name; });
 
 TEST(Builder, UsesTheLetterCellsOfTheAttributes) {
@@ -83,6 +83,11 @@ TPuzzle WithValues(TPuzzle Puzzle, std::size_t Condition, std::vector<int> Value
   return Puzzle;
 }
 
+TPuzzle WithLetter(TPuzzle Puzzle, std::size_t Row, const std::string& Letter) {
+  Puzzle.Attributes[Row].Letter = Letter;
+  return Puzzle;
+}
+
 TPuzzle WithFunctionRow(TPuzzle Puzzle, int Row) {
   Puzzle.Conditions[0].Condition.FunctionRow = Row;
   return Puzzle;
@@ -107,11 +112,112 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"FunctionRowBeyondFunctions", WithFunctionRow(ColourPuzzle({XandY}), 1),
                    "Bedingung 1 verweist auf keine vorhandene Funktion."},
         TErrorCase{"NegativeFunctionRow", WithFunctionRow(ColourPuzzle({XandY}), -1),
-                   "Bedingung 1 verweist auf keine vorhandene Funktion."}),
+                   "Bedingung 1 verweist auf keine vorhandene Funktion."},
+        // Malformed templates: the term would not mean the conditions.
+        TErrorCase{"OpenBlockWithoutClose",
+                   ColourPuzzle({XandY, {"x<y", "", {{'x', {0}}, {'y', {1}}}}}),
+                   "Bedingung 2 (Funktion 2 \"x<y\"): zu \"<\" fehlt das schließende \">\""},
+        TErrorCase{"UnclosedExactlyOne", ColourPuzzle({{"<1|{a}", "", {{'a', {2}}}}}),
+                   "Bedingung 1 (Funktion 1 \"<1|{a}\"): zu \"<\" fehlt das schließende \">\""},
+        TErrorCase{"CrossLeftOpen", ColourPuzzle({{"[x][y", "", {{'x', {0}}, {'y', {1}}}}}),
+                   "Bedingung 1 (Funktion 1 \"[x][y\"): die Kreuze sind nicht ausgeglichen"},
+        TErrorCase{"CrossClosedBeforeOpened", ColourPuzzle({{"]x[", "", {{'x', {0}}}}}),
+                   "Bedingung 1 (Funktion 1 \"]x[\"): die Kreuze sind nicht ausgeglichen"},
+        TErrorCase{"Semicolon", ColourPuzzle({{"x;y", "", {{'x', {0}}, {'y', {1}}}}}),
+                   "Bedingung 1 (Funktion 1 \"x;y\"): \";\" kann nicht im Rätselterm stehen"},
+        // Attribute letters: every row is one value of a solution.
+        TErrorCase{"LetterTwice", WithLetter(ColourPuzzle({XandY}), 2, "a"),
+                   "Merkmal 3: der Buchstabe \"a\" gehört schon Merkmal 1"},
+        TErrorCase{
+            "EmptyLetter", WithLetter(ColourPuzzle({XandY}), 1, ""),
+            "Merkmal 2: der Buchstabe \"\" ist kein einzelner Buchstabe a bis z oder A bis Z"},
+        TErrorCase{
+            "TwoLetters", WithLetter(ColourPuzzle({XandY}), 0, "ab"),
+            "Merkmal 1: der Buchstabe \"ab\" ist kein einzelner Buchstabe a bis z oder A bis "
+            "Z"},
+        TErrorCase{
+            "Digit", WithLetter(ColourPuzzle({}), 1, "1"),
+            "Merkmal 2: der Buchstabe \"1\" ist kein einzelner Buchstabe a bis z oder A bis Z"},
+        TErrorCase{
+            "CrossCharacter", WithLetter(ColourPuzzle({}), 1, "["),
+            "Merkmal 2: der Buchstabe \"[\" ist kein einzelner Buchstabe a bis z oder A bis Z"},
+        TErrorCase{"Umlaut", WithLetter(ColourPuzzle({}), 2, "\xE4"),
+                   "Merkmal 3: der Buchstabe \"ä\" ist kein einzelner Buchstabe a bis z oder A bis "
+                   "Z"}),
     [](const testing::TestParamInfo<TErrorCase>& Info) { return Info.param.Name; });
 
 TEST(Builder, UncheckedUnboundConditionIsNoError) {
   EXPECT_EQ(BuildPuzzleTerm(ColourPuzzle({{"[x]", "", {}, false}, XandY})), "[[[a][c]]]");
+}
+
+TEST(Builder, UncheckedMalformedConditionIsNoError) {
+  EXPECT_EQ(BuildPuzzleTerm(ColourPuzzle({{"[x<", "", {}, false}, XandY})), "[[[a][c]]]");
+}
+
+struct TWarningCase {
+  std::string Name;
+  std::vector<TConditionSetup> Conditions;
+  std::vector<std::string> Warnings;
+};
+
+class PuzzleTermWarning : public testing::TestWithParam<TWarningCase> {};
+
+// What a template says but its user can hardly mean keeps its meaning and is told once per
+// condition.
+TEST_P(PuzzleTermWarning, NamesTheCondition) {
+  EXPECT_EQ(MakePuzzleTerm(ColourPuzzle(GetParam().Conditions)).Warnings, GetParam().Warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builder, PuzzleTermWarning,
+    testing::Values(
+        TWarningCase{"None", {AllColours, XandY, {"x>", "", {{'x', {1}}}}}, {}},
+        TWarningCase{"OtherBlock",
+                     {XandY, {"x<2|{z}>y<2|{z}>", "", {{'x', {0}}, {'y', {2}}}}},
+                     {"Bedingung 2 (Funktion 2 \"x<2|{z}>y<2|{z}>\"): der Block \"<2|{z}>\" hat "
+                      "nicht die Form <1|{x}> und zählt nicht"}},
+        TWarningCase{"BlockWithoutPlaceholder",
+                     {{"[<1|{1}>]", "", {}}},
+                     {"Bedingung 1 (Funktion 1 \"[<1|{1}>]\"): der Block \"<1|{1}>\" hat nicht "
+                      "die Form <1|{x}> und zählt nicht"}},
+        TWarningCase{"BlockOfMoreLetters",
+                     {{"<1|{ab}>", "", {{'a', {1}}, {'b', {2}}}}},
+                     {"Bedingung 1 (Funktion 1 \"<1|{ab}>\"): vom Block \"<1|{ab}>\" zählt nur "
+                      "\"a\""}},
+        TWarningCase{"ListOutsideBlockOnceForTwoPlaces",
+                     {{"{a}", "", {{'a', {0, 2}}}}, {"<1|{a}>[{a}]{a}", "", {{'a', {0, 1}}}}},
+                     {"Bedingung 1 (Funktion 1 \"{a}\"): der Listenplatzhalter \"a\" steht "
+                      "außerhalb eines Blocks und gilt nur für sein letztes Merkmal",
+                      "Bedingung 2 (Funktion 2 \"<1|{a}>[{a}]{a}\"): der Listenplatzhalter \"a\" "
+                      "steht außerhalb eines Blocks und gilt nur für sein letztes Merkmal"}}),
+    [](const testing::TestParamInfo<TWarningCase>& Info) { return Info.param.Name; });
+
+// A thousand conditions of a thousand members each would describe a term of a gigabyte; the
+// builder stops at the engine's length limit before building more than that.
+TEST(Builder, StopsAtTheTermLengthLimit) {
+  TPuzzle puzzle = ColourPuzzle({});
+  puzzle.Functions.push_back({"<1|{a}>", ""});
+  TCondition condition = MakeCondition(puzzle, 0);
+  condition.Variables[0].Values.assign(1000, 0);
+  puzzle.Conditions.assign(1000, {condition, true});
+  try {
+    BuildPuzzleTerm(puzzle);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Umformung abgebrochen: der Term ist länger als 16777216 Zeichen");
+  }
+}
+
+// Three conditions of ten members: 2 + 3 * (2 + 10 * 14) characters, the limit included.
+TEST(Builder, TermOfTheLimitsLengthIsBuilt) {
+  TPuzzle puzzle = ColourPuzzle({});
+  puzzle.Functions.push_back({"<1|{a}>", ""});
+  TCondition condition = MakeCondition(puzzle, 0);
+  condition.Variables[0].Values.assign(10, 1);
+  puzzle.Conditions.assign(3, {condition, true});
+  EXPECT_EQ(MakePuzzleTerm(puzzle, 428).Term.size(), 428u);
+  EXPECT_THROW(MakePuzzleTerm(puzzle, 427), std::runtime_error);
 }
 
 } // namespace

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -42,25 +44,46 @@ TTruthFunction TermFunction(const std::string& Term) {
   };
 }
 
-// The rows of the solution table with every attribute shown by its letter, each row sorted.
-std::vector<std::string> LetterRows(const std::string& SolutionTerm) {
-  TNamesByLetter names;
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    names[c] = std::string(1, static_cast<char>(c));
+// Every assignment of the puzzle's attribute rows under which the puzzle holds, found by the
+// reference's exhaustive search, in the order the solver lists them: true before false, row by
+// row. Each solution is the letters of its true attributes in row order.
+std::vector<std::string> EnumeratedSolutions(const TPuzzle& Puzzle,
+                                             const TReferencePuzzle& Reference) {
+  std::string letters;
+  for (const TPuzzleAttribute& attribute : Puzzle.Attributes) {
+    letters += attribute.Letter;
   }
-  TSolutionRows rows;
-  ReadSolutionRows(SolutionTerm, names, rows);
-  std::vector<std::string> letterRows;
-  for (const TSolutionRow& row : rows) {
-    std::string letters;
-    for (const std::string& cell : row) {
-      letters += cell;
+  const TTruthFunction function = [&Reference](const TAssignment& Assignment) {
+    return Reference.Value(Assignment);
+  };
+  std::vector<std::vector<bool>> assignments;
+  for (const std::string& trueLetters : TrueLetterSets(function, letters)) {
+    std::vector<bool>& values = assignments.emplace_back();
+    for (char letter : letters) {
+      values.push_back(trueLetters.find(letter) != std::string::npos);
     }
-    std::sort(letters.begin(), letters.end());
-    letterRows.push_back(letters);
   }
-  std::sort(letterRows.begin(), letterRows.end());
-  return letterRows;
+  std::sort(assignments.begin(), assignments.end(), std::greater<>());
+  std::vector<std::string> solutions;
+  for (const std::vector<bool>& values : assignments) {
+    std::string& solution = solutions.emplace_back();
+    for (std::size_t r = 0; r < values.size(); ++r) {
+      solution += values[r] ? std::string(1, letters[r]) : "";
+    }
+  }
+  return solutions;
+}
+
+std::vector<std::string> ListedSolutions(const TPuzzle& Puzzle, const TSolveResult& Result) {
+  std::vector<std::string> rows;
+  for (const std::vector<int>& row : Result.Rows) {
+    std::string letters;
+    for (int r : row) {
+      letters += Puzzle.Attributes[static_cast<std::size_t>(r)].Letter;
+    }
+    rows.push_back(letters);
+  }
+  return rows;
 }
 
 // What a solve looked like, for the statistics of a test run.
@@ -76,7 +99,8 @@ public:
   // and the difference.
   testing::AssertionResult Matches(TSolveKind& Kind) {
     try {
-      FSolution = SolvePuzzle(FPuzzle, {}, FRules.Options());
+      FResult = SolvePuzzle(FPuzzle, {}, FRules.Options());
+      FSolution = FResult.SolutionTerm;
     } catch (const std::exception& Error) {
       return Failure(std::string("the solve failed: ") + Error.what());
     }
@@ -88,6 +112,9 @@ public:
     }
     if (auto difference = FindDifference(reference, TermFunction(FSolution), Letters())) {
       return Failure("the solution term does not mean the puzzle term, at " + *difference);
+    }
+    if (testing::AssertionResult exact = MatchesEnumeration(); !exact) {
+      return exact;
     }
     const auto cubes = ReadSolutionCubes(FSolution);
     if (AllLettersInBlocks()) {
@@ -106,6 +133,7 @@ private:
   const TShippedRules& FRules;
   const TReferencePuzzle FReference;
   const std::string FPuzzleTerm;
+  TSolveResult FResult;
   std::string FSolution;
 
   const std::string& Letters() const { return FReference.Letters; }
@@ -121,6 +149,30 @@ private:
            << What << "\n"
            << DescribePuzzle(FPuzzle) << "\npuzzle term:   " << FPuzzleTerm
            << "\nsolution term: " << FSolution;
+  }
+
+  // Every solution listed once, in the solver's order, nothing else, and the count exact; the
+  // random puzzles have at most ten attributes, so nothing is cut.
+  testing::AssertionResult MatchesEnumeration() const {
+    const std::vector<std::string> expected = EnumeratedSolutions(FPuzzle, FReference);
+    const std::uint64_t all = std::uint64_t{1} << FPuzzle.Attributes.size();
+    const TSolutionKind kind = expected.empty()         ? TSolutionKind::None
+                               : expected.size() == all ? TSolutionKind::All
+                                                        : TSolutionKind::Some;
+    if (FResult.Count != expected.size() || FResult.Kind != kind) {
+      return Failure("the count " + std::to_string(FResult.Count) + " is not the " +
+                     std::to_string(expected.size()) + " enumerated solutions");
+    }
+    const std::vector<std::string> rows = ListedSolutions(FPuzzle, FResult);
+    if (kind == TSolutionKind::Some && rows != expected) {
+      std::string shown;
+      for (const std::string& row : rows) {
+        shown += " {" + row + "}";
+      }
+      return Failure("the solution rows" + shown + " are not the " +
+                     std::to_string(expected.size()) + " enumerated solutions");
+    }
+    return testing::AssertionSuccess();
   }
 
   testing::AssertionResult MatchesCubes(const TTruthFunction& Reference,
@@ -139,20 +191,10 @@ private:
     if (testing::AssertionResult covered = MatchesCubes(Reference, Cubes); !covered) {
       return covered;
     }
-    const std::vector<std::string> expected = TrueLetterSets(Reference, Letters());
-    // Without solutions the table shows the single row "Falsch" of the empty term.
-    if (expected.empty()) {
+    // Without solutions the rules leave the empty term.
+    if (TrueLetterSets(Reference, Letters()).empty()) {
       return FSolution.empty() ? testing::AssertionSuccess()
                                : Failure("no solution, but the term is not empty");
-    }
-    const std::vector<std::string> rows = LetterRows(FSolution);
-    if (rows != expected) {
-      std::string shown;
-      for (const std::string& row : rows) {
-        shown += " {" + row + "}";
-      }
-      return Failure("the solution rows" + shown + " are not the " +
-                     std::to_string(expected.size()) + " enumerated solutions");
     }
     return testing::AssertionSuccess();
   }
@@ -214,11 +256,11 @@ TEST_P(ExampleFacts, HaveTheirNumberOfSolutions) {
     return reference.Value(Assignment);
   };
   EXPECT_EQ(TrueLetterSets(function, reference.Letters).size(), GetParam().Solutions);
-  const std::string solution = SolvePuzzle(puzzle, {}, rules.Options());
-  TSolutionRows rows;
-  ReadSolutionRows(solution, NamesByLetter(puzzle.Attributes), rows);
-  EXPECT_EQ(rows.size(), std::max<std::size_t>(GetParam().Solutions, 1)) << solution;
-  EXPECT_EQ(solution.empty(), GetParam().Solutions == 0) << solution;
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(result.Count, GetParam().Solutions) << result.SolutionTerm;
+  EXPECT_EQ(SolutionTable(result, puzzle.Attributes).size(),
+            std::max<std::size_t>(GetParam().Solutions, 1))
+      << result.SolutionTerm;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleFacts,
@@ -230,6 +272,65 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleFacts,
                          [](const testing::TestParamInfo<TExampleFacts>& Info) {
                            return Info.param.File.substr(0, Info.param.File.find('.'));
                          });
+
+// "It rains => umbrella" and "outing": the rules leave "[[b][c]][[c]a]", whose crosses leave one
+// attribute out each and overlap in "Schirm, Ausflug"; every solution is listed once.
+TEST(ExampleSolve, AusflugListsItsThreeSolutions) {
+  const TShippedRules rules;
+  const TPuzzle puzzle = LoadPuzzleFile(KF_EXAMPLES_DIR "ausflug.ini", InitialPuzzle()).Puzzle;
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(SolutionTable(result, puzzle.Attributes),
+            (TSolutionRows{{"Regen", "Schirm", "Ausflug"}, {"Schirm", "Ausflug"}, {"Ausflug"}}));
+  EXPECT_EQ(SolutionCountText(result), "3");
+}
+
+// A puzzle of n attributes, each named after its letter, and conditions of one function each.
+TPuzzle LetterPuzzle(int Attributes,
+                     const std::vector<std::pair<std::string, std::vector<int>>>& Conditions) {
+  TPuzzle puzzle;
+  for (int row = 0; row < Attributes; ++row) {
+    const std::string letter(1, AttributeLetter(row));
+    puzzle.Attributes.push_back({letter, letter});
+  }
+  for (const auto& [functionTemplate, rows] : Conditions) {
+    const int function = static_cast<int>(puzzle.Functions.size());
+    puzzle.Functions.push_back({functionTemplate, ""});
+    TCondition condition;
+    RebindCondition(condition, function, functionTemplate, "");
+    for (std::size_t v = 0; v < rows.size(); ++v) {
+      BindAttribute(condition, static_cast<int>(v), rows[v]);
+    }
+    puzzle.Conditions.push_back({condition, true});
+  }
+  return puzzle;
+}
+
+// Four disjunctions of two letters: no rule can split a disjunction of bare letters, and the one
+// cross the rules leave once named all eight attributes as true.
+TEST(ExampleSolve, FourDisjunctionsOverEightAttributesHave81Solutions) {
+  const TShippedRules rules;
+  const TPuzzle puzzle =
+      LetterPuzzle(8, {{"xy", {0, 1}}, {"xy", {2, 3}}, {"xy", {4, 5}}, {"xy", {6, 7}}});
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(result.Count, 81u);
+  EXPECT_EQ(ListedSolutions(puzzle, result),
+            EnumeratedSolutions(puzzle, ReadReferencePuzzle(puzzle)));
+  EXPECT_EQ(ListedSolutions(puzzle, result).front(), "abcdefgh");
+  EXPECT_EQ(ListedSolutions(puzzle, result).back(), "bdfh");
+}
+
+// One fact and forty attributes that nothing mentions: counted at once, listed up to the cap,
+// and the last row tells how many more there are.
+TEST(ExampleSolve, FortyFreeAttributesAreCountedAndCut) {
+  const TShippedRules rules;
+  const TPuzzle puzzle = LetterPuzzle(41, {{"x", {0}}});
+  const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
+  EXPECT_EQ(SolutionCountText(result), "1099511627776");
+  const TSolutionRows table = SolutionTable(result, puzzle.Attributes);
+  ASSERT_EQ(table.size(), DefaultSolutionRowCap + 1);
+  EXPECT_EQ(table.front().size(), 41u);
+  EXPECT_EQ(table.back(), TSolutionRow{"... und 1099511617776 weitere L\xF6sungen"});
+}
 
 TEST(ExampleSolve, TheShippedExamplesCanBeBuilt) {
   const std::vector<std::string> files = SolvableExampleFiles();

@@ -1,131 +1,187 @@
 #include "PuzzleTestData.h"
 #include "TempFiles.h"
+#include "U_SolutionSet.h"
 #include "U_Solver.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <tuple>
 
 namespace {
 
-struct TReduceCase {
+// Attributes named after their letters, in this row order.
+std::vector<TPuzzleAttribute> LetterAttributes(const std::string& Letters) {
+  std::vector<TPuzzleAttribute> attributes;
+  for (char letter : Letters) {
+    attributes.push_back({std::string(1, letter), std::string(1, letter)});
+  }
+  return attributes;
+}
+
+// Each listed solution as the letters of its true attributes, in row order.
+std::vector<std::string> LetterRows(const std::vector<std::vector<int>>& Rows,
+                                    const std::string& Letters) {
+  std::vector<std::string> shown;
+  for (const std::vector<int>& row : Rows) {
+    std::string letters;
+    for (int r : row) {
+      letters += Letters[static_cast<std::size_t>(r)];
+    }
+    shown.push_back(letters);
+  }
+  return shown;
+}
+
+struct TCompletionCase {
   std::string Name;
+  std::string Letters; // the attribute rows
   std::string Term;
-  std::string Reduced;
+  std::vector<std::string> Rows;
 };
 
-class Reduction : public testing::TestWithParam<TReduceCase> {};
+class Completion : public testing::TestWithParam<TCompletionCase> {};
 
-TEST_P(Reduction, PutsUniqueCrossesFirstAndKeepsTheRest) {
-  EXPECT_EQ(ReduceSolutionTerm(GetParam().Term), GetParam().Reduced);
+// Every solution once, nothing else, true branch first in row order; the count is the number of
+// rows when nothing is cut.
+TEST_P(Completion, ListsEverySolutionOnce) {
+  const TCompletionCase& c = GetParam();
+  const TSolutionSet solutions =
+      CompleteSolutions(c.Term, LetterAttributes(c.Letters), DefaultSolutionRowCap);
+  EXPECT_EQ(LetterRows(solutions.Rows, c.Letters), c.Rows);
+  EXPECT_EQ(solutions.Count, c.Rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Solver, Reduction,
-    testing::Values(TReduceCase{"AllUnique", "[[a]bc][[b]ac][[c]ab]", "[[a]bc][[b]ac][[c]ab]"},
-                    TReduceCase{"SharedLetterCrossKept", "[[a][b]][[a]c]", "[[a][b]][[a]c]"},
-                    TReduceCase{"CrossWithOnlySharedLettersKept", "[[a][y]][[b][x]][[a][x]]",
-                                "[[a][y]][[b][x]][[a][x]]"},
-                    TReduceCase{"UniqueCrossMovesToFront", "[[a]c][[a][b]]", "[[a][b]][[a]c]"},
-                    TReduceCase{"NoUniqueCross", "[[a][b]][[b][c]][[c][a]]",
-                                "[[a][b]][[b][c]][[c][a]]"},
-                    TReduceCase{"SingleOpeningCross", "[a][b]", "[a][b]"},
-                    TReduceCase{"ThreeOpeningCrosses", "[[[a]]]", "[[[a]]]"},
-                    TReduceCase{"Empty", "", ""}, TReduceCase{"EmptyCross", "[]", "[]"},
-                    TReduceCase{"TextBeforeCrossGoesWithItTextAfterIsDropped", "[[a][b]]x[[c]]y",
-                                "[[a][b]]x[[c]]"},
-                    TReduceCase{"UnclosedCrossIsDropped", "[[a]b][[a]", "[[a]b]"}),
-    [](const testing::TestParamInfo<TReduceCase>& Info) { return Info.param.Name; });
-
-TEST(Solver, NamesByLetterTakesLaterRowsAndSkipsEmptyLetters) {
-  const TNamesByLetter names =
-      NamesByLetter({{"a", "Rot"}, {"", "Niemand"}, {"b", Gruen}, {"a", "Rosa"}, {"cx", "Blau"}});
-  EXPECT_EQ(names['a'], "Rosa");
-  EXPECT_EQ(names['b'], Gruen);
-  EXPECT_EQ(names['c'], "Blau");
-  EXPECT_EQ(names['x'], "");
-  EXPECT_EQ(names[0], "");
-}
-
-const TNamesByLetter Colours = NamesByLetter({{"a", "Rot"}, {"b", Gruen}, {"c", "Blau"}});
-
-struct TRowsCase {
-  std::string Name;
-  std::string Term;
-  TSolutionRows Rows;
-};
-
-class SolutionRows : public testing::TestWithParam<TRowsCase> {};
-
-TEST_P(SolutionRows, ReadOneRowPerSolutionCross) {
-  TSolutionRows rows = {{"alt", "alt"}, {"alt"}};
-  ReadSolutionRows(GetParam().Term, Colours, rows);
-  EXPECT_EQ(rows, GetParam().Rows);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Solver, SolutionRows,
+    Solver, Completion,
     testing::Values(
-        TRowsCase{"FalseTerm", "", {{"Falsch"}}}, TRowsCase{"TrueTerm", "[]", {{"Wahr"}}},
-        TRowsCase{"AllFalseIsOneEmptyRow", "[ab]", {{}}},
-        TRowsCase{"AllFalseKeepsItsOwnRow", "[[a]b][ab][[b]a]", {{"Rot"}, {}, {Gruen}}},
-        TRowsCase{"TwoSolutions", "[[a]b][[b]a]", {{"Rot"}, {Gruen}}},
-        TRowsCase{"LettersInOneMember", "[[ab]]", {{"Rot", Gruen}}},
-        TRowsCase{"RowsOfDifferentLength", "[[a][b]c][[c]]", {{"Rot", Gruen}, {"Blau"}}},
-        TRowsCase{"EmptySolutionCrossIsARow", "[][[a]]", {{}, {"Rot"}}},
-        TRowsCase{"UnnamedFirstMemberKeepsItsRow", "[[x]a][[b]]", {{""}, {Gruen}}},
-        TRowsCase{"WorkedExample", "[[a]bc][[b]ac][[c]ab]", {{"Rot"}, {Gruen}, {"Blau"}}}),
-    [](const testing::TestParamInfo<TRowsCase>& Info) { return Info.param.Name; });
+        // Crosses that name every attribute once are the solutions as they stand.
+        TCompletionCase{"WorkedExample", "abc", "[[a]bc][[b]ac][[c]ab]", {"a", "b", "c"}},
+        // "Regen => Schirm" and "Ausflug": each cross leaves one attribute free.
+        TCompletionCase{"CrossesLeavingAttributesOut", "abc", "[[b][c]][[c]a]", {"abc", "bc", "c"}},
+        TCompletionCase{
+            "OverlappingCrossesGiveEachSolutionOnce", "ab", "[[a]][[b]]", {"ab", "a", "b"}},
+        TCompletionCase{"DisjunctionInsideACross",
+                        "abef",
+                        "[[ae][bf]]",
+                        {"abef", "abe", "abf", "ab", "aef", "af", "bef", "be", "ef"}},
+        TCompletionCase{"CompleteCrossIsOneSolution", "abc", "[[a]bc]", {"a"}},
+        TCompletionCase{"FreeAttributeDoubles", "abc", "[[a]b]", {"ac", "a"}},
+        TCompletionCase{"EveryAttributeFalseIsAnEmptyRow", "ab", "[ab]", {""}},
+        // An empty cross is marked, whatever stands beside it.
+        TCompletionCase{"EmptyCrossMarksTheWholeTerm", "a", "[][[a]]", {"a", ""}},
+        TCompletionCase{"UnmarkedTermHasNone", "ab", "", {}},
+        TCompletionCase{"MarkedTermHasAll", "ab", "[]", {"ab", "a", "b", ""}},
+        // A letter of no attribute, a blank or a brace copied from a template, is unmarked.
+        TCompletionCase{"OtherCharactersAreUnmarked", "ab", "[[{a}]][[ b]x]", {"ab", "a", "b"}},
+        TCompletionCase{"DeepNesting", "ab", "[[[[[[a]]]]]b]", {"a"}},
+        // Rows and names follow the attribute rows, not the byte order of the letters.
+        TCompletionCase{"RowOrderNotLetterOrder", "bAa", "[[a][A][b]][[A]ab]", {"bAa", "A"}}),
+    [](const testing::TestParamInfo<TCompletionCase>& Info) { return Info.param.Name; });
 
-struct TRowsErrorCase {
+TEST(Solver, CountIsExactWhenTheListIsCut) {
+  std::string letters = "a";
+  for (int row = 1; row <= 40; ++row) {
+    letters += AttributeLetter(row);
+  }
+  const TSolutionSet solutions = CompleteSolutions("[[a]]", LetterAttributes(letters), 5);
+  EXPECT_EQ(solutions.Count, std::uint64_t{1} << 40);
+  // b to O free: all true first, then the last free attribute turns false.
+  const std::vector<std::string> rows = LetterRows(solutions.Rows, letters);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], letters);
+  EXPECT_EQ(rows[1], letters.substr(0, 40));
+  EXPECT_EQ(rows[2], letters.substr(0, 39) + letters[40]);
+  EXPECT_EQ(rows[4], letters.substr(0, 38) + letters.substr(39));
+}
+
+struct TCompletionError {
   std::string Name;
+  std::string Letters;
   std::string Term;
   std::string Message;
-  TSolutionRows RowsSoFar;
 };
 
-class SolutionRowsError : public testing::TestWithParam<TRowsErrorCase> {};
+class CompletionError : public testing::TestWithParam<TCompletionError> {};
 
-TEST_P(SolutionRowsError, NamesCharacterAndPositionAndKeepsRowsSoFar) {
-  TSolutionRows rows;
+TEST_P(CompletionError, IsGerman) {
+  const TCompletionError& c = GetParam();
   try {
-    ReadSolutionRows(GetParam().Term, Colours, rows);
+    CompleteSolutions(c.Term, LetterAttributes(c.Letters), 10);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), GetParam().Message);
+    EXPECT_EQ(std::string(error.what()), c.Message);
   }
-  EXPECT_EQ(rows, GetParam().RowsSoFar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Solver, SolutionRowsError,
+    Solver, CompletionError,
     testing::Values(
-        TRowsErrorCase{"LetterOutside", "a", "Ungültiges Zeichen \"a\" an Position 1 in: a", {}},
-        TRowsErrorCase{"TextAfterSolution",
-                       "[[a]]x",
-                       "Ungültiges Zeichen \"x\" an Position 6 in: [[a]]x",
-                       {{"Rot"}}},
-        TRowsErrorCase{
-            "CrossInMember", "[[[a]]]", "Ungültiges Zeichen \"[\" an Position 3 in: [[[a]]]", {{}}},
-        TRowsErrorCase{"CloseOutside", "]", "Ungültiges Zeichen \"]\" an Position 1 in: ]", {}},
-        TRowsErrorCase{"Latin1ShownAsUtf8",
-                       "[[\xE4]]\xFC",
-                       "Ungültiges Zeichen \"ü\" an Position 6 in: [[ä]]ü",
-                       {{""}}}),
-    [](const testing::TestParamInfo<TRowsErrorCase>& Info) { return Info.param.Name; });
+        TCompletionError{"ClosingWithoutOpening", "a", "[a]]",
+                         "Der Term ist nicht ausgeglichen: das \"]\" an Stelle 4 schließt kein "
+                         "offenes Kreuz"},
+        TCompletionError{"CrossLeftOpen", "a", "[[a]",
+                         "Der Term ist nicht ausgeglichen: ein Kreuz bleibt offen"},
+        TCompletionError{"LetterTwice", "aba", "[a]",
+                         "Merkmal 3: der Buchstabe \"a\" gehört schon Merkmal 1"}),
+    [](const testing::TestParamInfo<TCompletionError>& Info) { return Info.param.Name; });
 
-TEST(Solver, SolutionCountIsZeroForFalseAllCombinationsForTrueElseRows) {
-  const std::vector<std::tuple<std::string, std::size_t, std::size_t, std::string>> cases = {
-      {"", 1, 3, "0"},
-      {"[]", 1, 3, "8"},
-      {"[]", 1, 52, "4503599627370496"},
-      {"[]", 1, 100, "1267650600228229401496703205376"},
-      {"[ab]", 1, 3, "1"},
-      {"[[a]b][[b]a]", 2, 3, "2"}};
-  for (const auto& [term, rowCount, attributeRows, count] : cases) {
-    EXPECT_EQ(SolutionCount(term, rowCount, attributeRows), count) << term;
+// "a and A, or b and B, or ...": in row order the diagram has to remember every earlier pair
+// that might still hold, which doubles its nodes with every pair.
+std::string PairsTerm(std::string& Letters) {
+  std::string term;
+  for (int row = 0; row < MaxAttributes; ++row) {
+    Letters += AttributeLetter(row);
   }
+  for (int row = 0; row < MaxAttributes / 2; ++row) {
+    term += std::string("[[") + Letters[row] + "][" + Letters[row + MaxAttributes / 2] + "]]";
+  }
+  return term;
+}
+
+TEST(Solver, StopCheckEndsTheCompletion) {
+  std::string letters;
+  const std::string term = PairsTerm(letters);
+  int polls = 0;
+  try {
+    CompleteSolutions(term, LetterAttributes(letters), 10, [&polls] { return ++polls == 2; });
+    FAIL() << "no stop";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Umformung abgebrochen");
+  }
+  EXPECT_EQ(polls, 2);
+}
+
+TEST(Solver, DiagramBeyondItsLimitIsRefused) {
+  std::string letters;
+  const std::string term = PairsTerm(letters);
+  try {
+    CompleteSolutions(term, LetterAttributes(letters), 10, {}, 5000);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Die Lösungen sind zu verwickelt, um sie genau zu zählen (mehr als 5000 Knoten)");
+  }
+}
+
+TEST(Solver, TableNamesAttributesInRowOrderAndTellsTheRest) {
+  TSolveResult result;
+  result.Kind = TSolutionKind::Some;
+  result.Count = 12346;
+  result.Rows = {{0, 2}, {}, {1, 5}};
+  const TSolutionRows table = SolutionTable(result, {{"a", "Rot"}, {"b", Gruen}, {"c", "Blau"}});
+  EXPECT_EQ(table, (TSolutionRows{
+                       {"Rot", "Blau"}, {}, {Gruen, ""}, {"... und 12343 weitere L\xF6sungen"}}));
+  EXPECT_EQ(MoreSolutionsText(1), "... und 1 weitere L\xF6sung");
+}
+
+TEST(Solver, TrivialResultsAreFalschAndWahr) {
+  TSolveResult result;
+  EXPECT_EQ(SolutionTable(result, {}), TSolutionRows{{"Falsch"}});
+  EXPECT_EQ(SolutionCountText(result), "0");
+  result.Kind = TSolutionKind::All;
+  result.Count = 8;
+  EXPECT_EQ(SolutionTable(result, {}), TSolutionRows{{"Wahr"}});
+  EXPECT_EQ(SolutionCountText(result), "8");
 }
 
 // A puzzle solved with a rule file of its own in a temporary directory.
@@ -162,7 +218,7 @@ TEST_F(Solve, WorkedExampleReportsStepsAndFindsThreeSolutions) {
                       int CountAtMaxDepth) {
     steps.push_back({Label, Term, MaxDepth, CountAtMaxDepth});
   };
-  const std::string solution = SolvePuzzle(puzzle, events, Options);
+  const TSolveResult result = SolvePuzzle(puzzle, events, Options);
 
   EXPECT_EQ(started, "[[[[a]bc][a[b]c][ab[c]]]]");
   EXPECT_EQ(started.size(), 25u);
@@ -170,13 +226,41 @@ TEST_F(Solve, WorkedExampleReportsStepsAndFindsThreeSolutions) {
                                             {"C1", "[[a]bc][[b]ac][[c]ab]", 4, 1},
                                             {"Ende", "[[a]bc][[b]ac][[c]ab]", 2, 3}};
   EXPECT_EQ(steps, expectedSteps);
-  EXPECT_EQ(solution, "[[a]bc][[b]ac][[c]ab]");
-
-  TSolutionRows rows;
-  ReadSolutionRows(solution, NamesByLetter(puzzle.Attributes), rows);
-  EXPECT_EQ(rows, (TSolutionRows{{"Rot"}, {Gruen}, {"Blau"}}));
-  EXPECT_EQ(SolutionCount(solution, rows.size(), puzzle.Attributes.size()), "3");
+  EXPECT_EQ(result.SolutionTerm, "[[a]bc][[b]ac][[c]ab]");
+  EXPECT_EQ(SolutionTable(result, puzzle.Attributes), (TSolutionRows{{"Rot"}, {Gruen}, {"Blau"}}));
+  EXPECT_EQ(SolutionCountText(result), "3");
+  EXPECT_TRUE(result.Warnings.empty());
 }
+
+struct TKindCase {
+  std::string Name;
+  std::vector<TConditionSetup> Conditions;
+  TSolutionKind Kind;
+  std::uint64_t Count;
+};
+
+class SolveKind : public Solve, public testing::WithParamInterface<TKindCase> {};
+
+// "Wahr" is every combination of the attributes, whatever form the rules leave it in.
+TEST_P(SolveKind, FollowsTheCount) {
+  const TSolveResult result = SolvePuzzle(ColourPuzzle(GetParam().Conditions), {}, Options);
+  EXPECT_EQ(result.Kind, GetParam().Kind);
+  EXPECT_EQ(result.Count, GetParam().Count);
+  EXPECT_EQ(result.Rows.size(), GetParam().Kind == TSolutionKind::Some ? GetParam().Count : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, SolveKind,
+    testing::Values(
+        TKindCase{"NoConditionIsWahr", {}, TSolutionKind::All, 8},
+        TKindCase{"TautologyIsWahr", {{"x[x]", "", {{'x', {1}}}}}, TSolutionKind::All, 8},
+        TKindCase{"ExactlyOneOfNoneIsFalsch", {{"<1|{a}>", "", {}}}, TSolutionKind::None, 0},
+        TKindCase{"ContradictionIsFalsch",
+                  {{"x", "", {{'x', {1}}}}, {"[x]", "", {{'x', {1}}}}},
+                  TSolutionKind::None,
+                  0},
+        TKindCase{"OneFactLeavesTwoFree", {{"x", "", {{'x', {2}}}}}, TSolutionKind::Some, 4}),
+    [](const testing::TestParamInfo<TKindCase>& Info) { return Info.param.Name; });
 
 TEST_F(Solve, UnboundPlaceholderEndsBeforeTheTransformation) {
   bool started = false;

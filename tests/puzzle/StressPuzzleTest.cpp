@@ -139,23 +139,25 @@ TEST_F(StressPuzzleTest, FullPuzzleIsSolvedByC5Alone) {
   events.OnStep = [&labels](const std::string& Label, const std::string&, int, int) {
     labels.push_back(Label);
   };
-  const std::string solution = SolvePuzzle(puzzle, events, FOptions);
+  const TSolveResult result = SolvePuzzle(puzzle, events, FOptions);
 
   std::string expected = "[";
-  TSolutionRow names;
   for (const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
        const char letter : letters) {
     expected += std::string("[") + letter + "]";
-    names.push_back(NameOf(letter));
   }
   expected += "]";
-  EXPECT_EQ(solution, expected);
+  // The table names the attributes in row order, a to z before A to Z, not in byte order.
+  TSolutionRow names;
+  for (int row = 0; row < MaxAttributes; ++row) {
+    names.push_back(NameOf(AttributeLetter(row)));
+  }
+  EXPECT_EQ(result.SolutionTerm, expected);
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.back(), "Ende");
   EXPECT_GT(labels.size(), 3u) << "the cycle limit below must end the same solve";
-  TSolutionRows rows;
-  ReadSolutionRows(solution, NamesByLetter(puzzle.Attributes), rows);
-  EXPECT_EQ(rows, TSolutionRows{names});
+  EXPECT_EQ(result.Count, 1u);
+  EXPECT_EQ(SolutionTable(result, puzzle.Attributes), TSolutionRows{names});
 }
 
 struct TLimitCase {

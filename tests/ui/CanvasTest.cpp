@@ -1,5 +1,5 @@
 // The engine's drawing through the canvas over QPainter, checked pixel by pixel.
-#include "U_QtCanvas.h"
+#include "export/U_QtCanvas.h"
 #include "UiTest.h"
 
 #include <QImage>

@@ -211,11 +211,12 @@ private slots:
 
   void DeletingFunctionsIsOffered() { QVERIFY(Form().A_FunctionsDelete->isEnabled()); }
 
-  void TheGridMenuHoldsKopieren() {
+  void TheGridMenuHoldsKopierenAndWertetabelle() {
     const QList<QAction*> items = Form().TU_SG_Popup->actions();
-    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.size(), 2);
     QCOMPARE(items[0], Form().Kopieren1);
     QCOMPARE(items[0]->text(), QString("&Kopieren"));
+    QCOMPARE(items[1]->text(), QString("&Wertetabelle"));
   }
 
   void FontsHaveTheDesignedPixelSizes() {

@@ -153,6 +153,30 @@ private slots:
     QCOMPARE(Bindings(Form().ConditionAt(0)), QString("0 x:0"));
   }
 
+  // A file without a puzzle section would load as the fresh puzzle; it is refused, and the
+  // current puzzle and its file stay.
+  void AFileWithoutAPuzzleIsRefused() {
+    const QString file = F.Dir() + "/raetsel.ini";
+    Answer(file);
+    Form().A_PuzzleSaveExecute();
+    SetAttributes(Form(), {"Rot"});
+    AddCondition(Form(), 0, {{0}});
+    const QStringList before = Shown(Form());
+    const QString garbage = F.Dir() + "/bild.png";
+    QFile other(garbage);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("\x89PNG\r\n\x1a\n0=a;b;\n");
+    other.close();
+    Answer(garbage);
+    TMessageBoxWatcher boxes;
+    QTest::mouseClick(Form().ToolButton1, Qt::LeftButton);
+    QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8("Die Datei \"") + garbage +
+                                      QString::fromUtf8("\" enthält kein Rätsel.")});
+    QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    QCOMPARE(Shown(Form()), before);
+    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+  }
+
   // A file may bring more attributes than the editor adds; their combinations are still counted
   // in full, with the locale's separators (2^100 here).
   void CombinationsOfManyAttributesAreCountedInFull() {

@@ -67,11 +67,13 @@ private slots:
 
   void ASecondSolveLeavesNothingOfTheFirst() {
     MakeExample();
-    TNamesByLetter names;
-    names['a'] = "Rot";
-    names['b'] = "Lang und breit";
-    Form().FillSolutionGrid("[[a][b]][[a]][[b]][[a]][[b]]", names);
+    TSolveResult wide;
+    wide.Kind = TSolutionKind::Some;
+    wide.Count = 7;
+    wide.Rows = {{0, 1}, {0}, {1}, {0}, {1}, {2}};
+    Form().FillSolutionGrid(wide);
     QCOMPARE(Form().E_Loesung->columnCount(), 2);
+    QCOMPARE(Form().E_Loesung->RowCount(), 7);
     F.Solve();
     const QStringList first = SolutionCells();
     F.Solve();
@@ -120,19 +122,6 @@ private slots:
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
     QCOMPARE(Form().L_Steps->text(), QString("9"));
-  }
-
-  void ATermNotInSolutionFormShowsTheRowsReadSoFar() {
-    TNamesByLetter names;
-    names['a'] = "Rot";
-    try {
-      Form().FillSolutionGrid("[[a]]x", names);
-      QFAIL("no error");
-    } catch (const std::exception& Error) {
-      QCOMPARE(QString::fromUtf8(Error.what()),
-               QString::fromUtf8("Ungültiges Zeichen \"x\" an Position 6 in: [[a]]x"));
-    }
-    QCOMPARE(SolutionCells(), QStringList{"Rot"});
   }
 
   void EscapeStopsALongSolve() {

@@ -3,6 +3,8 @@
 #include "U_ValueTableDialog.h"
 #include "UiTest.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -49,6 +51,13 @@ private slots:
     QFETCH(QStringList, Table);
     const TValueTableDialog dialog(Term.toStdString(), '[', ']');
     QCOMPARE(ShownTable(dialog), Table);
+  }
+
+  void ClosesWithAGermanButton() {
+    const TValueTableDialog dialog("a", '[', ']');
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Close)->text(), QString::fromUtf8("Schließen"));
   }
 
   void RefusesATermWithoutATable() {

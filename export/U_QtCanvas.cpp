@@ -1,4 +1,4 @@
-#include "U_QtCanvas.h"
+#include "export/U_QtCanvas.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -57,9 +57,14 @@ void TQtCanvas::TextRect(const TRect& Rect, int X, int Y, const std::string& Tex
   if (painter.brush().style() != Qt::NoBrush) {
     painter.fillRect(area, painter.brush());
   }
+  const QPoint baseline(X, Y + QFontMetrics(FFont).ascent());
+  if (!FClipsText) {
+    painter.drawText(baseline, QString::fromLatin1(Text));
+    return;
+  }
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
-  painter.drawText(QPoint(X, Y + QFontMetrics(FFont).ascent()), QString::fromLatin1(Text));
+  painter.drawText(baseline, QString::fromLatin1(Text));
   painter.restore();
 }
 

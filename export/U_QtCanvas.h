@@ -3,7 +3,7 @@
 //
 // A canvas lives as long as the widget or picture it belongs to; it measures at any time and
 // draws only between Begin and End, while a painter is active.
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <QFont>
 
@@ -18,6 +18,11 @@ public:
 
   // The font text is measured and drawn in; a drawing painter gets it too.
   void SetFont(const QFont& Font);
+
+  // Whether a character is clipped to its slot (the default). A character's ink may reach a pixel
+  // beyond its advance; the grid cuts it off, while an exported SVG or PDF leaves it, as clipping
+  // every character there costs a state change and a clip path each.
+  void SetClipsText(bool ClipsText) { FClipsText = ClipsText; }
 
   // Draw on Painter until End; the painter's pen colour and brush are the caller's.
   void Begin(QPainter& Painter);
@@ -38,6 +43,7 @@ private:
 
   QFont FFont;
   QPainter* FPainter = nullptr;
+  bool FClipsText = true;
   // Terms are measured one character at a time, again and again; the extent of every byte is
   // asked of the font once.
   std::array<std::optional<TExtent>, 256> FCharExtents;

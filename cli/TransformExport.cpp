@@ -1,0 +1,37 @@
+#include "TransformExport.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+
+double ScaleOption(const TOptions& Options, TExportFormat Format) {
+  if (!Options.Flag("--scale"))
+    return 1;
+  if (Format != TExportFormat::Png)
+    throw TUsageError("--scale gilt nur für ein PNG-Bild");
+  const std::string text = Options.Value("--scale");
+  double scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error != std::errc() || end != text.data() + text.size() || !(scale >= MinPngScale) ||
+      !(scale <= MaxPngScale))
+    throw TUsageError("--scale braucht eine Zahl von 0.25 bis 8, nicht \"" + text + "\"");
+  return scale;
+}
+
+} // namespace
+
+void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
+  const std::string fileName = Options.Value("--export");
+  TExportFormat format;
+  try {
+    format = ExportFormatOf(fileName);
+  } catch (const std::runtime_error& Error) {
+    throw TUsageError(Error.what());
+  }
+  const double scale = ScaleOption(Options, format);
+  if (format == TExportFormat::Text)
+    ExportDerivationText(fileName, Derivation);
+  else
+    WriteDerivationPicture(fileName, format, Derivation, scale);
+}

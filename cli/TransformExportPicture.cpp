@@ -1,0 +1,34 @@
+// The picture formats of transform --export, drawn as the window draws its grid.
+#include "TransformExport.h"
+
+#include "export/U_DerivationPicture.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Qt's remarks about the offscreen platform and the session (no XDG_RUNTIME_DIR and the like)
+// mean nothing to a user of the command line; only what went wrong is shown.
+void ReportQtFailures(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Type == QtCriticalMsg || Type == QtFatalMsg)
+    fprintf(stderr, "kreuzform-cli: %s\n", qPrintable(Message));
+}
+
+} // namespace
+
+void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
+                            const TDerivation& Derivation, double Scale) {
+  // Fonts need a QGuiApplication; the offscreen platform needs no screen.
+  char program[] = "kreuzform-cli";
+  char platformOption[] = "-platform";
+  char platform[] = "offscreen";
+  char* arguments[] = {program, platformOption, platform, nullptr};
+  int count = 3;
+  qInstallMessageHandler(ReportQtFailures);
+  const QGuiApplication application(count, arguments);
+  TPictureSettings settings;
+  settings.Scale = Scale;
+  ExportDerivationPicture(FileName, Format, Derivation, settings);
+}

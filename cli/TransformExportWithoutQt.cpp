@@ -1,0 +1,9 @@
+// transform --export in a build without Qt: the text is written, pictures are refused.
+#include "TransformExport.h"
+
+#include <stdexcept>
+
+void WriteDerivationPicture(const std::string&, TExportFormat, const TDerivation&, double) {
+  throw std::runtime_error("Dieses kreuzform-cli ist ohne Qt gebaut und kann nur Text (.txt) "
+                           "exportieren, keine Bilder (.svg, .pdf, .png)");
+}

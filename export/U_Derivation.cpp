@@ -1,0 +1,65 @@
+#include "export/U_Derivation.h"
+
+#include "config/U_FileSystem.h"
+#include "config/U_Text.h"
+#include "config/U_Utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+constexpr char StartCross = '[';
+constexpr char EndCross = ']';
+
+std::string LowerCase(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return Text;
+}
+
+} // namespace
+
+TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options) {
+  TDerivation derivation{{"Eingabe", Input}};
+  TransformTerm(
+      Input, StartCross, EndCross,
+      [&derivation](const std::string& Label, const std::string& Term, int, int) {
+        derivation.push_back({Label, Term});
+      },
+      Options);
+  return derivation;
+}
+
+TExportFormat ExportFormatOf(const std::string& FileName) {
+  const std::string extension = LowerCase(std::filesystem::path(FileName).extension().string());
+  if (extension == ".svg")
+    return TExportFormat::Svg;
+  if (extension == ".pdf")
+    return TExportFormat::Pdf;
+  if (extension == ".png")
+    return TExportFormat::Png;
+  if (extension == ".txt")
+    return TExportFormat::Text;
+  throw std::runtime_error("Das Exportformat von \"" + FileName +
+                           "\" ist unbekannt: der Name muss auf .svg, .pdf, .png oder .txt enden");
+}
+
+std::string ShownTerm(const std::string& Term) {
+  const std::string shown =
+      ReplaceText(Term, {StartCross, EndCross}, {StartCross, ' ', ' ', EndCross});
+  return shown.empty() ? " " : shown;
+}
+
+std::string DerivationText(const TDerivation& Derivation) {
+  std::string text;
+  for (const TDerivationStep& step : Derivation)
+    text += Latin1ToUtf8(step.Label) + '\t' + Latin1ToUtf8(step.Term) + '\n';
+  return text;
+}
+
+void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation) {
+  ReplaceFile(FileName, DerivationText(Derivation));
+}

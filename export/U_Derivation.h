@@ -1,0 +1,38 @@
+#pragma once
+// A whole derivation as the converter lists it - the input row "Eingabe", then every step of the
+// transformation - and the parts of its export that need no Qt: the choice of the format by the
+// file's extension and the text form.
+#include "engine/U_Term.h"
+
+#include <string>
+#include <vector>
+
+struct TDerivationStep {
+  std::string Label;
+  std::string Term; // as written: an empty cross is the two cross characters
+};
+
+using TDerivation = std::vector<TDerivationStep>;
+
+// Transforms Input with the converter's cross characters and Options; the first row is the input.
+TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options);
+
+enum class TExportFormat { Svg, Pdf, Png, Text };
+
+// The format named by the extension of FileName (".svg", ".pdf", ".png", ".txt", in any case);
+// any other name is refused with a German message that lists them.
+TExportFormat ExportFormatOf(const std::string& FileName);
+
+// Term as the converter shows it: every empty cross with two spaces inside, so that it gets an
+// overbar, and a single space for the empty term.
+std::string ShownTerm(const std::string& Term);
+
+// PNG pictures are drawn at this many pixels per pixel of the grid, within these bounds.
+constexpr double MinPngScale = 0.25;
+constexpr double MaxPngScale = 8;
+
+// One row a line, its label, a tab and its term, as UTF-8 text.
+std::string DerivationText(const TDerivation& Derivation);
+
+// Writes the text form into FileName, which is replaced as a whole or left as it was.
+void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation);
