@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 # What configuring and building the window needs; the tests, the sanitizer run and the fuzzing
 # need the rest. A first start installs only the first list, which saves most of the download.
 start_packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
-                libgmock-dev libbenchmark-dev fonts-dejavu-core)
+                libgmock-dev libbenchmark-dev fonts-dejavu-core qt6-translations-l10n)
 packages=("${start_packages[@]}" xvfb xauth xdotool clang libclang-rt-14-dev poppler-utils
           desktop-file-utils)
 

@@ -8,10 +8,17 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 
 #include <utility>
+
+namespace {
+
+const QString GeometryKey = QStringLiteral("Fenster/Geometrie");
+
+} // namespace
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   Q_INIT_RESOURCE(ActionlistImages);
@@ -22,6 +29,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   FPuzzleEditor = new TPuzzleEditor(*this, this);
   FSolution = new TSolutionView(*this, FRun, this);
   SetUpStatusLine();
+  SetUpMenuBar();
+  FitToolButtonCaptions();
   ConnectTabs();
   // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
   Splitter1->setSizes({204, 245});
@@ -95,6 +104,11 @@ void TForm1::ConnectTabs() {
   connect(ToolButton8, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton8Click(); }); });
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FSolution, &TSolutionView::ResetSolutionDisplay);
+  connect(FPuzzleEditor, &TPuzzleEditor::Edited, this, [this] { SetModified(true); });
+  connect(FPuzzleEditor, &TPuzzleEditor::ConfirmClearConditions, this, [this](bool& Confirmed) {
+    Confirmed = AskUser(QStringLiteral("Alle Bedingungen entfernen?"),
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  });
   connect(FConverter, &TConverter::StatusMessage, this, &TForm1::ShowStatus);
   connect(FSolution, &TSolutionView::StatusMessage, this, &TForm1::ShowStatus);
   connect(FConverter, &TConverter::RunningChanged, this, &TForm1::RunningChanged);
@@ -103,8 +117,10 @@ void TForm1::ConnectTabs() {
 
 void TForm1::FormCreate() {
   ResetTransformGrid();
-  PuzzleFileName.clear();
+  SetPuzzleFileName({});
   InitPuzzle();
+  SetModified(false);
+  restoreGeometry(QSettings().value(GeometryKey).toByteArray());
   E_Form->setFocus();
 }
 
@@ -139,7 +155,15 @@ void TForm1::A_PuzzleSolveExecute() {
   FSolution->Solve(Puzzle());
 }
 
+// Unsaved work is only given up when the user says so; a run still going is stopped first.
 void TForm1::closeEvent(QCloseEvent* Event) {
+  bool mayClose = false;
+  ShowErrors([&] { mayClose = MaySaveChanges(); });
+  if (!mayClose) {
+    Event->ignore();
+    return;
+  }
   FRun.StopAndWait();
+  QSettings().setValue(GeometryKey, saveGeometry());
   QWidget::closeEvent(Event);
 }

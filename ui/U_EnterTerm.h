@@ -16,13 +16,14 @@
 #include "ui/U_TransformRun.h"
 #include "ui_U_EnterTerm.h"
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <string>
 
-class QMenuBar;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 
@@ -115,6 +116,31 @@ public:
       ChoosePuzzleFile;
   void A_PuzzleSaveExecute();
   void A_PuzzleLoadExecute();
+  // Saves to the current puzzle file, or asks for one; returns whether the puzzle was saved.
+  bool SavePuzzle();
+  bool SavePuzzleAs();
+  void OpenPuzzleFile(const QString& FileName);
+  void NewPuzzle();
+
+  // Whether the puzzle holds changes not saved yet; the title shows them with "*".
+  bool Modified() const { return FModified; }
+  void SetModified(bool Modified);
+  // Before unsaved work would go: asks whether to save it. False when the user cancels.
+  bool MaySaveChanges();
+  // Asks the user Text with Buttons and returns the answer; a message box by default, tests put
+  // their own answer here.
+  std::function<QMessageBox::StandardButton(const QString& Text,
+                                            QMessageBox::StandardButtons Buttons)>
+      Ask;
+  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons);
+
+  // Where the shipped example puzzles lie (beside the program, or where they are installed);
+  // empty when there are none.
+  QString ExamplesDir() const;
+  // The recently opened or saved puzzle files, newest first.
+  QStringList RecentFiles() const;
+  // Shows the short help page.
+  void ShowHelp();
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -126,6 +152,9 @@ private:
   TSolutionView* FSolution = nullptr;
   QStatusBar* FStatusBar = nullptr;
   QPushButton* FStopButton = nullptr;
+  QMenu* FExamplesMenu = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  bool FModified = false;
 
   void FormCreate();
   void SetUpFonts();
@@ -134,4 +163,12 @@ private:
   void ConnectTabs();
   void RunningChanged(bool Running);
   void ShowStatus(const QString& Text);
+  void SetUpMenuBar();
+  void FillExamplesMenu();
+  void FillRecentMenu();
+  void RememberRecentFile(const QString& FileName);
+  void SetPuzzleFileName(const std::string& FileName);
+  void UpdateTitle();
+  void FitToolButtonCaptions();
+  QString PuzzleFileDisplayName() const;
 };

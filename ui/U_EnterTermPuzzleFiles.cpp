@@ -23,55 +23,83 @@ std::string ToFileName(const QString& Name) {
   return QFile::encodeName(Name).toStdString();
 }
 
+const QString PuzzleFilter = QStringLiteral("Rätsel (*.ini);;Alle Dateien (*)");
+
+// The dialogs ask themselves before a file is overwritten, in Qt's German words.
 QString AskForPuzzleFile(QWidget* Parent, TForm1::TFileDialogKind Kind, const QString& Directory,
                          const QString& FileName) {
   const QString start = QFileInfo(QDir(Directory), QFileInfo(FileName).fileName()).filePath();
   if (Kind == TForm1::TFileDialogKind::Save) {
-    return QFileDialog::getSaveFileName(Parent, QString(), start, QString(), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(Parent, QStringLiteral("Rätsel speichern"), start,
+                                        PuzzleFilter);
   }
-  return QFileDialog::getOpenFileName(Parent, QString(), start);
+  return QFileDialog::getOpenFileName(Parent, QStringLiteral("Rätsel öffnen"), start, PuzzleFilter);
 }
 
 // Asks through ChoosePuzzleFile, starting in the current file's directory (else the program's)
-// with its name. A chosen file becomes the current one before it is touched; cancelling changes
-// nothing.
-bool ChooseFile(TForm1& Form, TForm1::TFileDialogKind Kind) {
+// with its name. Returns the chosen file, or an empty string when the user cancels.
+QString ChooseFile(TForm1& Form, TForm1::TFileDialogKind Kind) {
   const QString current = FromFileName(Form.PuzzleFileName);
   const QString directory =
       current.contains('/') ? QFileInfo(current).path() : FromFileName(AppDir());
-  const QString chosen = Form.ChoosePuzzleFile ? Form.ChoosePuzzleFile(Kind, directory, current)
-                                               : AskForPuzzleFile(&Form, Kind, directory, current);
-  if (chosen.isEmpty()) {
-    return false;
-  }
-  Form.PuzzleFileName = ToFileName(chosen);
-  return true;
+  return Form.ChoosePuzzleFile ? Form.ChoosePuzzleFile(Kind, directory, current)
+                               : AskForPuzzleFile(&Form, Kind, directory, current);
 }
 
 } // namespace
 
 void TForm1::A_PuzzleSaveExecute() {
-  if (ChooseFile(*this, TFileDialogKind::Save)) {
-    SavePuzzleFile(PuzzleFileName, Puzzle());
+  SavePuzzleAs();
+}
+
+bool TForm1::SavePuzzleAs() {
+  const QString chosen = ChooseFile(*this, TFileDialogKind::Save);
+  if (chosen.isEmpty()) {
+    return false;
   }
+  // A chosen file becomes the current one before it is touched.
+  SetPuzzleFileName(ToFileName(chosen));
+  SavePuzzleFile(PuzzleFileName, Puzzle());
+  SetModified(false);
+  RememberRecentFile(chosen);
+  return true;
+}
+
+bool TForm1::SavePuzzle() {
+  if (PuzzleFileName.empty()) {
+    return SavePuzzleAs();
+  }
+  SavePuzzleFile(PuzzleFileName, Puzzle());
+  SetModified(false);
+  return true;
 }
 
 void TForm1::A_PuzzleLoadExecute() {
-  const std::string currentFileName = PuzzleFileName;
-  if (!ChooseFile(*this, TFileDialogKind::Open)) {
+  if (!MaySaveChanges()) {
     return;
   }
+  const QString chosen = ChooseFile(*this, TFileDialogKind::Open);
+  if (!chosen.isEmpty()) {
+    OpenPuzzleFile(chosen);
+  }
+}
+
+void TForm1::OpenPuzzleFile(const QString& FileName) {
+  const std::string currentFileName = PuzzleFileName;
+  SetPuzzleFileName(ToFileName(FileName));
   TPuzzleFileContent content;
   try {
     content = LoadPuzzleFile(PuzzleFileName, Puzzle());
   } catch (const std::exception&) {
     // A refused file leaves the current puzzle, and its file stays the one to save to.
-    PuzzleFileName = currentFileName;
+    SetPuzzleFileName(currentFileName);
     throw;
   }
   FPuzzleEditor->SetPuzzle(content.Puzzle);
+  // Nothing of the puzzle shown before stays: its solutions and the figures of its solve.
   FSolution->ResetStatistics();
+  SetModified(false);
+  RememberRecentFile(FileName);
   if (content.SkippedEntries > 0) {
     QMessageBox::information(this, QApplication::applicationDisplayName(),
                              QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
@@ -80,4 +108,31 @@ void TForm1::A_PuzzleLoadExecute() {
     QMessageBox::information(this, QApplication::applicationDisplayName(),
                              QString::fromUtf8(warning));
   }
+}
+
+void TForm1::NewPuzzle() {
+  if (!MaySaveChanges()) {
+    return;
+  }
+  SetPuzzleFileName({});
+  InitPuzzle();
+  FSolution->ResetStatistics();
+  SetModified(false);
+}
+
+bool TForm1::MaySaveChanges() {
+  if (!FModified) {
+    return true;
+  }
+  const QMessageBox::StandardButton answer = AskUser(
+      QStringLiteral("Das Rätsel wurde geändert. Sollen die Änderungen gespeichert werden?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  if (answer == QMessageBox::Save) {
+    return SavePuzzle();
+  }
+  return answer == QMessageBox::Discard;
+}
+
+QString TForm1::PuzzleFileDisplayName() const {
+  return FromFileName(PuzzleFileName);
 }

@@ -97,7 +97,7 @@ private slots:
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     const QList<std::pair<QString, QString>> captions = {
-        {"Form1", "Form1"},
+        {"Form1", "Unbenannt[*] - kreuzform"}, // the puzzle file's name, "*" when changed
         {"GroupBox1", " Statistik "},
         {"GroupBox2", " Merkmale "},
         {"GroupBox3", " Funktionen "},

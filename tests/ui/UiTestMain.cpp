@@ -4,6 +4,7 @@
 #include "UiTest.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 std::vector<TUiTestFactory>& UiTests() {
@@ -29,6 +30,10 @@ void TFormFixture::Start(const QStringList& Rules) {
   ruleFile.close();
   SetAppFileName(FDir->filePath("kreuzform").toStdString());
   FForm = std::make_unique<TForm1>();
+  // Questions before unsaved work goes are answered "go on" unless a test answers itself.
+  FForm->Ask = [](const QString&, QMessageBox::StandardButtons Buttons) {
+    return Buttons.testFlag(QMessageBox::Discard) ? QMessageBox::Discard : QMessageBox::Yes;
+  };
   FForm->show();
   if (!QTest::qWaitForWindowExposed(FForm.get())) {
     qFatal("Fenster wird nicht gezeigt");
@@ -111,6 +116,8 @@ int MeasuredHeight(const QFontMetrics& Metrics, const QString& Display) {
 }
 
 int main(int Argc, char** Argv) {
+  // Window sizes and recent files go to a settings file of the tests, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   TApplication application(Argc, Argv);
   int failures = 0;
   for (const TUiTestFactory& factory : UiTests()) {

@@ -18,7 +18,7 @@ cp "$program" "$work/kreuzform"
 program_pid=$!
 stop_at_exit "$program_pid"
 
-window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
+window=$(xdotool search --sync --onlyvisible --name ' - kreuzform$' | head -n1)
 xdotool windowfocus --sync "$window"
 sleep 1
 xdotool type --delay 40 '(ab)(ba)'

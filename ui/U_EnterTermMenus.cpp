@@ -1,0 +1,219 @@
+// The menu bar, the short help page, the examples and the recently used files, the title with the
+// puzzle file's name, and what the window remembers between runs.
+#include "config/U_FileUtils.h"
+#include "ui/U_Application.h"
+#include "ui/U_EnterTerm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MaxRecentFiles = 8;
+const QString RecentFilesKey = QStringLiteral("Dateien/Zuletzt");
+
+const char HelpText[] = R"(<h2>Kurzanleitung</h2>
+<h3>Formumwandler</h3>
+<p>Ein Term wird als eine Zeile geschrieben: <b>[</b> und <b>]</b> umschließen ein Kreuz, Kreuze
+lassen sich schachteln, jedes andere Zeichen ist eine Variable. Beim Tippen wird <b>(</b> oder
+<b>-</b> zu <b>[</b> und <b>)</b> oder <b>/</b> zu <b>]</b>. Die Zeile „Eingabe“ zeigt den Term
+gezeichnet: jedes Kreuz als Strich darüber mit einem Haken am rechten Ende.</p>
+<p><b>Enter</b> formt den Term Schritt für Schritt um, bis sich nichts mehr ändert; jede Zeile
+nennt den Schritt („C5“ oder den Namen einer Regel) und den Term danach, die letzte heißt
+„Ende“. Enter wirkt nur, wenn der Term gleich viele öffnende wie schließende Kreuze hat; sonst
+sagt die Statuszeile, warum nichts geschieht. <b>Esc</b> oder „Abbrechen“ in der Statuszeile
+bricht eine lange Umformung ab.</p>
+<p>Hinter dem Term können Ersetzungen stehen: <code>;x=[a]</code> setzt überall <code>[a]</code>
+für <code>x</code> ein.</p>
+<p><b>Strg+C</b> oder „Kopieren“ im Kontextmenü einer Zeile legt deren Term als Text und als Bild
+in die Zwischenablage.</p>
+<h3>Rätsel</h3>
+<p><b>Merkmale</b>: Ja/Nein-Eigenschaften mit den Buchstaben a bis z und A bis Z;
+„Hinzufügen“ (oder Einfg) legt eines an, der Name wird in der Zeile geschrieben.</p>
+<p><b>Funktionen</b>: Vorlagen wie <code>&lt;1|{a}&gt;</code> mit einer Beschreibung wie
+„nur 1 aus {a}“. Ein Klick auf die ausgewählte Zelle oder <b>F2</b> bearbeitet sie.</p>
+<p><b>Bedingungen</b>: Ein Doppelklick auf eine Funktion, oder die Funktion auf die Liste ziehen,
+macht daraus eine Bedingung. Dann zieht man Merkmale an ihrem Buchstaben auf die hellblauen
+Platzhalter der Bedingung. Eine Bedingung, die man auf „Löschen“ zieht, wird gelöscht;
+„Hinzufügen“ leert die Liste (nach einer Rückfrage). Nur angehakte Bedingungen zählen.</p>
+<p><b>Lösen...</b> (F9) baut aus den Bedingungen einen Term, formt ihn um und zeigt jede Lösung
+als Zeile der wahren Merkmale auf der Seite „Lösung“. „Term“ stellt den Term in den
+Formumwandler, um seine Umformung Schritt für Schritt zu verfolgen.</p>
+<p>Rätsel werden als INI-Dateien gespeichert und geladen (Menü „Datei“); „Beispiele“ öffnet die
+mitgelieferten Rätsel.</p>
+<h3>Regeldatei</h3>
+<p>Die Regeln stehen in <code>kreuzform.ini</code> neben dem Programm: im Abschnitt
+<code>[Regeln]</code> eine Regel je Zeile als <code>Name=Muster=Ersetzung</code>, im Abschnitt
+<code>[Zeichen]</code> die Kreuzzeichen der Regeln (<code>StartCross</code>,
+<code>EndCross</code>). Die Regeln werden der Reihe nach versucht.</p>)";
+
+} // namespace
+
+void TForm1::SetUpMenuBar() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  layout()->setMenuBar(bar);
+
+  QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
+  file->addAction(QStringLiteral("&Neu"), QKeySequence::New, this,
+                  [this] { ShowErrors([this] { NewPuzzle(); }); });
+  file->addAction(QStringLiteral("Ö&ffnen..."), QKeySequence::Open, A_PuzzleLoad,
+                  &QAction::trigger);
+  FExamplesMenu = file->addMenu(QStringLiteral("&Beispiele"));
+  connect(FExamplesMenu, &QMenu::aboutToShow, this, &TForm1::FillExamplesMenu);
+  file->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this,
+                  [this] { ShowErrors([this] { SavePuzzle(); }); });
+  file->addAction(QStringLiteral("Speichern &unter..."), QKeySequence::SaveAs, A_PuzzleSave,
+                  &QAction::trigger);
+  FRecentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnete Dateien"));
+  connect(FRecentMenu, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+  file->addSeparator();
+  file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
+  // The grid takes Ctrl+C itself; the key shown here must not take it from the input edit.
+  QAction* copy = edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy, Kopieren1,
+                                  &QAction::trigger);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+
+  QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
+  puzzle->addAction(QStringLiteral("&Term"), this,
+                    [this] { ShowErrors([this] { ToolButton8Click(); }); });
+  QAction* solve = puzzle->addAction(QStringLiteral("&Lösen"), QKeySequence(Qt::Key_F9),
+                                     A_PuzzleSolve, &QAction::trigger);
+  connect(A_PuzzleSolve, &QAction::enabledChanged, solve, &QAction::setEnabled);
+  // Escape stops a run wherever the focus is; the key is only shown here.
+  QAction* stop = puzzle->addAction(QStringLiteral("&Abbrechen"), QKeySequence(Qt::Key_Escape),
+                                    this, &TForm1::StopRun);
+  stop->setShortcutContext(Qt::WidgetShortcut);
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
+  help->addAction(QStringLiteral("&Kurzanleitung"), QKeySequence::HelpContents, this,
+                  &TForm1::ShowHelp);
+  help->addAction(QStringLiteral("Ü&ber"), this, [this] {
+    QMessageBox::about(this, QStringLiteral("Über kreuzform"),
+                       QStringLiteral("<b>kreuzform</b><p>Formen der Kreuznotation umformen und "
+                                      "Rätsel aus Ja/Nein-Merkmalen lösen.</p>"));
+  });
+}
+
+void TForm1::ShowHelp() {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("Kurzanleitung"));
+  dialog.setWindowTitle(QStringLiteral("Kurzanleitung - kreuzform"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QTextBrowser(&dialog);
+  text->setHtml(QString::fromUtf8(HelpText));
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(560, 520);
+  dialog.exec();
+}
+
+QString TForm1::ExamplesDir() const {
+  const QString programDir = QFile::decodeName(QByteArray::fromStdString(AppDir()));
+  for (const QString& candidate : {programDir + QStringLiteral("examples"),
+                                   programDir + QStringLiteral("../share/kreuzform/examples")}) {
+    if (QFileInfo(candidate).isDir()) {
+      return QDir::cleanPath(candidate);
+    }
+  }
+  return {};
+}
+
+void TForm1::FillExamplesMenu() {
+  FExamplesMenu->clear();
+  const QString dir = ExamplesDir();
+  const QStringList files =
+      dir.isEmpty() ? QStringList() : QDir(dir).entryList({QStringLiteral("*.ini")}, QDir::Files);
+  for (const QString& name : files) {
+    const QString path = QDir(dir).filePath(name);
+    FExamplesMenu->addAction(QFileInfo(name).completeBaseName(), this, [this, path] {
+      ShowErrors([&] {
+        if (MaySaveChanges()) {
+          OpenPuzzleFile(path);
+        }
+      });
+    });
+  }
+  if (files.isEmpty()) {
+    FExamplesMenu->addAction(QStringLiteral("(keine Beispiele gefunden)"))->setEnabled(false);
+  }
+}
+
+QStringList TForm1::RecentFiles() const {
+  return QSettings().value(RecentFilesKey).toStringList();
+}
+
+void TForm1::RememberRecentFile(const QString& FileName) {
+  QStringList files = RecentFiles();
+  const QString path = QFileInfo(FileName).absoluteFilePath();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > MaxRecentFiles) {
+    files.removeLast();
+  }
+  QSettings().setValue(RecentFilesKey, files);
+}
+
+void TForm1::FillRecentMenu() {
+  FRecentMenu->clear();
+  for (const QString& path : RecentFiles()) {
+    FRecentMenu->addAction(path, this, [this, path] {
+      ShowErrors([&] {
+        if (MaySaveChanges()) {
+          OpenPuzzleFile(path);
+        }
+      });
+    });
+  }
+  if (FRecentMenu->isEmpty()) {
+    FRecentMenu->addAction(QStringLiteral("(noch keine)"))->setEnabled(false);
+  }
+}
+
+void TForm1::SetPuzzleFileName(const std::string& FileName) {
+  PuzzleFileName = FileName;
+  UpdateTitle();
+}
+
+void TForm1::SetModified(bool Modified) {
+  FModified = Modified;
+  UpdateTitle();
+}
+
+void TForm1::UpdateTitle() {
+  const QString name = PuzzleFileName.empty() ? QStringLiteral("Unbenannt")
+                                              : QFileInfo(PuzzleFileDisplayName()).fileName();
+  setWindowTitle(name + QStringLiteral("[*] - kreuzform"));
+  setWindowModified(FModified);
+}
+
+QMessageBox::StandardButton TForm1::AskUser(const QString& Text,
+                                            QMessageBox::StandardButtons Buttons) {
+  if (Ask) {
+    return Ask(Text, Buttons);
+  }
+  return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons);
+}
+
+// A caption is never cut: a button is as wide as its caption needs, at least as designed.
+void TForm1::FitToolButtonCaptions() {
+  for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton7}) {
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 12;
+    const int width = std::max(button->minimumWidth(), needed);
+    button->setMinimumWidth(width);
+    button->setMaximumWidth(width);
+    button->setToolTip(button->text());
+  }
+}
