@@ -73,6 +73,8 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
   }
   connect(FPopup.addAction(QStringLiteral("&Wertetabelle")), &QAction::triggered, this,
           [this] { ShowErrors([this] { ShowValueTable(); }); });
+  connect(FPopup.addAction(QStringLiteral("Umformung &exportieren...")), &QAction::triggered, this,
+          [this] { ShowErrors([this] { ExportClicked(); }); });
   connect(&FRun, &TTransformRun::StepsArrived, this, [this](const auto& Steps) {
     if (FRunning) {
       AddTransformRows(Steps);

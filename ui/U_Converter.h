@@ -4,6 +4,7 @@
 // the grid shows the rows with their terms drawn, and its context menu copies a row's term.
 #include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
+#include "export/U_Derivation.h"
 #include "ui/U_ConverterModel.h"
 #include "export/U_QtCanvas.h"
 #include "ui/U_TransformRun.h"
@@ -54,6 +55,11 @@ public:
   void CopyCurrentRow();
   // Shows the value table of the current row's term in a window of its own.
   void ShowValueTable();
+  // The export of the whole derivation (U_ConverterExport.cpp): every row with its label, into
+  // FileName in the format of its extension (Scale for a PNG); the menu command asks for both.
+  TDerivation Derivation() const;
+  void ExportDerivation(const std::string& FileName, double Scale);
+  void ExportClicked();
 
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
   bool FilterEvent(QObject* Watched, QEvent& Event);

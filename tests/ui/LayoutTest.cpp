@@ -211,12 +211,13 @@ private slots:
 
   void DeletingFunctionsIsOffered() { QVERIFY(Form().A_FunctionsDelete->isEnabled()); }
 
-  void TheGridMenuHoldsKopierenAndWertetabelle() {
+  void TheGridMenuHoldsKopierenWertetabelleAndTheExport() {
     const QList<QAction*> items = Form().TU_SG_Popup->actions();
-    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.size(), 3);
     QCOMPARE(items[0], Form().Kopieren1);
     QCOMPARE(items[0]->text(), QString("&Kopieren"));
     QCOMPARE(items[1]->text(), QString("&Wertetabelle"));
+    QCOMPARE(items[2]->text(), QString("Umformung &exportieren..."));
   }
 
   void FontsHaveTheDesignedPixelSizes() {
