@@ -83,6 +83,8 @@ void TForm1::SetUpMenuBar() {
   QAction* copy = edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy, Kopieren1,
                                   &QAction::trigger);
   copy->setShortcutContext(Qt::WidgetShortcut);
+  edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
+                  [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });
 
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
   puzzle->addAction(QStringLiteral("&Term"), this,
