@@ -2,6 +2,7 @@
 
 #include "puzzle/U_PuzzleTerm.h"
 #include "ui/U_Application.h"
+#include "ui/U_GridEditor.h"
 #include "ui/U_Latin1.h"
 #include "ui_U_EnterTerm.h"
 
@@ -45,6 +46,9 @@ void TSolutionModel::SetRows(TSolutionRows Rows) {
 TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
     : QObject(Parent), FUi(Ui), FRun(Run), FHeader(new QLabel(FUi.TabSheet3)) {
   FUi.E_Loesung->SetDataModel(&FModel);
+  // Names drawn 2 pixels in, as in the puzzle grids, so a column of its widest name plus 4 shows
+  // every name whole; the style's own margins would cut them.
+  FUi.E_Loesung->setItemDelegate(new TGridTextDelegate(FUi.E_Loesung));
   // The tab "Lösung" tells what it shows: the count of solutions and the figures of the run.
   FHeader->setObjectName(QStringLiteral("L_LoesungKopf"));
   FHeader->setContentsMargins(4, 4, 4, 4);
