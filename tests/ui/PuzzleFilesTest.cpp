@@ -177,6 +177,56 @@ private slots:
     QCOMPARE(Form().PuzzleFileName, file.toStdString());
   }
 
+  // Puzzles a file can hold but no solve can answer: the solve says why in the error box, and the
+  // "Lösung" tab shows no table and no count that could pass for an answer.
+  void AMalformedPuzzleIsRefusedBySolving_data() {
+    QTest::addColumn<QByteArray>("puzzle");
+    QTest::addColumn<QString>("message");
+    const QByteArray twoColours = "[specifications]\n0=a;Rot;\n1=b;Blau;\n";
+    QTest::newRow("unbalanced template")
+        << twoColours + "[functions]\n0=[x][y;;\n[conditions]\n0=0; 0; 1;\n"
+        << QString::fromUtf8("Bedingung 1 (Funktion 1 \"[x][y\"): die Kreuze sind nicht "
+                             "ausgeglichen");
+    QTest::newRow("block without end")
+        << twoColours + "[functions]\n0=<1|{a};;\n[conditions]\n0=0;2: 0 1;\n"
+        << QString::fromUtf8("Bedingung 1 (Funktion 1 \"<1|{a}\"): zu \"<\" fehlt das "
+                             "schließende \">\"");
+    QTest::newRow("letter not a letter")
+        << QByteArray("[specifications]\n0=a;Rot;\n1=b2;Blau;\n")
+        << QString::fromUtf8("Merkmal 2: der Buchstabe \"b2\" ist kein einzelner Buchstabe a "
+                             "bis z oder A bis Z");
+    QTest::newRow("letter twice") << QByteArray("[specifications]\n0=a;Rot;\n1=a;Blau;\n")
+                                  << QString::fromUtf8(
+                                         "Merkmal 2: der Buchstabe \"a\" gehört schon Merkmal 1");
+  }
+  void AMalformedPuzzleIsRefusedBySolving() {
+    QFETCH(QByteArray, puzzle);
+    QFETCH(QString, message);
+    F.Solve(); // the start puzzle fills the table first
+    QVERIFY(Form().E_Loesung->RowCount() > 0);
+    const QString file = F.Dir() + "/kaputt.ini";
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(puzzle);
+    broken.close();
+    Answer(file);
+    Form().A_PuzzleLoadExecute();
+    TMessageBoxWatcher boxes;
+    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QVERIFY(F.WaitForRun());
+    QCOMPARE(boxes.Texts, QStringList{message});
+    QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    QStringList cells;
+    for (int row = 0; row < Form().E_Loesung->RowCount(); ++row) {
+      for (int col = 0; col < Form().E_Loesung->columnCount(); ++col) {
+        cells << Form().E_Loesung->Cells(col, row);
+      }
+    }
+    QCOMPARE(cells.join(QString()), QString());
+    QCOMPARE(Form().L_Loesungen->text(), QString());
+  }
+
   // A file may bring more attributes than the editor adds; their combinations are still counted
   // in full, with the locale's separators (2^100 here).
   void CombinationsOfManyAttributesAreCountedInFull() {
