@@ -304,7 +304,8 @@ bool TConverter::FilterEvent(QObject* Watched, QEvent& Event) {
   if (Watched == &FInput && Event.type() == QEvent::KeyPress) {
     return FilterInputKey(static_cast<QKeyEvent&>(Event));
   }
-  if ((Watched == &FGrid || Watched == FGrid.viewport()) && Event.type() == QEvent::ContextMenu) {
+  // The event's type first: while the window closes, the half-destroyed grid still sends events.
+  if (Event.type() == QEvent::ContextMenu && (Watched == &FGrid || Watched == FGrid.viewport())) {
     return FilterContextMenu(static_cast<QContextMenuEvent&>(Event));
   }
   // The grid's own copy key would copy the text shown, which is not the term.

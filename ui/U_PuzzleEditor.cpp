@@ -141,6 +141,9 @@ void TPuzzleEditor::SetUpConditionList() {
   FUi.E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
                                    QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
+  FSpecificationsArea = FUi.E_Specifications->viewport();
+  FFunctionsArea = FUi.E_Functions->viewport();
+  FConditionsArea = FUi.E_Conditions->viewport();
   for (QWidget* watched : {FUi.E_Specifications->viewport(), FUi.E_Functions->viewport(),
                            FUi.E_Conditions->viewport(), static_cast<QWidget*>(FUi.ToolButton6)}) {
     watched->installEventFilter(this);
@@ -362,24 +365,27 @@ bool TPuzzleEditor::FilterEvent(QObject* Watched, QEvent& Event) {
   }
   // The name column follows the attribute grid's width. The panels around the grids lay them
   // out only after their own resize event, so the grid's visible area itself is watched.
-  if (Watched == FUi.E_Specifications->viewport() && Event.type() == QEvent::Resize) {
+  if (Watched == FSpecificationsArea && Event.type() == QEvent::Resize) {
     Panel1Resize();
     return false;
   }
   // Anywhere on the grid, also below its last row.
-  if (Watched == FUi.E_Functions->viewport() && Event.type() == QEvent::MouseButtonDblClick &&
+  if (Watched == FFunctionsArea && Event.type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent&>(Event).button() == Qt::LeftButton) {
     ShowErrors([this] { E_FunctionsDblClick(); });
     return true;
   }
-  if (Watched == FUi.ToolButton6 || Watched == FUi.E_Conditions->viewport()) {
+  if (Watched == FUi.ToolButton6 || Watched == FConditionsArea) {
     if (FilterDropTarget(Watched, Event)) {
       return true;
     }
   }
-  for (QAbstractItemView* source : std::initializer_list<QAbstractItemView*>{
-           FUi.E_Specifications, FUi.E_Functions, FUi.E_Conditions}) {
-    if (Watched == source->viewport()) {
+  const std::pair<const QWidget*, QAbstractItemView*> sources[] = {
+      {FSpecificationsArea, FUi.E_Specifications},
+      {FFunctionsArea, FUi.E_Functions},
+      {FConditionsArea, FUi.E_Conditions}};
+  for (const auto& [area, source] : sources) {
+    if (Watched == area) {
       return FilterDragSource(source, Event);
     }
   }

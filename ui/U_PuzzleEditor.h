@@ -82,6 +82,12 @@ private:
   bool FLocked = false;
   // A drag waits for the mouse to move far enough from where the left button went down.
   QWidget* FDragSource = nullptr;
+  // The grids' visible areas as they were when their events were first watched. The filter
+  // compares with these instead of asking the grids, which may already be half destroyed when
+  // the window closes and their areas still send events.
+  const QWidget* FSpecificationsArea = nullptr;
+  const QWidget* FFunctionsArea = nullptr;
+  const QWidget* FConditionsArea = nullptr;
   QPoint FDragStart;
   // The placeholder a dragged attribute would be dropped on, drawn highlighted.
   int FHighlightItem = -1;
