@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              "ELF\x02\x01\x01\0\0\0 0=a;b;\n"},
                     TNoPuzzleCase{"RuleFile", "[Zeichen]\nStartCross=[\n[Regeln]\nC1=[[a]]=a\n"},
                     TNoPuzzleCase{"EntriesBeforeAnySection", "0=a;Rot;\n1=b;Blau;\n"},
-                    TNoPuzzleCase{"SimilarSectionName", "[specification]\n0=a;Rot;\n"}),
+                    TNoPuzzleCase{"SimilarSectionName", "[specifikations]\n0=a;Rot;\n"}),
     [](const testing::TestParamInfo<TNoPuzzleCase>& Info) { return Info.param.Name; });
 
 TEST_F(PuzzleFile, OneSectionInAnyCaseIsAPuzzle) {
