@@ -179,6 +179,16 @@ TEST_F(SolveCommandTest, ManySolutionsAreCutUnlessAllAreAskedFor) {
   EXPECT_TRUE(all.Out.ends_with("\nN\tO\nN\nO\n\n"));
 }
 
+// A row is tab-separated, so a tab or a backslash in a name is written escaped, as everywhere
+// else in the command's output.
+TEST_F(SolveCommandTest, NamesInRowsAreEscaped) {
+  WriteFile("namen.ini", "[specifications]\n0=a;Rot\tGr\xfcn;\n1=b;A\\B;\n"
+                         "[functions]\n0=x;;\n[conditions]\n0=0; 0;\n1=0; 1;\n");
+  const TCliResult result = Run({"solve", "--rules", "rules.ini", "namen.ini"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_TRUE(result.Out.ends_with("Anzahl Lösungen:\t1\nRot\\tGrün\tA\\\\B\n")) << result.Out;
+}
+
 TEST_F(SolveCommandTest, WarningsGoToStandardError) {
   WriteFile("liste.ini", "[specifications]\n0=a;Rot;\n1=b;Blau;\n[functions]\n0={a};;\n"
                          "1=x<2|{z}>;;\n[conditions]\n0=0;2: 0 1;\n1=1; 1;0:;\n");
