@@ -8,7 +8,8 @@
 #  3. open the example damen4 through the menu "Datei" > "Beispiele", solve it through the menu
 #     "Rätsel" > "Lösen" and check that the tab "Lösung" shows its two solution rows.
 # The screenshots stay in the output folder for a look: before-enter.png, after-enter.png,
-# converter-scrolled.png, puzzle.png (the tab "Rätsel" with damen4), solution-before.png and solution.png.
+# converter-scrolled.png, puzzle.png (the tab "Rätsel" with damen4), solution-before.png and
+# solution.png.
 #
 #   WindowTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR SOURCE_DIR
 set -euo pipefail
@@ -83,12 +84,13 @@ echo "Zeilenbänder vor Enter: $before, danach: $after"
 [ "$after" -ge $((before + 2)) ] || fail "keine gezeichneten Schrittzeilen"
 
 # 2. Nine implications in a ring take 27 steps with the shipped rules, more rows than the grid
-# shows at once; every term is wider than the column of step labels, so counting pixels only
-# right of it sees a row whose term is not drawn. The wheel scrolls nine rows down.
+# shows at once; every term is wider than the column of step labels, and all fit beside it, so
+# counting pixels only right of it sees a row whose term is not drawn. Shift+Tab takes the focus,
+# and the blinking text cursor, from the input to the tabs; then the wheel scrolls nine rows down.
 labels_end=$((X + 150))
 xdotool key ctrl+a
 xdotool type --delay 20 '(((a)b)((b)c)((c)d)((d)e)((e)f)((f)g)((g)h)((h)i)((i)a))'
-xdotool key Return
+xdotool key Return shift+Tab
 wait_until_still "$work/transformed.png"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 for _ in 1 2 3; do
