@@ -4,12 +4,12 @@
 #  1. type a term (with the key mapping "(" -> "[", ")" -> "]"), press Enter, and check on
 #     screenshots that the converter grid shows the step rows drawn;
 #  2. transform a term of many steps, scroll the grid with the mouse wheel, and check that every
-#     row of the scrolled grid is drawn: no band of blank rows;
+#     row of the scrolled grid is drawn, no band of blank rows, and again in a larger window;
 #  3. open the example damen4 through the menu "Datei" > "Beispiele", solve it through the menu
 #     "Rätsel" > "Lösen" and check that the tab "Lösung" shows its two solution rows.
 # The screenshots stay in the output folder for a look: before-enter.png, after-enter.png,
-# converter-scrolled.png, puzzle.png (the tab "Rätsel" with damen4), solution-before.png and
-# solution.png.
+# converter-scrolled.png, converter-larger.png, puzzle.png (the tab "Rätsel" with damen4),
+# solution-before.png and solution.png.
 #
 #   WindowTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR SOURCE_DIR
 set -euo pipefail
@@ -106,6 +106,13 @@ fi
 # Between the terms of two drawn rows lie a few pixels; a gap taller than a row is a row, or
 # several, left blank.
 [ "$gap" -le 40 ] || fail "leere Zeilen im gerollten Raster: $gap Pixel ohne gezeichneten Term"
+# The same in a larger window, whose grid shows more rows.
+xdotool windowsize --sync "$window" 900 650
+wait_until_still "$out/converter-larger.png"
+read -r larger gap < <("$grab" "$out/converter-larger.png" "$labels_end")
+echo "Umformer in 900x650: $larger Zeilenbänder, größte Lücke $gap Pixel"
+[ "$larger" -gt "$scrolled" ] || fail "das größere Fenster zeigt nicht mehr Zeilen"
+[ "$gap" -le 40 ] || fail "leere Zeilen im größeren Fenster: $gap Pixel ohne gezeichneten Term"
 
 # 3. "Datei" > "Beispiele" (the first item with the mnemonic B) > the third example, damen4.
 xdotool key alt+d
