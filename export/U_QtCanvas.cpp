@@ -93,17 +93,14 @@ TBrushStyle TQtCanvas::BrushStyle() const {
   return Painter().brush().style() == Qt::NoBrush ? TBrushStyle::Clear : TBrushStyle::Solid;
 }
 
-// The device's area in the painter's own coordinates. A widget is painted into its window's
-// backing store, and the painter's device transform holds the widget's offset in that window:
-// mapping the widget's size back through it would cut off as much of its bottom and right as the
-// widget lies below and right of the window's corner. The combined transform leaves that offset
-// out. (On a device of a higher pixel ratio the area comes out larger than it is, which only draws
-// a little more than needed.)
 TRect TQtCanvas::VisibleRect() const {
   const QPainter& painter = Painter();
   const QPaintDevice* device = painter.device();
-  QRectF visible = painter.combinedTransform().inverted().mapRect(
-      QRectF(0, 0, device->width(), device->height()));
+  // The painter's own transform, not the device transform: a widget paints into its window's
+  // backing store, and the device transform adds the widget's place in the window, which would
+  // count the widget's bottom and right parts as hidden (a grid's lower rows never drawn).
+  QRectF visible =
+      painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
   if (painter.hasClipping()) {
     visible &= painter.clipBoundingRect();
   }
