@@ -23,10 +23,11 @@ void WriteValue(const char* Label, const std::string& Value) {
   std::cout << Label << '\t' << Value << '\n';
 }
 
+// Names are escaped like every other field, so a tab in a name cannot pass for a column break.
 void WriteRows(const TSolutionRows& Rows) {
   for (const TSolutionRow& row : Rows) {
     for (std::size_t column = 0; column < row.size(); ++column) {
-      std::cout << (column > 0 ? "\t" : "") << Latin1ToUtf8(row[column]);
+      std::cout << (column > 0 ? "\t" : "") << OutputField(row[column]);
     }
     std::cout << '\n';
   }

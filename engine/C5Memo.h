@@ -7,19 +7,28 @@
 // result of a cross it has seen unchanged instead of reading it again.
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct TC5Memo {
   using TByteSet = std::bitset<256>;
 
-  // The result of one cross: its canonical text, the changes made inside it, its depth, and every
-  // byte its text held when it was read.
+  // The result of one cross: its canonical text, the changes made inside it, its depth, every
+  // byte its text held when it was read, the key of its text, and the sorted keys of every cross
+  // inside that text at whatever depth (itself included). In balanced text an occurrence of a
+  // cross is always a whole cross, so a cross whose key is missing there cannot occur in Text;
+  // the outermost space then spares the search for it. A key mixes a hash with the length, and
+  // two texts with one key only cost that search.
   struct TEntry {
     std::string Text;
     int Changes = 0;
     int Depth = 0;
     TByteSet Bytes;
+    std::uint64_t Key = 0;
+    std::shared_ptr<const std::vector<std::uint64_t>> CrossKeys;
   };
 
   // The crosses of the last pass, and those of the pass running; only the last pass's are kept, so

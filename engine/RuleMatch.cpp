@@ -182,6 +182,91 @@ bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartC
   return allFound;
 }
 
+// The top-level sub-terms of a text one after the other, cut as ForEachSubTerm cuts them, each
+// with its depth as C5 measures it.
+class TSubTermCursor {
+public:
+  struct TSubTerm {
+    std::string_view Text;
+    int Depth = 0;
+  };
+
+  TSubTermCursor(std::string_view Text, char StartCross, char EndCross)
+      : FText(Text), FStartCross(StartCross), FEndCross(EndCross) {}
+
+  std::optional<TSubTerm> Next() {
+    if (FPosition == FText.size()) {
+      return std::nullopt;
+    }
+    const std::size_t start = FPosition;
+    const bool cross = IsOpening(FText[start], FStartCross, FEndCross);
+    long level = 0;
+    long deepest = 0;
+    while (FPosition < FText.size()) {
+      const char c = FText[FPosition++];
+      if (IsOpening(c, FStartCross, FEndCross)) {
+        deepest = std::max(deepest, ++level);
+      } else if (IsClosing(c, FStartCross, FEndCross)) {
+        --level;
+      }
+      if (level == 0) {
+        break;
+      }
+    }
+    return TSubTerm{FText.substr(start, FPosition - start), cross ? static_cast<int>(deepest) : 0};
+  }
+
+private:
+  std::string_view FText;
+  char FStartCross;
+  char FEndCross;
+  std::size_t FPosition = 0;
+};
+
+// Negative when A comes first in C5's order of a space: deeper first, then byte-wise ascending.
+int CanonicalOrder(const TSubTermCursor::TSubTerm& A, const TSubTermCursor::TSubTerm& B) {
+  if (A.Depth != B.Depth) {
+    return A.Depth > B.Depth ? -1 : 1;
+  }
+  return A.Text.compare(B.Text);
+}
+
+enum class TOrderedSubtraction { Missing, AllFound, ValueUnordered };
+
+// SubtractSubTerms that stops at the first missing sub-term, for a Text whose sub-terms stand in
+// C5's order without repeats, as every space of a term that C5 left unchanged does. When Value's
+// sub-terms are in that order too, one merge of the two lists finds them all or shows the first
+// one missing, mostly after a few sub-terms, without a set of Text's sub-terms. Value's order is
+// checked on the way; ValueUnordered leaves the question to SubtractSubTerms.
+TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view Text,
+                                        char StartCross, char EndCross, std::string& Rest) {
+  TSubTermCursor values(Value, StartCross, EndCross);
+  TSubTermCursor texts(Text, StartCross, EndCross);
+  std::optional<TSubTermCursor::TSubTerm> previous;
+  std::optional<TSubTermCursor::TSubTerm> text = texts.Next();
+  std::string rest;
+  for (auto value = values.Next(); value; value = values.Next()) {
+    if (previous && CanonicalOrder(*previous, *value) >= 0) {
+      return TOrderedSubtraction::ValueUnordered;
+    }
+    int order = 1;
+    while (text && (order = CanonicalOrder(*text, *value)) < 0) {
+      rest += text->Text;
+      text = texts.Next();
+    }
+    if (!text || order > 0) {
+      return TOrderedSubtraction::Missing;
+    }
+    text = texts.Next();
+    previous = value;
+  }
+  for (; text; text = texts.Next()) {
+    rest += text->Text;
+  }
+  Rest = std::move(rest);
+  return TOrderedSubtraction::AllFound;
+}
+
 std::string IntersectSubTerms(std::string_view A, std::string_view B, char StartCross,
                               char EndCross) {
   const std::vector<std::string_view> termsOfA = SubTermsOf(A, StartCross, EndCross);
@@ -337,8 +422,11 @@ private:
 // always holds the replacements made so far.
 class TTermGapBuffer {
 public:
-  TTermGapBuffer(std::string& Term, char StartCross, char EndCross, TWorkMeter& Work)
-      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross), FWork(Work) {}
+  // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order.
+  TTermGapBuffer(std::string& Term, char StartCross, char EndCross, bool Canonical,
+                 TWorkMeter& Work)
+      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
+        FCanonicalFrom(Canonical ? 0 : std::string::npos), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;
   TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
@@ -354,6 +442,10 @@ public:
     }
     return FSpaces.Id(FRestStart + Position);
   }
+  // Whether the rest from Position on is still the canonical text the scan started with; a run of
+  // whole sub-terms there is then in C5's order.
+  bool InCanonicalOrder(std::size_t Position) const { return Position >= FCanonicalFrom; }
+
   std::size_t SpaceEnd(std::size_t Position) {
     return std::min(SpaceId(Position), FTerm.size()) - FRestStart;
   }
@@ -366,6 +458,9 @@ public:
     }
     FDoneLength += Count;
     FRestStart += Count;
+    if (FCanonicalFrom != std::string::npos) {
+      FCanonicalFrom -= std::min(FCanonicalFrom, Count);
+    }
   }
 
   // Puts Text in place of the first MatchLength characters of the rest.
@@ -379,6 +474,9 @@ public:
       FTerm.insert(FDoneLength, widen, ' ');
       FRestStart += widen;
       FSpaces = TSpaceIndex();
+    }
+    if (FCanonicalFrom != std::string::npos) {
+      FCanonicalFrom = Text.size() + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));
     }
     const std::size_t matchEnd = FRestStart + MatchLength;
     FRestStart = matchEnd - Text.size();
@@ -396,6 +494,9 @@ private:
   char FEndCross;
   std::size_t FDoneLength = 0;
   std::size_t FRestStart = 0;
+  // Where the text that no replacement touched begins in the rest; npos when the term did not
+  // start canonical.
+  std::size_t FCanonicalFrom;
   TSpaceIndex FSpaces;
   TWorkMeter& FWork;
 };
@@ -468,6 +569,7 @@ public:
       variable.Bound = false;
     }
     FPartTexts.assign(FParts.size(), std::string_view());
+    FPartInOrder.assign(FParts.size(), false);
   }
 
   // After a replacement the text of the rest is new, so what was learnt about it no longer holds.
@@ -487,6 +589,7 @@ private:
         return false;
       }
       FPartTexts[k] = Term.Rest().substr(start, end - start);
+      FPartInOrder[k] = Term.InCanonicalOrder(start);
       start = end + FParts[k].Follow.size();
     }
     MatchLength = start;
@@ -590,7 +693,7 @@ private:
       }
       std::string rest;
       FWork.Add(variable.Value.size() + FPartTexts[K].size());
-      if (!SubtractSubTerms(variable.Value, FPartTexts[K], FStartCross, FEndCross, true, rest)) {
+      if (!SubtractBoundValue(variable.Value, K, rest)) {
         return false;
       }
       part.Matched = std::move(rest);
@@ -599,6 +702,21 @@ private:
     part.Letters.resize(freeCount);
     part.VariableIndex.resize(freeCount);
     return !part.Letters.empty() || FPartTexts[K].empty();
+  }
+
+  // Takes Value's sub-terms out of part K's text into Rest; false when one of them is missing.
+  bool SubtractBoundValue(const std::string& Value, std::size_t K, std::string& Rest) {
+    if (Value.size() > FPartTexts[K].size()) {
+      return false;
+    }
+    if (FPartInOrder[K]) {
+      const TOrderedSubtraction result =
+          SubtractFromOrdered(Value, FPartTexts[K], FStartCross, FEndCross, Rest);
+      if (result != TOrderedSubtraction::ValueUnordered) {
+        return result == TOrderedSubtraction::AllFound;
+      }
+    }
+    return SubtractSubTerms(Value, FPartTexts[K], FStartCross, FEndCross, true, Rest);
   }
 
   bool BindSharedVariables() {
@@ -644,6 +762,9 @@ private:
   char FEndCross;
   std::vector<TPatternPart> FParts;
   std::vector<std::string_view> FPartTexts;
+  // Whether each part's text is a run of sub-terms of a space in C5's order: it lies in text that
+  // C5 left unchanged. Taking sub-terms out keeps the order of the rest.
+  std::vector<bool> FPartInOrder;
   std::vector<TVariable> FVariables;
   std::vector<std::size_t> FOpenParts;
   std::vector<std::size_t> FStillOpen;
@@ -665,8 +786,8 @@ public:
       : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross),
         FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work) {}
 
-  int Run(std::string& Term) {
-    TTermGapBuffer buffer(Term, FStartCross, FEndCross, FWork);
+  int Run(std::string& Term, bool Canonical) {
+    TTermGapBuffer buffer(Term, FStartCross, FEndCross, Canonical, FWork);
     int count = 0;
     std::size_t matchLength = 0;
     std::string built;
@@ -761,11 +882,11 @@ TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char
 }
 
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
-                      const TTransformOptions& Options, TWorkMeter& Work) {
+                      bool Canonical, const TTransformOptions& Options, TWorkMeter& Work) {
   if (!MayMatch(Term, Rule)) {
     return 0;
   }
-  return TRuleScan(Rule, StartCross, EndCross, Options, Work).Run(Term);
+  return TRuleScan(Rule, StartCross, EndCross, Options, Work).Run(Term, Canonical);
 }
 
 int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
@@ -781,7 +902,7 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
     return 0;
   }
   TWorkMeter work(Options.Limits.MaxWork);
-  return ApplyPreparedRule(Term, *prepared, StartCross, EndCross, Options, work);
+  return ApplyPreparedRule(Term, *prepared, StartCross, EndCross, false, Options, work);
 }
 
 void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,

@@ -57,6 +57,7 @@ struct TPreparedRuleSet {
 TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross);
 
 // Applies Rule wherever it matches Term, as ApplyRule does; Work counts what the scan reads and
-// writes.
+// writes. Canonical tells that C5 left Term unchanged, so that its spaces are in C5's order,
+// which spares work where the rule takes a bound value's sub-terms out of a part.
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
-                      const TTransformOptions& Options, TWorkMeter& Work);
+                      bool Canonical, const TTransformOptions& Options, TWorkMeter& Work);

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,8 @@ struct TChunk {
   // Every byte the sub-term held when it was read. Removals only ever take bytes away, so this
   // stays a safe test of whether a sibling could occur inside at all.
   TByteSet Bytes;
+  // For a cross of the outermost space, what the memo knows of its text; null for any other.
+  const TC5Memo::TEntry* Entry = nullptr;
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
@@ -52,6 +56,24 @@ TByteSet ByteSetOf(std::string_view Text) {
   for (char c : Text)
     bytes.set(static_cast<unsigned char>(c));
   return bytes;
+}
+
+// Keys of texts for the memo: a polynomial hash of the bytes, mixed with the length.
+constexpr std::uint64_t HashBase = 0x100000001B3ull;
+
+std::uint64_t HashStep(std::uint64_t Hash, char C) {
+  return Hash * HashBase + static_cast<unsigned char>(C) + 1;
+}
+
+std::uint64_t KeyOf(std::uint64_t Hash, std::size_t Length) {
+  return Hash ^ (Length * 0x9E3779B97F4A7C15ull);
+}
+
+std::uint64_t TextKey(std::string_view Text) {
+  std::uint64_t hash = 0;
+  for (char c : Text)
+    hash = HashStep(hash, c);
+  return KeyOf(hash, Text.size());
 }
 
 class TCanonicalPass {
@@ -206,8 +228,8 @@ private:
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
     root.Changes += entry.Changes;
-    AddChunk(root, TChunk{Pos, entry.Text.size(), entry.Depth, entry.Bytes});
-    FMemo->Current.insert_or_assign(std::move(FRootCrossText), entry);
+    AddChunk(root, TChunk{Pos, entry.Text.size(), entry.Depth, entry.Bytes, &entry});
+    FMemo->Current.try_emplace(std::move(FRootCrossText), entry);
     FRootCrossText.clear();
     Pos = end;
     return true;
@@ -239,12 +261,48 @@ private:
     cross.Bytes.set(static_cast<unsigned char>(FEndCross));
     FChunks.resize(frame.FirstChunk);
     if (FFrames.size() == 1 && !FRootCrossText.empty())
-      FMemo->Current.insert_or_assign(
-          std::move(FRootCrossText),
-          TC5Memo::TEntry{std::string(Text(cross)), frame.Changes, cross.Depth, cross.Bytes});
+      cross.Entry = &Remember(cross, frame.Changes);
     TFrame& parent = FFrames.back();
     parent.Changes += frame.Changes;
     AddChunk(parent, cross);
+  }
+
+  // Keeps the result of the outermost cross just read under the text it was read from. The same
+  // text always gives the same result, so a repeat keeps the entry there is.
+  const TC5Memo::TEntry& Remember(const TChunk& Cross, int Changes) {
+    const auto [found, inserted] = FMemo->Current.try_emplace(std::move(FRootCrossText));
+    if (inserted) {
+      const std::string_view text = Text(Cross);
+      found->second = TC5Memo::TEntry{
+          std::string(text), Changes,
+          Cross.Depth,       Cross.Bytes,
+          TextKey(text),     std::make_shared<std::vector<std::uint64_t>>(CrossKeysOf(text))};
+    }
+    return found->second;
+  }
+
+  // The sorted keys of every cross in the balanced Text, at every depth.
+  std::vector<std::uint64_t> CrossKeysOf(std::string_view Text) const {
+    std::vector<std::uint64_t> prefix(Text.size() + 1, 0);
+    std::vector<std::uint64_t> power(Text.size() + 1, 1);
+    for (std::size_t k = 0; k < Text.size(); ++k) {
+      prefix[k + 1] = HashStep(prefix[k], Text[k]);
+      power[k + 1] = power[k] * HashBase;
+    }
+    std::vector<std::size_t> open;
+    std::vector<std::uint64_t> keys;
+    for (std::size_t k = 0; k < Text.size(); ++k) {
+      if (IsStartCross(Text[k])) {
+        open.push_back(k);
+      } else if (IsEndCross(Text[k]) && !open.empty()) {
+        const std::size_t length = k + 1 - open.back();
+        keys.push_back(KeyOf(prefix[k + 1] - prefix[open.back()] * power[length], length));
+        open.pop_back();
+      }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
   }
 
   // A closing character outside every cross starts a chunk that runs until the level is back at
@@ -310,7 +368,8 @@ private:
   // Removes every occurrence of Copy's text from Chunk's text, left to right and without
   // overlaps, compacting the chunk in place.
   void RemoveCopies(TChunk& Chunk, const TChunk& Copy) {
-    if (Copy.Length > Chunk.Length || (Copy.Bytes & ~Chunk.Bytes).any())
+    if (Copy.Length > Chunk.Length || (Copy.Bytes & ~Chunk.Bytes).any() ||
+        !MayHoldCross(Chunk, Copy))
       return;
     const std::string_view copy = Text(Copy);
     const std::string_view text = Text(Chunk);
@@ -332,6 +391,18 @@ private:
     // enclosing spaces a search for a letter that no longer occurs.
     if (copy.size() == 1)
       Chunk.Bytes.reset(static_cast<unsigned char>(copy.front()));
+  }
+
+  // False when the memo shows that the cross Copy cannot occur in Chunk: both are still the texts
+  // their entries were made from, and Copy's key is none of the keys of Chunk's crosses. Once a
+  // removal has changed Chunk in this pass, its keys no longer tell: taking a copy out can join
+  // the text around it into a new copy of a later sibling.
+  static bool MayHoldCross(const TChunk& Chunk, const TChunk& Copy) {
+    if (!Chunk.Entry || !Copy.Entry || Chunk.Length != Chunk.Entry->Text.size() ||
+        Copy.Length != Copy.Entry->Text.size())
+      return true;
+    const std::vector<std::uint64_t>& keys = *Chunk.Entry->CrossKeys;
+    return std::binary_search(keys.begin(), keys.end(), Copy.Entry->Key);
   }
 
   // Lays the chunks out one after the other from Begin on. Chunks already in place stay where

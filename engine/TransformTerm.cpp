@@ -57,14 +57,15 @@ std::string StepLabel(int Changes, const std::string& Label) {
 }
 
 // Tries the rules in file order until one applies; returns its replacements (0 when none did)
-// and its name in Label.
+// and its name in Label. Term is as C5 left it unchanged, and a rule that does not apply leaves
+// it so.
 int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
                    const TTransformOptions& Options, TWorkMeter& Work, std::string& Label) {
   for (const std::optional<TPreparedRule>& rule : Rules.Rules) {
     if (!rule)
       continue;
     const int changes =
-        ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, Options, Work);
+        ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, true, Options, Work);
     if (changes > 0) {
       Label = rule->Name;
       return changes;

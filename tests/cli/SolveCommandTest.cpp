@@ -2,6 +2,10 @@
 #include "CliRunner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,66 @@ TEST_F(SolveCommandTest, ShippedExampleAusflugHasThreeSolutions) {
   EXPECT_EQ(result.Out.substr(result.Out.size() - tail.size()), tail);
 }
 
+// The shipped examples, each offered in the window's "Beispiele" menu.
+std::vector<std::string> ExampleFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(KF_EXAMPLES_DIR)) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The lines after "Anzahl Lösungen:", with the count itself.
+struct TListedSolutions {
+  std::uint64_t Count = 0;
+  std::vector<std::string> Rows;
+};
+
+std::optional<TListedSolutions> ListedSolutions(const std::string& Out) {
+  const std::string label = "Anzahl Lösungen:\t";
+  const std::size_t at = Out.find(label);
+  if (at == std::string::npos) {
+    return std::nullopt;
+  }
+  std::istringstream rest(Out.substr(at + label.size()));
+  TListedSolutions listed;
+  std::string countLine;
+  std::getline(rest, countLine);
+  listed.Count = std::stoull(countLine);
+  for (std::string row; std::getline(rest, row);) {
+    listed.Rows.push_back(row);
+  }
+  return listed;
+}
+
+class ShippedExample : public SolveCommandTest, public testing::WithParamInterface<std::string> {};
+
+// Every example solves with the shipped rules, warns of nothing and lists each of its solutions
+// as a row of names ("Falsch" for one without any); the examples are small, so nothing is cut.
+TEST_P(ShippedExample, SolvesWithTheShippedRules) {
+  WriteFile("shipped.ini", ReadBytes(KF_SHIPPED_RULE_FILE));
+  const TCliResult result = Run({"solve", "--rules", "shipped.ini", KF_EXAMPLES_DIR + GetParam()});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  const std::optional<TListedSolutions> listed = ListedSolutions(result.Out);
+  ASSERT_TRUE(listed) << result.Out;
+  ASSERT_FALSE(listed->Rows.empty()) << result.Out;
+  if (listed->Count == 0) {
+    EXPECT_EQ(listed->Rows, std::vector<std::string>{"Falsch"});
+    return;
+  }
+  EXPECT_EQ(listed->Rows.size(), listed->Count) << result.Out;
+  for (const std::string& row : listed->Rows) {
+    EXPECT_TRUE(row != "" && row != "Wahr" && row != "Falsch") << result.Out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExample, testing::ValuesIn(ExampleFiles()),
+                         [](const testing::TestParamInfo<std::string>& Info) {
+                           return Info.param.substr(0, Info.param.find('.'));
+                         });
+
 // "a" and forty attributes that nothing mentions: the count at once, the rows cut after 10000
 // with a last line about the rest, all of them with --all.
 TEST_F(SolveCommandTest, ManySolutionsAreCutUnlessAllAreAskedFor) {
@@ -113,6 +177,16 @@ TEST_F(SolveCommandTest, ManySolutionsAreCutUnlessAllAreAskedFor) {
   EXPECT_NE(all.Out.find("Anzahl Lösungen:\t16384\n"), std::string::npos);
   EXPECT_EQ(std::count(all.Out.begin(), all.Out.end(), '\n'), 6 + 16384);
   EXPECT_TRUE(all.Out.ends_with("\nN\tO\nN\nO\n\n"));
+}
+
+// A row is tab-separated, so a tab or a backslash in a name is written escaped, as everywhere
+// else in the command's output.
+TEST_F(SolveCommandTest, NamesInRowsAreEscaped) {
+  WriteFile("namen.ini", "[specifications]\n0=a;Rot\tGr\xfcn;\n1=b;A\\B;\n"
+                         "[functions]\n0=x;;\n[conditions]\n0=0; 0;\n1=0; 1;\n");
+  const TCliResult result = Run({"solve", "--rules", "rules.ini", "namen.ini"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_TRUE(result.Out.ends_with("Anzahl Lösungen:\t1\nRot\\tGrün\tA\\\\B\n")) << result.Out;
 }
 
 TEST_F(SolveCommandTest, WarningsGoToStandardError) {

@@ -168,6 +168,38 @@ INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
                            return std::string(Info.param.Name);
                          });
 
+// Where a scan meets text that its own replacement just wrote, the shortcuts the matcher takes on
+// a term that C5 left unchanged must no longer be taken: a space written by a replacement need not
+// be in C5's order, whether it is the text a bound value is taken out of (W) or the value itself
+// (V). Random rules rarely build such a case, so these are picked by hand.
+struct TWrittenTextCase {
+  const char* Name;
+  TPattern Rule;
+  const char* Term;
+};
+
+void PrintTo(const TWrittenTextCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class TransformReferenceOnWrittenText : public testing::TestWithParam<TWrittenTextCase> {};
+
+TEST_P(TransformReferenceOnWrittenText, EveryStepAgreesWithThePlainEngine) {
+  TPatterns patterns;
+  patterns.Rules.push_back(GetParam().Rule);
+  ExpectSameRun(GetParam().Term, '[', ']', patterns, SmallLimits());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransformReferenceOnWrittenText,
+    testing::Values(TWrittenTextCase{"ValueOutOfOrder", {"V", "[a][ab]", "[ba]"}, "[x][xy][xyz]"},
+                    TWrittenTextCase{"TextOutOfOrder", {"W", "[a][ab]c", "[a][ca]b"}, "[x][xy]z"},
+                    TWrittenTextCase{
+                        "TextOutOfOrderInside", {"W", "[a][ab]c", "[a][ca]b"}, "[[x][xy]z][w]"}),
+    [](const testing::TestParamInfo<TWrittenTextCase>& Info) {
+      return std::string(Info.param.Name);
+    });
+
 // The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
 // branch by branch until the solutions are left. These runs are long, with many C5 steps between
 // the rules, which is where an engine that keeps work between cycles could go wrong.

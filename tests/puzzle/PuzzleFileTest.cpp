@@ -70,12 +70,12 @@ const std::vector<std::string> ExampleLines = {
 TEST_F(PuzzleFile, ExampleIsWrittenLineForLine) {
   SavePuzzleFile(Dir.File("neu.ini"), ExamplePuzzle());
   EXPECT_EQ(FileLines(Dir.File("neu.ini")), ExampleLines);
-  EXPECT_EQ(ReadBytes(Dir.File("neu.ini")), ReadBytes(KF_EXAMPLES_DIR "sample.ini"));
+  EXPECT_EQ(ReadBytes(Dir.File("neu.ini")), ReadBytes(KF_FORMAT_EXAMPLE));
 }
 
-TEST_F(PuzzleFile, ShippedSampleIsTheExample) {
-  EXPECT_EQ(FileLines(KF_EXAMPLES_DIR "sample.ini"), ExampleLines);
-  const TPuzzleFileContent content = LoadPuzzleFile(KF_EXAMPLES_DIR "sample.ini", InitialPuzzle());
+TEST_F(PuzzleFile, FormatExampleFileIsTheExample) {
+  EXPECT_EQ(FileLines(KF_FORMAT_EXAMPLE), ExampleLines);
+  const TPuzzleFileContent content = LoadPuzzleFile(KF_FORMAT_EXAMPLE, InitialPuzzle());
   ExpectSamePuzzle(content.Puzzle, ExamplePuzzle());
   EXPECT_EQ(content.SkippedEntries, 0);
 }

@@ -203,18 +203,11 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Example puzzles
 
-// The example files whose puzzle term can be built; the file-format sample leaves a placeholder
-// unbound on purpose.
-std::vector<std::string> SolvableExampleFiles() {
+// Every shipped example: each is offered in the window's menu, so each must solve.
+std::vector<std::string> ExampleFiles() {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(KF_EXAMPLES_DIR)) {
-    const std::string name = entry.path().filename().string();
-    try {
-      BuildPuzzleTerm(LoadPuzzleFile(entry.path().string(), InitialPuzzle()).Puzzle);
-      files.push_back(name);
-    } catch (const std::exception&) {
-      continue;
-    }
+    files.push_back(entry.path().filename().string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -229,7 +222,7 @@ TEST_P(ExampleSolve, AgreesWithEnumeration) {
   EXPECT_TRUE(TSolveCheck(puzzle, rules).Matches(kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleSolve, testing::ValuesIn(SolvableExampleFiles()),
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSolve, testing::ValuesIn(ExampleFiles()),
                          [](const testing::TestParamInfo<std::string>& Info) {
                            return Info.param.substr(0, Info.param.find('.'));
                          });
@@ -332,8 +325,8 @@ TEST(ExampleSolve, FortyFreeAttributesAreCountedAndCut) {
   EXPECT_EQ(table.back(), TSolutionRow{"... und 1099511617776 weitere L\xF6sungen"});
 }
 
-TEST(ExampleSolve, TheShippedExamplesCanBeBuilt) {
-  const std::vector<std::string> files = SolvableExampleFiles();
+TEST(ExampleSolve, TheShippedExamplesAreAllListed) {
+  const std::vector<std::string> files = ExampleFiles();
   for (const char* file : {"ausflug.ini", "damen3.ini", "damen4.ini", "damen5.ini", "eis.ini",
                            "kuchen.ini", "logik.ini"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << file;

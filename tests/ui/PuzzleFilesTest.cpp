@@ -74,7 +74,7 @@ private slots:
   void cleanup() { F.Stop(); }
 
   void TheSamplePuzzleLoads() {
-    const QString sample = QFINDTESTDATA("../../examples/sample.ini");
+    const QString sample = QFINDTESTDATA("../fixtures/format-example.ini");
     QVERIFY(!sample.isEmpty());
     Form().L_Loesungen->setText("5");
     Answer(sample);
