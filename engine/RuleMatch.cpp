@@ -849,15 +849,33 @@ private:
   long FStepsSincePoll = 0;
 };
 
-// A term that lacks one of the texts every match holds cannot match; finding that out costs one
-// quick search per text instead of a scan.
-bool MayMatch(const std::string& Term, const TPreparedRule& Rule) {
-  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [&Term](const std::string& Text) {
-    return Term.find(Text) != std::string::npos;
-  });
+} // namespace
+
+TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
+  std::unordered_set<std::string_view> runs;
+  std::size_t position = 0;
+  while (position < Term.size()) {
+    if (!IsCross(Term[position], StartCross, EndCross)) {
+      ++position;
+      continue;
+    }
+    const std::size_t start = position;
+    while (position < Term.size() && IsCross(Term[position], StartCross, EndCross)) {
+      ++position;
+    }
+    if (runs.insert(Term.substr(start, position - start)).second) {
+      FRuns.emplace_back(Term.substr(start, position - start));
+    }
+  }
 }
 
-} // namespace
+bool TCrossRuns::MayMatch(const TPreparedRule& Rule) const {
+  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [this](const std::string& Text) {
+    return Text.empty() || std::any_of(FRuns.begin(), FRuns.end(), [&Text](const std::string& Run) {
+             return Run.find(Text) != std::string::npos;
+           });
+  });
+}
 
 void TWorkMeter::Check() const {
   if (FUsed > FLimit) {
@@ -883,9 +901,6 @@ TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char
 
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work) {
-  if (!MayMatch(Term, Rule)) {
-    return 0;
-  }
   return TRuleScan(Rule, StartCross, EndCross, Options, Work).Run(Term, Canonical);
 }
 
@@ -898,7 +913,7 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
     return 0;
   }
   const std::optional<TPreparedRule> prepared = PrepareRule(*rule, Patterns, StartCross, EndCross);
-  if (!prepared) {
+  if (!prepared || !TCrossRuns(Term, StartCross, EndCross).MayMatch(*prepared)) {
     return 0;
   }
   TWorkMeter work(Options.Limits.MaxWork);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Counts the characters a transformation reads and writes (C5's passes, the rule scans, the
@@ -56,7 +57,22 @@ struct TPreparedRuleSet {
 
 TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross);
 
-// Applies Rule wherever it matches Term, as ApplyRule does; Work counts what the scan reads and
+// The distinct runs of cross characters in a term, each as long as it stands. The texts every
+// match of a rule holds literally (the prefix and the follow texts) are made of cross characters,
+// so each lies within one of these runs, or the rule cannot match. A term has few distinct runs,
+// and all the rules tried on one term ask the same runs instead of searching the term each.
+class TCrossRuns {
+public:
+  TCrossRuns(std::string_view Term, char StartCross, char EndCross);
+  // False when Rule cannot match the term: one of its literal texts lies in no run.
+  bool MayMatch(const TPreparedRule& Rule) const;
+
+private:
+  std::vector<std::string> FRuns;
+};
+
+// Applies Rule wherever it matches Term, as ApplyRule does (a rule the term's cross runs rule out
+// is best not scanned at all); Work counts what the scan reads and
 // writes. Canonical tells that C5 left Term unchanged, so that its spaces are in C5's order,
 // which spares work where the rule takes a bound value's sub-terms out of a part.
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,

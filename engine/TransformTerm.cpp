@@ -61,8 +61,9 @@ std::string StepLabel(int Changes, const std::string& Label) {
 // it so.
 int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
                    const TTransformOptions& Options, TWorkMeter& Work, std::string& Label) {
+  const TCrossRuns runs(Term, Rules.StartCross, Rules.EndCross);
   for (const std::optional<TPreparedRule>& rule : Rules.Rules) {
-    if (!rule)
+    if (!rule || !runs.MayMatch(*rule))
       continue;
     const int changes =
         ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, true, Options, Work);
