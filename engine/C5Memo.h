@@ -29,7 +29,7 @@ struct TC5Memo {
     TByteSet Bytes;
     std::uint64_t Key = 0;
     std::shared_ptr<const std::vector<std::uint64_t>> CrossKeys;
-    // The length of the longest cross inside Text (not Text itself): a longer cross cannot occur.
+    // The length of the longest cross inside Text, not counting Text itself.
     std::size_t LongestInnerCross = 0;
   };
 

@@ -407,7 +407,9 @@ private:
     if (!Chunk.Entry || !Copy.Entry || Chunk.Length != Chunk.Entry->Text.size() ||
         Copy.Length != Copy.Entry->Text.size())
       return true;
-    if (Copy.Length > Chunk.Entry->LongestInnerCross)
+    // Removals inside a cross do not lower its depth as read, so a shallower sibling can still be
+    // the whole of Chunk's text.
+    if (Copy.Length < Chunk.Length && Copy.Length > Chunk.Entry->LongestInnerCross)
       return false;
     const std::vector<std::uint64_t>& keys = *Chunk.Entry->CrossKeys;
     return std::binary_search(keys.begin(), keys.end(), Copy.Entry->Key);

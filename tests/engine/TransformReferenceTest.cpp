@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(Info.param.Name);
     });
 
+// C5 spares searches in the outermost space by what it remembers of each branch's crosses. These
+// runs need C5 alone: a removal that joins the text around it into a new copy of a later sibling,
+// and a sibling that equals what removals inside a deeper branch left of it.
+class TransformReferenceOnOutermostSpace : public testing::TestWithParam<const char*> {};
+
+TEST_P(TransformReferenceOnOutermostSpace, EveryStepAgreesWithThePlainEngine) {
+  ExpectSameRun(GetParam(), '[', ']', TPatterns(), SmallLimits());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TransformReferenceOnOutermostSpace,
+                         testing::Values("[[[x]y]z][x][y]abcdefghijklm",
+                                         "[z[]][[x[z]]xz]x[[xx]xx]z[x[]]y[[]][[]];x=[y]"));
+
 // The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
 // branch by branch until the solutions are left. These runs are long, with many C5 steps between
 // the rules, which is where an engine that keeps work between cycles could go wrong.
