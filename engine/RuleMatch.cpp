@@ -825,7 +825,10 @@ public:
       FWork.Check();
       const std::string_view rest = buffer.Rest();
       if (!StartsWith(rest, 0, FRule.Prefix)) {
-        Advance(buffer, std::min(rest.size(), std::max<std::size_t>(rest.find(FRule.Prefix), 1)));
+        if (FPrefixAhead == std::string::npos) {
+          FPrefixAhead = std::min(rest.find(FRule.Prefix), rest.size());
+        }
+        Advance(buffer, std::max<std::size_t>(FPrefixAhead, 1));
         continue;
       }
       if (!FMatcher.TryMatch(buffer, matchLength, built) ||
@@ -837,6 +840,7 @@ public:
       buffer.ReplaceFront(matchLength, built);
       FMatcher.ForgetFailures();
       FWatching = false;
+      FPrefixAhead = std::string::npos;
       ++count;
       if (FRule.ReplacementLonger) {
         break;
@@ -852,7 +856,7 @@ private:
   // it is remembered as clean once the scan has left it without a replacement.
   void Advance(TTermGapBuffer& Buffer, std::size_t Count) {
     if (!FClean) {
-      Buffer.Advance(Count);
+      MoveOn(Buffer, Count);
       return;
     }
     const std::string_view rest = Buffer.Rest();
@@ -862,7 +866,7 @@ private:
         const std::string_view cross = rest.substr(0, end + 1);
         FWork.AddCopied(cross.size());
         if (FClean->Contains(cross, FRuleIndex)) {
-          Buffer.Advance(cross.size());
+          MoveOn(Buffer, cross.size());
           return;
         }
         FWatched.assign(cross);
@@ -880,7 +884,7 @@ private:
         break;
       }
     }
-    Buffer.Advance(step);
+    MoveOn(Buffer, step);
     if (!FWatching) {
       return;
     }
@@ -890,6 +894,14 @@ private:
     } else {
       FWatchedEnd -= step;
     }
+  }
+
+  // The scan stops at every cross of the outermost space, so the next place of the prefix is kept
+  // rather than searched for again from each of them.
+  void MoveOn(TTermGapBuffer& Buffer, std::size_t Count) {
+    Buffer.Advance(Count);
+    FPrefixAhead = FPrefixAhead != std::string::npos && FPrefixAhead >= Count ? FPrefixAhead - Count
+                                                                              : std::string::npos;
   }
 
   void PollStop() {
@@ -925,6 +937,8 @@ private:
   long FStepsSincePoll = 0;
   TCleanCrosses* FClean;
   std::size_t FRuleIndex;
+  // How far ahead the prefix next occurs (the rest's length when nowhere); npos when not known.
+  std::size_t FPrefixAhead = std::string::npos;
   // The level of the scan's position: 0 in the outermost space.
   long FLevel = 0;
   // The cross of the outermost space the scan is going through, while no replacement changed it,
