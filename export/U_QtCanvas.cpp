@@ -96,8 +96,11 @@ TBrushStyle TQtCanvas::BrushStyle() const {
 TRect TQtCanvas::VisibleRect() const {
   const QPainter& painter = Painter();
   const QPaintDevice* device = painter.device();
+  // The painter's own transform, not the device transform: a widget paints into its window's
+  // backing store, and the device transform adds the widget's place in the window, which would
+  // count the widget's bottom and right parts as hidden (a grid's lower rows never drawn).
   QRectF visible =
-      painter.deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+      painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
   if (painter.hasClipping()) {
     visible &= painter.clipBoundingRect();
   }

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -52,6 +55,23 @@ bool HasBlackIn(const QImage& Picture, const QRect& Area) {
   }
   return false;
 }
+
+// A widget that asks its canvas, while it paints, which part of it can be seen.
+class TVisibleRectProbe : public QWidget {
+public:
+  using QWidget::QWidget;
+
+  std::optional<TRect> Seen;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    TQtCanvas canvas(TestFont());
+    canvas.Begin(painter);
+    Seen = canvas.VisibleRect();
+    canvas.End();
+  }
+};
 
 } // namespace
 
@@ -165,6 +185,23 @@ private slots:
     QCOMPARE((QList<int>{clipped.Left, clipped.Top, clipped.Right, clipped.Bottom}),
              (QList<int>{10, 20, 40, 25}));
     canvas.End();
+  }
+
+  // A widget is painted into its window's backing store at its place in the window; its visible
+  // area is still all of it, not its size shifted up and left by that place.
+  void AWidgetLowInItsWindowSeesAllOfItself() {
+    QWidget window;
+    window.resize(300, 200);
+    TVisibleRectProbe probe(&window);
+    probe.setGeometry(40, 70, 200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    probe.Seen.reset();
+    probe.update();
+    QTRY_VERIFY(probe.Seen.has_value());
+    const TRect seen = *probe.Seen;
+    QCOMPARE((QList<int>{seen.Left, seen.Top, seen.Right, seen.Bottom}),
+             (QList<int>{0, 0, 200, 100}));
   }
 
   void ClippedDrawingMatchesTheFullDrawingInside() {

@@ -1,7 +1,8 @@
 # Shared by the tests that run the real window on a virtual X screen of its own. Sourcing it makes
 # a work folder that goes away at the end; start_virtual_screen starts Xvfb on a free display,
-# points DISPLAY at it and puts an empty rule file into the work folder, so the build's own rule
-# file stays untouched. Processes handed to stop_at_exit are stopped at the end, last first.
+# points DISPLAY at it, keeps the programs' settings and runtime files in the work folder and
+# puts an empty rule file there, so the build's own rule file and the user's settings stay
+# untouched. Processes handed to stop_at_exit are stopped at the end, last first.
 work=$(mktemp -d)
 processes_to_stop=()
 
@@ -29,5 +30,8 @@ start_virtual_screen() {
   [ -s "$work/display" ] || { echo "Xvfb startet nicht"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  # What the window remembers (size, recent files) and its runtime files stay in the work folder.
+  export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n' >"$work/kreuzform.ini"
 }
