@@ -29,6 +29,8 @@ struct TC5Memo {
     TByteSet Bytes;
     std::uint64_t Key = 0;
     std::shared_ptr<const std::vector<std::uint64_t>> CrossKeys;
+    // The length of the longest cross inside Text, not counting Text itself.
+    std::size_t LongestInnerCross = 0;
   };
 
   // The crosses of the last pass, and those of the pass running; only the last pass's are kept, so

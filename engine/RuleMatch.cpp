@@ -340,6 +340,30 @@ std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns,
   return result;
 }
 
+// Whether every attempt of the pattern that starts inside a cross reads only the cross's text: the
+// running level of the pattern's cross characters (a part leaves it as it is) has not dropped
+// below the level it started at before any further character or part is read. At the lowest
+// start inside a cross the level is one, so the last character may still close the cross, as
+// C1's does.
+bool StaysInsideCross(const TPreparedRule& Rule, char StartCross) {
+  long level = 0;
+  const auto readCrossCharacters = [&level, StartCross](const std::string& Text) {
+    for (const char c : Text) {
+      if (level < 0) {
+        return false;
+      }
+      level += c == StartCross ? 1 : -1;
+    }
+    return true;
+  };
+  if (!readCrossCharacters(Rule.Prefix)) {
+    return false;
+  }
+  return std::all_of(Rule.Parts.begin(), Rule.Parts.end(), [&](const TPatternPart& Part) {
+    return level >= 0 && readCrossCharacters(Part.Follow);
+  });
+}
+
 // Empty when the replacement names a letter that is no variable of the pattern: then every match
 // fails, so the rule can never apply.
 std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
@@ -350,6 +374,7 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
   prepared.Replacement = TranslateCrosses(Rule.Replacement, Patterns, StartCross, EndCross);
   prepared.ReplacementLonger = pattern.size() < prepared.Replacement.size();
   DecomposePattern(pattern, StartCross, EndCross, prepared);
+  prepared.SkipsCleanCrosses = !prepared.Parts.empty() && StaysInsideCross(prepared, StartCross);
   prepared.Literals.push_back(prepared.Prefix);
   for (const TPatternPart& part : prepared.Parts) {
     prepared.Literals.push_back(part.Follow);
@@ -781,10 +806,14 @@ std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
 // The scan of one ApplyRule call with its limits.
 class TRuleScan {
 public:
+  // Clean, when given, is what the transformation's scans learnt, and RuleIndex this rule's place.
   TRuleScan(const TPreparedRule& Rule, char StartCross, char EndCross,
-            const TTransformOptions& Options, TWorkMeter& Work)
+            const TTransformOptions& Options, TWorkMeter& Work, TCleanCrosses* Clean,
+            std::size_t RuleIndex)
       : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross),
-        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work) {}
+        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work),
+        FClean(Rule.SkipsCleanCrosses && RuleIndex < TCleanCrosses::MaxRules ? Clean : nullptr),
+        FRuleIndex(RuleIndex) {}
 
   int Run(std::string& Term, bool Canonical) {
     TTermGapBuffer buffer(Term, FStartCross, FEndCross, Canonical, FWork);
@@ -796,17 +825,22 @@ public:
       FWork.Check();
       const std::string_view rest = buffer.Rest();
       if (!StartsWith(rest, 0, FRule.Prefix)) {
-        buffer.Advance(std::min(rest.size(), std::max<std::size_t>(rest.find(FRule.Prefix), 1)));
+        if (FPrefixAhead == std::string::npos) {
+          FPrefixAhead = std::min(rest.find(FRule.Prefix), rest.size());
+        }
+        Advance(buffer, std::max<std::size_t>(FPrefixAhead, 1));
         continue;
       }
       if (!FMatcher.TryMatch(buffer, matchLength, built) ||
           SameText(rest.substr(0, matchLength), built)) {
-        buffer.Advance(1);
+        Advance(buffer, 1);
         continue;
       }
       CheckLimits(count, buffer.Length() - matchLength + built.size());
       buffer.ReplaceFront(matchLength, built);
       FMatcher.ForgetFailures();
+      FWatching = false;
+      FPrefixAhead = std::string::npos;
       ++count;
       if (FRule.ReplacementLonger) {
         break;
@@ -816,6 +850,60 @@ public:
   }
 
 private:
+  // Moves the scan Count positions on. With a memo of clean crosses, the scan keeps the level of
+  // the position it is at and stops at every opening character in the outermost space: past a
+  // cross known to be clean it moves at once, and a cross it has to go through is watched, so that
+  // it is remembered as clean once the scan has left it without a replacement.
+  void Advance(TTermGapBuffer& Buffer, std::size_t Count) {
+    if (!FClean) {
+      MoveOn(Buffer, Count);
+      return;
+    }
+    const std::string_view rest = Buffer.Rest();
+    if (FLevel == 0 && IsOpening(rest.front(), FStartCross, FEndCross)) {
+      const std::size_t end = Buffer.SpaceEnd(1);
+      if (end < rest.size()) {
+        const std::string_view cross = rest.substr(0, end + 1);
+        FWork.AddCopied(cross.size());
+        if (FClean->Contains(cross, FRuleIndex)) {
+          MoveOn(Buffer, cross.size());
+          return;
+        }
+        FWatched.assign(cross);
+        FWatchedEnd = end;
+        FWatching = true;
+      }
+    }
+    std::size_t step = 0;
+    while (step < Count) {
+      const char c = rest[step++];
+      FLevel += IsOpening(c, FStartCross, FEndCross)   ? 1
+                : IsClosing(c, FStartCross, FEndCross) ? -1
+                                                       : 0;
+      if (FLevel == 0 && step < Count && IsOpening(rest[step], FStartCross, FEndCross)) {
+        break;
+      }
+    }
+    MoveOn(Buffer, step);
+    if (!FWatching) {
+      return;
+    }
+    if (FWatchedEnd < step) {
+      FClean->Insert(FWatched, FRuleIndex);
+      FWatching = false;
+    } else {
+      FWatchedEnd -= step;
+    }
+  }
+
+  // The scan stops at every cross of the outermost space, so the next place of the prefix is kept
+  // rather than searched for again from each of them.
+  void MoveOn(TTermGapBuffer& Buffer, std::size_t Count) {
+    Buffer.Advance(Count);
+    FPrefixAhead = FPrefixAhead != std::string::npos && FPrefixAhead >= Count ? FPrefixAhead - Count
+                                                                              : std::string::npos;
+  }
+
   void PollStop() {
     if (++FStepsSincePoll < StopPollInterval) {
       return;
@@ -847,17 +935,46 @@ private:
   const TTransformOptions& FOptions;
   TWorkMeter& FWork;
   long FStepsSincePoll = 0;
+  TCleanCrosses* FClean;
+  std::size_t FRuleIndex;
+  // How far ahead the prefix next occurs (the rest's length when nowhere); npos when not known.
+  std::size_t FPrefixAhead = std::string::npos;
+  // The level of the scan's position: 0 in the outermost space.
+  long FLevel = 0;
+  // The cross of the outermost space the scan is going through, while no replacement changed it,
+  // and the position of its closing character in the rest.
+  bool FWatching = false;
+  std::string FWatched;
+  std::size_t FWatchedEnd = 0;
 };
 
-// A term that lacks one of the texts every match holds cannot match; finding that out costs one
-// quick search per text instead of a scan.
-bool MayMatch(const std::string& Term, const TPreparedRule& Rule) {
-  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [&Term](const std::string& Text) {
-    return Term.find(Text) != std::string::npos;
-  });
+} // namespace
+
+TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
+  std::unordered_set<std::string_view> runs;
+  std::size_t position = 0;
+  while (position < Term.size()) {
+    if (!IsCross(Term[position], StartCross, EndCross)) {
+      ++position;
+      continue;
+    }
+    const std::size_t start = position;
+    while (position < Term.size() && IsCross(Term[position], StartCross, EndCross)) {
+      ++position;
+    }
+    if (runs.insert(Term.substr(start, position - start)).second) {
+      FRuns.emplace_back(Term.substr(start, position - start));
+    }
+  }
 }
 
-} // namespace
+bool TCrossRuns::MayMatch(const TPreparedRule& Rule) const {
+  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [this](const std::string& Text) {
+    return Text.empty() || std::any_of(FRuns.begin(), FRuns.end(), [&Text](const std::string& Run) {
+             return Run.find(Text) != std::string::npos;
+           });
+  });
+}
 
 void TWorkMeter::Check() const {
   if (FUsed > FLimit) {
@@ -882,11 +999,40 @@ TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char
 }
 
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
-                      bool Canonical, const TTransformOptions& Options, TWorkMeter& Work) {
-  if (!MayMatch(Term, Rule)) {
-    return 0;
+                      bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
+                      TCleanCrosses* Clean, std::size_t RuleIndex) {
+  return TRuleScan(Rule, StartCross, EndCross, Options, Work, Clean, RuleIndex)
+      .Run(Term, Canonical);
+}
+
+void TCleanCrosses::StartCycle() {
+  std::swap(FPrevious, FCurrent);
+  FCurrent.clear();
+}
+
+bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
+  const std::uint64_t bit = std::uint64_t{1} << Rule;
+  const auto current = FCurrent.find(Cross);
+  if (current != FCurrent.end()) {
+    return (current->second & bit) != 0;
   }
-  return TRuleScan(Rule, StartCross, EndCross, Options, Work).Run(Term, Canonical);
+  const auto previous = FPrevious.find(Cross);
+  if (previous == FPrevious.end()) {
+    return false;
+  }
+  // Met again in this cycle: what is known of it is kept for the next one.
+  FCurrent.emplace(previous->first, previous->second);
+  return (previous->second & bit) != 0;
+}
+
+void TCleanCrosses::Insert(std::string_view Cross, std::size_t Rule) {
+  const auto found = FCurrent.find(Cross);
+  const std::uint64_t bit = std::uint64_t{1} << Rule;
+  if (found != FCurrent.end()) {
+    found->second |= bit;
+  } else {
+    FCurrent.emplace(std::string(Cross), bit);
+  }
 }
 
 int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
@@ -898,7 +1044,7 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
     return 0;
   }
   const std::optional<TPreparedRule> prepared = PrepareRule(*rule, Patterns, StartCross, EndCross);
-  if (!prepared) {
+  if (!prepared || !TCrossRuns(Term, StartCross, EndCross).MayMatch(*prepared)) {
     return 0;
   }
   TWorkMeter work(Options.Limits.MaxWork);

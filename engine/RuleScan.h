@@ -4,8 +4,11 @@
 #include "U_Term.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Counts the characters a transformation reads and writes (C5's passes, the rule scans, the
@@ -43,6 +46,41 @@ struct TPreparedRule {
   // The texts every match holds literally (the prefix and each part's follow text): a term
   // without one of them cannot match, whatever else it holds.
   std::vector<std::string> Literals;
+  // Whether a scan may pass over the crosses in which the rule was found to match nowhere: an
+  // attempt that starts inside a cross reads nothing beyond the cross's closing character (the
+  // pattern never closes more crosses than it opened before it reads on), so whether the rule
+  // matches anywhere inside a cross depends on the cross's text alone. A pattern of cross
+  // characters alone is found by a plain search, quicker than any memo.
+  bool SkipsCleanCrosses = false;
+};
+
+// The crosses of the outermost space in which a rule was found to match nowhere inside (its
+// opening character aside, which stands in the outermost space), by text and rule. Between two
+// cycles a rule changes a few of the many branches of a puzzle; a scan passes over the branches it
+// has seen before instead of trying every position in them again. Only the texts met in the last
+// cycle are kept, so the memo holds about two copies of the term.
+class TCleanCrosses {
+public:
+  // Rules from this index on are not remembered.
+  static constexpr std::size_t MaxRules = 64;
+
+  // Starts a cycle on a new term.
+  void StartCycle();
+  // Whether Rule was found to match nowhere inside Cross.
+  bool Contains(std::string_view Cross, std::size_t Rule);
+  void Insert(std::string_view Cross, std::size_t Rule);
+
+private:
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view Text) const {
+      return std::hash<std::string_view>()(Text);
+    }
+  };
+  using TRuleMasks = std::unordered_map<std::string, std::uint64_t, THash, std::equal_to<>>;
+
+  TRuleMasks FCurrent;
+  TRuleMasks FPrevious;
 };
 
 // The rules of a rule set in file order, each ready for matching. A rule is empty when it can
@@ -56,8 +94,26 @@ struct TPreparedRuleSet {
 
 TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross);
 
-// Applies Rule wherever it matches Term, as ApplyRule does; Work counts what the scan reads and
+// The distinct runs of cross characters in a term, each as long as it stands. The texts every
+// match of a rule holds literally (the prefix and the follow texts) are made of cross characters,
+// so each lies within one of these runs, or the rule cannot match. A term has few distinct runs,
+// and all the rules tried on one term ask the same runs instead of searching the term each.
+class TCrossRuns {
+public:
+  TCrossRuns(std::string_view Term, char StartCross, char EndCross);
+  // False when Rule cannot match the term: one of its literal texts lies in no run.
+  bool MayMatch(const TPreparedRule& Rule) const;
+
+private:
+  std::vector<std::string> FRuns;
+};
+
+// Applies Rule wherever it matches Term, as ApplyRule does (a rule the term's cross runs rule out
+// is best not scanned at all); Work counts what the scan reads and
 // writes. Canonical tells that C5 left Term unchanged, so that its spaces are in C5's order,
 // which spares work where the rule takes a bound value's sub-terms out of a part.
+// Clean, when given, is what the scans of this transformation learnt, and RuleIndex the rule's
+// place in its rule set.
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
-                      bool Canonical, const TTransformOptions& Options, TWorkMeter& Work);
+                      bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
+                      TCleanCrosses* Clean = nullptr, std::size_t RuleIndex = 0);

@@ -272,17 +272,21 @@ private:
   const TC5Memo::TEntry& Remember(const TChunk& Cross, int Changes) {
     const auto [found, inserted] = FMemo->Current.try_emplace(std::move(FRootCrossText));
     if (inserted) {
-      const std::string_view text = Text(Cross);
-      found->second = TC5Memo::TEntry{
-          std::string(text), Changes,
-          Cross.Depth,       Cross.Bytes,
-          TextKey(text),     std::make_shared<std::vector<std::uint64_t>>(CrossKeysOf(text))};
+      TC5Memo::TEntry& entry = found->second;
+      entry.Text = Text(Cross);
+      entry.Changes = Changes;
+      entry.Depth = Cross.Depth;
+      entry.Bytes = Cross.Bytes;
+      entry.Key = TextKey(entry.Text);
+      entry.CrossKeys = std::make_shared<std::vector<std::uint64_t>>(
+          CrossKeysOf(entry.Text, entry.LongestInnerCross));
     }
     return found->second;
   }
 
-  // The sorted keys of every cross in the balanced Text, at every depth.
-  std::vector<std::uint64_t> CrossKeysOf(std::string_view Text) const {
+  // The sorted keys of every cross in the balanced Text, at every depth, and the length of the
+  // longest cross inside it.
+  std::vector<std::uint64_t> CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
     std::vector<std::uint64_t> prefix(Text.size() + 1, 0);
     std::vector<std::uint64_t> power(Text.size() + 1, 1);
     for (std::size_t k = 0; k < Text.size(); ++k) {
@@ -296,6 +300,8 @@ private:
         open.push_back(k);
       } else if (IsEndCross(Text[k]) && !open.empty()) {
         const std::size_t length = k + 1 - open.back();
+        if (length < Text.size())
+          LongestInner = std::max(LongestInner, length);
         keys.push_back(KeyOf(prefix[k + 1] - prefix[open.back()] * power[length], length));
         open.pop_back();
       }
@@ -401,6 +407,10 @@ private:
     if (!Chunk.Entry || !Copy.Entry || Chunk.Length != Chunk.Entry->Text.size() ||
         Copy.Length != Copy.Entry->Text.size())
       return true;
+    // Removals inside a cross do not lower its depth as read, so a shallower sibling can still be
+    // the whole of Chunk's text.
+    if (Copy.Length < Chunk.Length && Copy.Length > Chunk.Entry->LongestInnerCross)
+      return false;
     const std::vector<std::uint64_t>& keys = *Chunk.Entry->CrossKeys;
     return std::binary_search(keys.begin(), keys.end(), Copy.Entry->Key);
   }

@@ -159,6 +159,30 @@ TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
   }
 }
 
+// Terms of several branches side by side, as a puzzle being solved has them: the engine remembers
+// per rule which branches hold no match and passes over them in later cycles, which must not hide
+// a match that reads beyond a branch or that a change elsewhere made possible.
+TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
+  const TCrossCase& crosses = GetParam();
+  TRandomText random(11 + static_cast<unsigned>(crosses.EngineOpen) * 17u +
+                     static_cast<unsigned>(crosses.RuleOpen));
+  TTransformOptions options = SmallLimits();
+  options.Limits.MaxTermLength = 6000;
+  for (int round = 0; round < 300; ++round) {
+    const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
+    TRandomText inEngineCrosses(static_cast<unsigned>(random.Pick(1 << 30)), crosses.EngineOpen,
+                                crosses.EngineClose);
+    std::string term;
+    const int branches = 4 + random.Pick(8);
+    for (int b = 0; b < branches; ++b)
+      term += crosses.EngineOpen + inEngineCrosses.Term(3) + crosses.EngineClose +
+              std::string(static_cast<std::size_t>(random.Pick(2)), "xyz"[random.Pick(3)]);
+    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
                          testing::Values(TCrossCase{"Brackets", '[', ']', '[', ']'},
                                          TCrossCase{"Parentheses", '(', ')', '(', ')'},
@@ -168,37 +192,51 @@ INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
                            return std::string(Info.param.Name);
                          });
 
-// Where a scan meets text that its own replacement just wrote, the shortcuts the matcher takes on
-// a term that C5 left unchanged must no longer be taken: a space written by a replacement need not
-// be in C5's order, whether it is the text a bound value is taken out of (W) or the value itself
-// (V). Random rules rarely build such a case, so these are picked by hand.
-struct TWrittenTextCase {
+// Runs picked by hand where the engine's shortcuts meet the cases random rules rarely build.
+// - Where a scan meets text that its own replacement just wrote, the shortcuts the matcher takes
+//   on a term that C5 left unchanged must no longer be taken: a space written by a replacement
+//   need not be in C5's order, whether it is the text a bound value is taken out of (W) or the
+//   value itself (V).
+// - C5 spares searches in the outermost space by what it remembers of each branch's crosses: a
+//   removal may join the text around it into a new copy of a later sibling, and a sibling may
+//   equal what removals inside a deeper branch left of it.
+// - A scan passes over branches in which a rule matched nowhere before: not for a rule whose
+//   attempts read on beyond the branch's closing character, nor over a branch that a replacement
+//   changed while the scan went through it.
+struct TPickedRun {
   const char* Name;
-  TPattern Rule;
+  std::vector<TPattern> Rules;
   const char* Term;
 };
 
-void PrintTo(const TWrittenTextCase& Case, std::ostream* Out) {
+void PrintTo(const TPickedRun& Case, std::ostream* Out) {
   *Out << Case.Name;
 }
 
-class TransformReferenceOnWrittenText : public testing::TestWithParam<TWrittenTextCase> {};
+class TransformReferenceOnPickedRuns : public testing::TestWithParam<TPickedRun> {};
 
-TEST_P(TransformReferenceOnWrittenText, EveryStepAgreesWithThePlainEngine) {
+TEST_P(TransformReferenceOnPickedRuns, EveryStepAgreesWithThePlainEngine) {
   TPatterns patterns;
-  patterns.Rules.push_back(GetParam().Rule);
+  patterns.Rules = GetParam().Rules;
   ExpectSameRun(GetParam().Term, '[', ']', patterns, SmallLimits());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TransformReferenceOnWrittenText,
-    testing::Values(TWrittenTextCase{"ValueOutOfOrder", {"V", "[a][ab]", "[ba]"}, "[x][xy][xyz]"},
-                    TWrittenTextCase{"TextOutOfOrder", {"W", "[a][ab]c", "[a][ca]b"}, "[x][xy]z"},
-                    TWrittenTextCase{
-                        "TextOutOfOrderInside", {"W", "[a][ab]c", "[a][ca]b"}, "[[x][xy]z][w]"}),
-    [](const testing::TestParamInfo<TWrittenTextCase>& Info) {
-      return std::string(Info.param.Name);
-    });
+    Cases, TransformReferenceOnPickedRuns,
+    testing::Values(
+        TPickedRun{"ValueOutOfOrder", {{"V", "[a][ab]", "[ba]"}}, "[x][xy][xyz]"},
+        TPickedRun{"TextOutOfOrder", {{"W", "[a][ab]c", "[a][ca]b"}}, "[x][xy]z"},
+        TPickedRun{"TextOutOfOrderInside", {{"W", "[a][ab]c", "[a][ca]b"}}, "[[x][xy]z][w]"},
+        TPickedRun{"RemovalMakesACopy", {}, "[[[x]y]z][x][y]abcdefghijklm"},
+        TPickedRun{"SiblingIsAWholeBranch", {}, "[z[]][[x[z]]xz]x[[xx]xx]z[x[]]y[[]][[]];x=[y]"},
+        TPickedRun{"RuleReadsBeyondABranch",
+                   {{"R", "r][ar[a", "rarr]"}, {"X", "[]", "[[]]"}},
+                   "[][[]yz]y[y[[[yy]x[xyz]]]]z[[y[]][]z]"},
+        TPickedRun{"BranchChangedWhileScanned",
+                   {{"R2", "[[a]]r", "rr]r[r"}, {"X", "[]", "[[]]"}, {"C4a", "[a][ab]", "[a]"}},
+                   "[z[y[xy][[yx]xx]]][z[yyy][]][[y[]]][y[[y[x]]x[x]]][[[[z]]y]]x[z[]x]y"
+                   "[z[[xz[]][[]][zx[]]]x]x"}),
+    [](const testing::TestParamInfo<TPickedRun>& Info) { return std::string(Info.param.Name); });
 
 // The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
 // branch by branch until the solutions are left. These runs are long, with many C5 steps between
