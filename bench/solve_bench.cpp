@@ -101,8 +101,8 @@ void operator delete[](void* Pointer, const std::nothrow_t&) noexcept {
 
 namespace {
 
-// The source tree, found from this file so that the benchmark runs from any build directory.
-const std::filesystem::path SourceDir = std::filesystem::path(__FILE__).parent_path().parent_path();
+// The source tree, named by the build, so that the benchmark runs from any directory.
+const std::filesystem::path SourceDir = KF_SOURCE_DIR;
 
 const char* const ExampleFiles[] = {"kuchen.ini", "ausflug.ini", "eis.ini",   "logik.ini",
                                     "damen3.ini", "damen4.ini",  "damen5.ini"};
