@@ -477,15 +477,15 @@ public:
 
   void Advance(std::size_t Count) {
     FWork.Add(Count);
+    MoveRest(Count);
+  }
+
+  // Moves past Count characters the scan has not read one by one, only compared as a whole.
+  void Skip(std::size_t Count) {
     if (Gap() > 0) {
-      std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
-                  FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
+      FWork.AddCopied(Count);
     }
-    FDoneLength += Count;
-    FRestStart += Count;
-    if (FCanonicalFrom != std::string::npos) {
-      FCanonicalFrom -= std::min(FCanonicalFrom, Count);
-    }
+    MoveRest(Count);
   }
 
   // Puts Text in place of the first MatchLength characters of the rest.
@@ -513,6 +513,18 @@ public:
 
 private:
   std::size_t Gap() const { return FRestStart - FDoneLength; }
+
+  void MoveRest(std::size_t Count) {
+    if (Gap() > 0) {
+      std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
+                  FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
+    }
+    FDoneLength += Count;
+    FRestStart += Count;
+    if (FCanonicalFrom != std::string::npos) {
+      FCanonicalFrom -= std::min(FCanonicalFrom, Count);
+    }
+  }
 
   std::string& FTerm;
   char FStartCross;
@@ -866,7 +878,8 @@ private:
         const std::string_view cross = rest.substr(0, end + 1);
         FWork.AddCopied(cross.size());
         if (FClean->Contains(cross, FRuleIndex)) {
-          MoveOn(Buffer, cross.size());
+          Buffer.Skip(cross.size());
+          ForgetPrefixUpTo(cross.size());
           return;
         }
         FWatched.assign(cross);
@@ -900,6 +913,10 @@ private:
   // rather than searched for again from each of them.
   void MoveOn(TTermGapBuffer& Buffer, std::size_t Count) {
     Buffer.Advance(Count);
+    ForgetPrefixUpTo(Count);
+  }
+
+  void ForgetPrefixUpTo(std::size_t Count) {
     FPrefixAhead = FPrefixAhead != std::string::npos && FPrefixAhead >= Count ? FPrefixAhead - Count
                                                                               : std::string::npos;
   }
