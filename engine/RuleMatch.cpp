@@ -1038,8 +1038,7 @@ bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
     return false;
   }
   // Met again in this cycle: what is known of it is kept for the next one.
-  FCurrent.emplace(previous->first, previous->second);
-  return (previous->second & bit) != 0;
+  return (FCurrent.insert(FPrevious.extract(previous)).position->second & bit) != 0;
 }
 
 void TCleanCrosses::Insert(std::string_view Cross, std::size_t Rule) {
