@@ -15,17 +15,16 @@ TPatterns LoadShippedPatterns(const TShippedRules& Rules) {
   return patterns;
 }
 
-// Every assignment of Letters, as the assignments that set exactly the letters of one subset.
-std::vector<TAssignment> AllAssignments(const std::string& Letters) {
-  std::vector<TAssignment> assignments;
+// Calls Check with every assignment of Letters, one after another in the same object: a rule that
+// batches several branches has up to 20 letters, a million assignments, too many to keep.
+template <typename TCheck> void ForEveryAssignment(const std::string& Letters, TCheck Check) {
+  TAssignment assignment;
   for (unsigned long subset = 0; subset < (1ul << Letters.size()); ++subset) {
-    TAssignment assignment;
     for (std::size_t i = 0; i < Letters.size(); ++i) {
       assignment.Set(Letters[i], (subset >> i) & 1u ? TTruth::True : TTruth::False);
     }
-    assignments.push_back(assignment);
+    Check(assignment);
   }
-  return assignments;
 }
 
 // How many cross characters a text of a rule lacks to be balanced: closing characters of crosses
@@ -78,9 +77,11 @@ TEST(ShippedRules, EveryRuleIsAnEquationOfTheCalculus) {
     // A letter of the replacement that the pattern lacks makes every match fail.
     EXPECT_EQ(allLetters, letters);
     // A variable stands for a space, and a space is marked or unmarked as a whole.
-    for (const TAssignment& assignment : AllAssignments(letters)) {
-      EXPECT_EQ(SpaceValue(pattern, assignment), SpaceValue(replacement, assignment));
-    }
+    int differences = 0;
+    ForEveryAssignment(letters, [&](const TAssignment& Assignment) {
+      differences += SpaceValue(pattern, Assignment) != SpaceValue(replacement, Assignment);
+    });
+    EXPECT_EQ(differences, 0);
   }
 }
 
@@ -158,5 +159,42 @@ INSTANTIATE_TEST_SUITE_P(
         TConverterCase{"SecondLetterTrue", "[[ab][b]]", "[[b]]"},
         TConverterCase{"SubsumedSolutionGoes", "[[a]b][[a]bc]", "[[a]b]"}),
     [](const testing::TestParamInfo<TConverterCase>& Info) { return Info.param.Name; });
+
+struct TBatchCase {
+  std::string Name;
+  std::string Input;
+  std::vector<std::string> Labels;
+};
+
+void PrintTo(const TBatchCase& Case, std::ostream* Out) {
+  *Out << Case.Input;
+}
+
+class ShippedRulesBatches : public testing::TestWithParam<TBatchCase> {};
+
+// A split that grows the term is applied once per step; the simplifications after it run over
+// the whole term anyway, so neighbouring open branches are split together.
+TEST_P(ShippedRulesBatches, SplitNeighbouringBranchesInOneStep) {
+  const TShippedRules rules;
+  std::vector<std::string> labels;
+  TransformTerm(
+      GetParam().Input, '[', ']',
+      [&](const std::string& Label, const std::string&, int, int) { labels.push_back(Label); },
+      rules.Options());
+  EXPECT_EQ(labels, GetParam().Labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, ShippedRulesBatches,
+    testing::Values(
+        TBatchCase{"TwoDistributions", "[[[a]b]c][[[d]e]f]", {"C7x2", "2 * C5", "Ende"}},
+        TBatchCase{"TwoClausesOfNegatedLetters",
+                   "[[[a][b][c]]d][[[e][f][g]]h]",
+                   {"S3x2", "4 * C5", "Ende"}},
+        // Six at most, as the rule check proves no more; the seventh follows on its own.
+        TBatchCase{"SevenDistributions",
+                   "[[[a]b]c][[[d]e]f][[[g]h]i][[[j]k]l][[[m]n]o][[[p]q]r][[[s]t]u]",
+                   {"C7x6", "7 * C5", "C7", "13 * C5", "Ende"}}),
+    [](const testing::TestParamInfo<TBatchCase>& Info) { return Info.param.Name; });
 
 } // namespace

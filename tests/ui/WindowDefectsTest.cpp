@@ -6,9 +6,47 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// The item of the window's menu Menu whose caption is Caption (access keys included).
+QAction* MenuItem(TForm1& Form, const QString& Menu, const QString& Caption) {
+  auto* bar = Form.findChild<QMenuBar*>("MainMenu");
+  for (QAction* menu : bar ? bar->actions() : QList<QAction*>()) {
+    if (menu->text() == Menu && menu->menu()) {
+      for (QAction* item : menu->menu()->actions()) {
+        if (item->text() == Caption) {
+          return item;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+// What the solution tab and the statistics show.
+QStringList SolutionDisplay(TForm1& Form) {
+  QStringList shown;
+  TStringGrid& grid = *Form.E_Loesung;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col < grid.columnCount(); ++col) {
+      shown << grid.Cells(col, row);
+    }
+  }
+  shown << Form.L_Loesungen->text() << Form.E_Loesungsterm->text() << Form.L_Steps->text()
+        << Form.L_TermLength->text() << Form.L_TermDepth->text() << Form.L_CountMaxDepth->text();
+  return shown;
+}
+
+} // namespace
 
 class TWindowDefectsTest : public QObject {
   Q_OBJECT
@@ -17,6 +55,11 @@ private:
   TFormFixture F;
 
   TForm1& Form() { return F.Form(); }
+
+  // The term of a step row, which is not its display text when it holds an empty cross.
+  QString StepTerm(int Row) {
+    return QString::fromLatin1(Form().Converter().Model().Row(Row).Term);
+  }
 
 private slots:
   void init() { F.Start(); }
@@ -33,6 +76,112 @@ private slots:
     // The text shown is "[  ][[  ]]a"; the term has an empty cross and one of two spaces.
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("[  ][[]]a"));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+  }
+
+  // Ctrl+C on the grid goes to the grid alone: the menu item that shows the key does not take it
+  // too (Qt would call that an ambiguous shortcut), and the row is copied once.
+  void CtrlCOnTheGridCopiesOnceWithoutAmbiguity() {
+    QTest::failOnWarning(QRegularExpression("[Aa]mbiguous"));
+    F.Type("[  ][[]]a");
+    F.PressEnter();
+    TStringGrid& grid = *Form().StringGrid1;
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);
+    QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+    Form().Kopieren1->trigger();
+    const qsizetype changesOfOneCopy = changes.size();
+    QVERIFY(changesOfOneCopy > 0);
+    changes.clear();
+    QGuiApplication::clipboard()->clear();
+    changes.clear();
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(changes.size(), changesOfOneCopy);
+    QVERIFY(StepTerm(1) != grid.Cells(1, 1));
+    QCOMPARE(QGuiApplication::clipboard()->text(), StepTerm(1));
+  }
+
+  // The menu Bearbeiten offers the same copy, with its key shown, also when the grid has the focus.
+  void TheEditMenusKopierenCopiesTheCurrentRowsTerm() {
+    QAction* copy = MenuItem(Form(), "&Bearbeiten", "&Kopieren");
+    QVERIFY(copy);
+    QCOMPARE(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    F.Type("[  ][[]]a");
+    F.PressEnter();
+    Form().StringGrid1->setFocus();
+    Form().StringGrid1->setCurrentCell(1, 1);
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    QVERIFY(StepTerm(1) != Form().StringGrid1->Cells(1, 1));
+    QCOMPARE(QGuiApplication::clipboard()->text(), StepTerm(1));
+    QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+  }
+
+  // In the input the key copies the text selected there, as in every edit.
+  void CtrlCInTheInputCopiesItsSelection() {
+    QTest::failOnWarning(QRegularExpression("[Aa]mbiguous"));
+    F.Type("[[a]]b");
+    F.PressEnter();
+    Form().StringGrid1->setCurrentCell(1, 1);
+    Form().E_Form->setFocus();
+    Form().E_Form->setSelection(0, 3);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(Form().E_Form, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("[[a"));
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+  }
+
+  // A loaded puzzle shows nothing of the puzzle solved before it: no solution rows, no count, no
+  // solution term, and the statistics at 0.
+  void LoadingAfterASolveResetsTheSolutionAndTheStatistics_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Laden...") << "Laden...";
+    QTest::newRow("Datei > Öffnen...") << "Öffnen...";
+    QTest::newRow("Datei > Neu") << "Neu";
+  }
+
+  void LoadingAfterASolveResetsTheSolutionAndTheStatistics() {
+    QFETCH(QString, how);
+    F.Stop();
+    F.Start({"C1=[[a]]=a"});
+    // Whatever box the load might open is answered, so that nothing waits for a person.
+    TMessageBoxWatcher boxes;
+    const QString saved = F.Dir() + "/erstes.ini";
+    Form().ChoosePuzzleFile = [&](TForm1::TFileDialogKind, const QString&, const QString&) {
+      return saved;
+    };
+    QVERIFY(Form().SavePuzzle()); // the first puzzle, loaded back below
+    const QStringList nothingSolved = SolutionDisplay(Form());
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    AddCondition(Form(), 0, {{0, 1, 2}});
+    Form().A_PuzzleSolveExecute();
+    QVERIFY(F.WaitForRun());
+    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    QCOMPARE(Form().E_Loesung->RowCount(), 3);
+    QCOMPARE(Form().L_Steps->text(), QString("3"));
+    auto* header = Form().findChild<QLabel*>("L_LoesungKopf");
+    QVERIFY(header);
+    QVERIFY2(header->text().contains(QString::fromUtf8("Anzahl Lösungen: 3")),
+             qPrintable(header->text()));
+
+    if (how == "Laden...") {
+      Form().A_PuzzleLoad->trigger();
+    } else {
+      QAction* item =
+          MenuItem(Form(), "&Datei", how == "Neu" ? "&Neu" : QString::fromUtf8("Ö&ffnen..."));
+      QVERIFY(item);
+      item->trigger();
+    }
+
+    QCOMPARE(Form().E_Conditions->count(), 0);
+    QCOMPARE(SolutionDisplay(Form()), nothingSolved);
+    QCOMPARE(Form().E_Loesung->RowCount(), 1);
+    QCOMPARE(Form().E_Loesung->Cells(0, 0), QString());
+    QCOMPARE(Form().L_Steps->text(), QString("0"));
+    QCOMPARE(Form().L_TermLength->text(), QString("0"));
+    QVERIFY2(header->text().contains(QString::fromUtf8("Noch keine Lösung")),
+             qPrintable(header->text()));
+    QVERIFY2(header->text().contains("Schritte: 0"), qPrintable(header->text()));
+    QVERIFY2(boxes.Texts.isEmpty(), qPrintable(boxes.Texts.join('|')));
   }
 
   void EnterOnAnUnbalancedTermSaysWhy_data() {
