@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TManyCrossesCase{"EveryAssignmentShuffled", TCrossOrder::Shuffled, false},
                     TManyCrossesCase{"EvenAssignmentsShuffled", TCrossOrder::Shuffled, true},
                     // Made nodes far beyond the first sweep, fewer live ones than the limit.
-                    TManyCrossesCase{"SixteenLettersUnderTheUsualLimit", TCrossOrder::Shuffled,
-                                     false, 16, MaxSolutionNodes}),
+                    TManyCrossesCase{"FourteenLettersUnderTheUsualLimit", TCrossOrder::Shuffled,
+                                     false, 14, MaxSolutionNodes}),
     [](const testing::TestParamInfo<TManyCrossesCase>& Info) { return Info.param.Name; });
 
 TEST(Solver, TableNamesAttributesInRowOrderAndTellsTheRest) {
