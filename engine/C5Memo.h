@@ -8,8 +8,10 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,10 +35,20 @@ struct TC5Memo {
     std::size_t LongestInnerCross = 0;
   };
 
+  // Looked up by a view into the term, without a copy of the text.
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view Text) const {
+      return std::hash<std::string_view>()(Text);
+    }
+  };
+  using TEntries = std::unordered_map<std::string, TEntry, THash, std::equal_to<>>;
+
   // The crosses of the last pass, and those of the pass running; only the last pass's are kept, so
-  // the memo never holds more than about two copies of the term.
-  std::unordered_map<std::string, TEntry> Previous;
-  std::unordered_map<std::string, TEntry> Current;
+  // the memo never holds more than about two copies of the term. An entry met again moves from
+  // the one to the other.
+  TEntries Previous;
+  TEntries Current;
   // The length of the crosses the last pass took from the memo instead of reading them.
   std::size_t RecalledLength = 0;
 };

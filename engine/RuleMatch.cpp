@@ -194,6 +194,9 @@ public:
   TSubTermCursor(std::string_view Text, char StartCross, char EndCross)
       : FText(Text), FStartCross(StartCross), FEndCross(EndCross) {}
 
+  // How far the cursor has read.
+  std::size_t Position() const { return FPosition; }
+
   std::optional<TSubTerm> Next() {
     if (FPosition == FText.size()) {
       return std::nullopt;
@@ -237,17 +240,23 @@ enum class TOrderedSubtraction { Missing, AllFound, ValueUnordered };
 // C5's order without repeats, as every space of a term that C5 left unchanged does. When Value's
 // sub-terms are in that order too, one merge of the two lists finds them all or shows the first
 // one missing, mostly after a few sub-terms, without a set of Text's sub-terms. Value's order is
-// checked on the way; ValueUnordered leaves the question to SubtractSubTerms.
+// checked on the way; ValueUnordered leaves the question to SubtractSubTerms. Read tells how many
+// characters of the two texts the merge read.
 TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view Text,
-                                        char StartCross, char EndCross, std::string& Rest) {
+                                        char StartCross, char EndCross, std::string& Rest,
+                                        std::size_t& Read) {
   TSubTermCursor values(Value, StartCross, EndCross);
   TSubTermCursor texts(Text, StartCross, EndCross);
+  const auto result = [&](TOrderedSubtraction Result) {
+    Read = values.Position() + texts.Position();
+    return Result;
+  };
   std::optional<TSubTermCursor::TSubTerm> previous;
   std::optional<TSubTermCursor::TSubTerm> text = texts.Next();
   std::string rest;
   for (auto value = values.Next(); value; value = values.Next()) {
     if (previous && CanonicalOrder(*previous, *value) >= 0) {
-      return TOrderedSubtraction::ValueUnordered;
+      return result(TOrderedSubtraction::ValueUnordered);
     }
     int order = 1;
     while (text && (order = CanonicalOrder(*text, *value)) < 0) {
@@ -255,7 +264,7 @@ TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view
       text = texts.Next();
     }
     if (!text || order > 0) {
-      return TOrderedSubtraction::Missing;
+      return result(TOrderedSubtraction::Missing);
     }
     text = texts.Next();
     previous = value;
@@ -264,7 +273,7 @@ TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view
     rest += text->Text;
   }
   Rest = std::move(rest);
-  return TOrderedSubtraction::AllFound;
+  return result(TOrderedSubtraction::AllFound);
 }
 
 std::string IntersectSubTerms(std::string_view A, std::string_view B, char StartCross,
@@ -393,53 +402,6 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
   return prepared;
 }
 
-// For every position of a text, which space a search starting there runs through: the position
-// of the closing cross character that ends it, or, for a space that runs to the end of the text
-// (the top level, or inside a cross that is never closed), the text's length plus the number of
-// unclosed crosses from there on, so that each such space has an id of its own. Each id depends
-// only on the text after its position.
-class TSpaceIndex {
-public:
-  bool Empty() const { return FIds.empty(); }
-
-  // Indexes Text from From on.
-  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
-             TWorkMeter& Work) {
-    if (Text.size() >= MaxLength) {
-      throw std::runtime_error(TermLengthText(MaxLength - 1));
-    }
-    FIds.assign(Text.size() + 1, 0);
-    FIds[Text.size()] = static_cast<std::uint32_t>(Text.size());
-    Update(Text, From, Text.size(), StartCross, EndCross, Work);
-  }
-
-  // Indexes the positions From to To again after their text changed; the positions from To on
-  // keep their ids, since the text after them did not change.
-  void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
-              char EndCross, TWorkMeter& Work) {
-    Work.Add(To - From);
-    for (std::size_t position = To; position-- > From;) {
-      const char c = Text[position];
-      if (IsClosing(c, StartCross, EndCross)) {
-        FIds[position] = static_cast<std::uint32_t>(position);
-      } else if (!IsOpening(c, StartCross, EndCross)) {
-        FIds[position] = FIds[position + 1];
-      } else {
-        const std::uint32_t inner = FIds[position + 1];
-        FIds[position] = inner < Text.size() ? FIds[inner + 1] : inner + 1;
-      }
-    }
-  }
-
-  std::size_t Id(std::size_t Position) const { return FIds[Position]; }
-
-private:
-  // Ids up to twice the text's length must fit.
-  static constexpr std::size_t MaxLength = std::size_t{1} << 31;
-
-  std::vector<std::uint32_t> FIds;
-};
-
 // The term being rewritten, kept as one string with a gap: the text before the gap is final, the
 // text after it (the rest) is still to be scanned. A replacement rewrites only the front of the
 // rest, so a match never costs a rebuild of the whole term, and the space index of the rest stays
@@ -448,10 +410,12 @@ private:
 class TTermGapBuffer {
 public:
   // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order.
+  // Spaces is the index to use, SharedSpaces whether other scans of the same term use it too.
   TTermGapBuffer(std::string& Term, char StartCross, char EndCross, bool Canonical,
-                 TWorkMeter& Work)
+                 TSpaceIndex& Spaces, bool SharedSpaces, TWorkMeter& Work)
       : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
-        FCanonicalFrom(Canonical ? 0 : std::string::npos), FWork(Work) {}
+        FCanonicalFrom(Canonical ? 0 : std::string::npos), FSpaces(Spaces),
+        FSharedSpaces(SharedSpaces), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;
   TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
@@ -463,7 +427,9 @@ public:
   // The space that a search from Position of the rest runs through, and where it ends.
   std::size_t SpaceId(std::size_t Position) {
     if (FSpaces.Empty()) {
-      FSpaces.Build(FTerm, FRestStart, FStartCross, FEndCross, FWork);
+      // While no replacement opened a gap, the whole term is still the one the other scans see.
+      const bool forAll = FSharedSpaces && Gap() == 0;
+      FSpaces.Build(FTerm, forAll ? 0 : FRestStart, FStartCross, FEndCross, FWork);
     }
     return FSpaces.Id(FRestStart + Position);
   }
@@ -477,15 +443,15 @@ public:
 
   void Advance(std::size_t Count) {
     FWork.Add(Count);
+    MoveRest(Count);
+  }
+
+  // Moves past Count characters the scan has not read one by one, only compared as a whole.
+  void Skip(std::size_t Count) {
     if (Gap() > 0) {
-      std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
-                  FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
+      FWork.AddCopied(Count);
     }
-    FDoneLength += Count;
-    FRestStart += Count;
-    if (FCanonicalFrom != std::string::npos) {
-      FCanonicalFrom -= std::min(FCanonicalFrom, Count);
-    }
+    MoveRest(Count);
   }
 
   // Puts Text in place of the first MatchLength characters of the rest.
@@ -498,7 +464,7 @@ public:
       const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length(), 64);
       FTerm.insert(FDoneLength, widen, ' ');
       FRestStart += widen;
-      FSpaces = TSpaceIndex();
+      FSpaces.Clear();
     }
     if (FCanonicalFrom != std::string::npos) {
       FCanonicalFrom = Text.size() + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));
@@ -514,6 +480,18 @@ public:
 private:
   std::size_t Gap() const { return FRestStart - FDoneLength; }
 
+  void MoveRest(std::size_t Count) {
+    if (Gap() > 0) {
+      std::copy_n(FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart), Count,
+                  FTerm.begin() + static_cast<std::ptrdiff_t>(FDoneLength));
+    }
+    FDoneLength += Count;
+    FRestStart += Count;
+    if (FCanonicalFrom != std::string::npos) {
+      FCanonicalFrom -= std::min(FCanonicalFrom, Count);
+    }
+  }
+
   std::string& FTerm;
   char FStartCross;
   char FEndCross;
@@ -522,7 +500,8 @@ private:
   // Where the text that no replacement touched begins in the rest; npos when the term did not
   // start canonical.
   std::size_t FCanonicalFrom;
-  TSpaceIndex FSpaces;
+  TSpaceIndex& FSpaces;
+  bool FSharedSpaces;
   TWorkMeter& FWork;
 };
 
@@ -717,7 +696,6 @@ private:
         continue;
       }
       std::string rest;
-      FWork.Add(variable.Value.size() + FPartTexts[K].size());
       if (!SubtractBoundValue(variable.Value, K, rest)) {
         return false;
       }
@@ -735,12 +713,15 @@ private:
       return false;
     }
     if (FPartInOrder[K]) {
+      std::size_t read = 0;
       const TOrderedSubtraction result =
-          SubtractFromOrdered(Value, FPartTexts[K], FStartCross, FEndCross, Rest);
+          SubtractFromOrdered(Value, FPartTexts[K], FStartCross, FEndCross, Rest, read);
+      FWork.Add(read);
       if (result != TOrderedSubtraction::ValueUnordered) {
         return result == TOrderedSubtraction::AllFound;
       }
     }
+    FWork.Add(Value.size() + FPartTexts[K].size());
     return SubtractSubTerms(Value, FPartTexts[K], FStartCross, FEndCross, true, Rest);
   }
 
@@ -806,17 +787,20 @@ std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
 // The scan of one ApplyRule call with its limits.
 class TRuleScan {
 public:
-  // Clean, when given, is what the transformation's scans learnt, and RuleIndex this rule's place.
+  // Memo, when given, is what the transformation's scans keep, and RuleIndex this rule's place.
   TRuleScan(const TPreparedRule& Rule, char StartCross, char EndCross,
-            const TTransformOptions& Options, TWorkMeter& Work, TCleanCrosses* Clean,
+            const TTransformOptions& Options, TWorkMeter& Work, TScanMemo* Memo,
             std::size_t RuleIndex)
       : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross),
-        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work),
-        FClean(Rule.SkipsCleanCrosses && RuleIndex < TCleanCrosses::MaxRules ? Clean : nullptr),
+        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work), FMemo(Memo),
+        FClean(Memo && Rule.SkipsCleanCrosses && RuleIndex < TCleanCrosses::MaxRules ? &Memo->Clean
+                                                                                     : nullptr),
         FRuleIndex(RuleIndex) {}
 
   int Run(std::string& Term, bool Canonical) {
-    TTermGapBuffer buffer(Term, FStartCross, FEndCross, Canonical, FWork);
+    TSpaceIndex ownSpaces;
+    TTermGapBuffer buffer(Term, FStartCross, FEndCross, Canonical,
+                          FMemo ? FMemo->Spaces : ownSpaces, FMemo != nullptr, FWork);
     int count = 0;
     std::size_t matchLength = 0;
     std::string built;
@@ -866,7 +850,8 @@ private:
         const std::string_view cross = rest.substr(0, end + 1);
         FWork.AddCopied(cross.size());
         if (FClean->Contains(cross, FRuleIndex)) {
-          MoveOn(Buffer, cross.size());
+          Buffer.Skip(cross.size());
+          ForgetPrefixUpTo(cross.size());
           return;
         }
         FWatched.assign(cross);
@@ -900,6 +885,10 @@ private:
   // rather than searched for again from each of them.
   void MoveOn(TTermGapBuffer& Buffer, std::size_t Count) {
     Buffer.Advance(Count);
+    ForgetPrefixUpTo(Count);
+  }
+
+  void ForgetPrefixUpTo(std::size_t Count) {
     FPrefixAhead = FPrefixAhead != std::string::npos && FPrefixAhead >= Count ? FPrefixAhead - Count
                                                                               : std::string::npos;
   }
@@ -935,6 +924,7 @@ private:
   const TTransformOptions& FOptions;
   TWorkMeter& FWork;
   long FStepsSincePoll = 0;
+  TScanMemo* FMemo;
   TCleanCrosses* FClean;
   std::size_t FRuleIndex;
   // How far ahead the prefix next occurs (the rest's length when nowhere); npos when not known.
@@ -1000,9 +990,39 @@ TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char
 
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
-                      TCleanCrosses* Clean, std::size_t RuleIndex) {
-  return TRuleScan(Rule, StartCross, EndCross, Options, Work, Clean, RuleIndex)
-      .Run(Term, Canonical);
+                      TScanMemo* Memo, std::size_t RuleIndex) {
+  return TRuleScan(Rule, StartCross, EndCross, Options, Work, Memo, RuleIndex).Run(Term, Canonical);
+}
+
+void TSpaceIndex::Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
+                        TWorkMeter& Work) {
+  if (Text.size() >= MaxLength) {
+    throw std::runtime_error(TermLengthText(MaxLength - 1));
+  }
+  FIds.assign(Text.size() + 1, 0);
+  FIds[Text.size()] = static_cast<std::uint32_t>(Text.size());
+  Update(Text, From, Text.size(), StartCross, EndCross, Work);
+}
+
+void TSpaceIndex::Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
+                         char EndCross, TWorkMeter& Work) {
+  Work.Add(To - From);
+  for (std::size_t position = To; position-- > From;) {
+    const char c = Text[position];
+    if (IsClosing(c, StartCross, EndCross)) {
+      FIds[position] = static_cast<std::uint32_t>(position);
+    } else if (!IsOpening(c, StartCross, EndCross)) {
+      FIds[position] = FIds[position + 1];
+    } else {
+      const std::uint32_t inner = FIds[position + 1];
+      FIds[position] = inner < Text.size() ? FIds[inner + 1] : inner + 1;
+    }
+  }
+}
+
+void TScanMemo::StartCycle() {
+  Clean.StartCycle();
+  Spaces.Clear();
 }
 
 void TCleanCrosses::StartCycle() {
@@ -1021,8 +1041,7 @@ bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
     return false;
   }
   // Met again in this cycle: what is known of it is kept for the next one.
-  FCurrent.emplace(previous->first, previous->second);
-  return (previous->second & bit) != 0;
+  return (FCurrent.insert(FPrevious.extract(previous)).position->second & bit) != 0;
 }
 
 void TCleanCrosses::Insert(std::string_view Cross, std::size_t Rule) {

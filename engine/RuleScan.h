@@ -108,12 +108,50 @@ private:
   std::vector<std::string> FRuns;
 };
 
+// For every position of a text, which space a search starting there runs through: the position
+// of the closing cross character that ends it, or, for a space that runs to the end of the text
+// (the top level, or inside a cross that is never closed), the text's length plus the number of
+// unclosed crosses from there on, so that each such space has an id of its own. Each id depends
+// only on the text after its position.
+class TSpaceIndex {
+public:
+  bool Empty() const { return FIds.empty(); }
+  void Clear() { FIds.clear(); }
+
+  // Indexes Text from From on.
+  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
+             TWorkMeter& Work);
+  // Indexes the positions From to To again after their text changed; the positions from To on
+  // keep their ids, since the text after them did not change.
+  void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
+              char EndCross, TWorkMeter& Work);
+
+  std::size_t Id(std::size_t Position) const { return FIds[Position]; }
+
+private:
+  // Ids up to twice the text's length must fit.
+  static constexpr std::size_t MaxLength = std::size_t{1} << 31;
+
+  std::vector<std::uint32_t> FIds;
+};
+
+// What the rule scans of one transformation keep from one scan to the next.
+struct TScanMemo {
+  TCleanCrosses Clean;
+  // The space index of the term the rules of a cycle are tried on: a rule that does not apply
+  // leaves the term as it was, so the next rule's scan reads the index instead of building it.
+  TSpaceIndex Spaces;
+
+  // Starts a cycle on a new term.
+  void StartCycle();
+};
+
 // Applies Rule wherever it matches Term, as ApplyRule does (a rule the term's cross runs rule out
 // is best not scanned at all); Work counts what the scan reads and
 // writes. Canonical tells that C5 left Term unchanged, so that its spaces are in C5's order,
 // which spares work where the rule takes a bound value's sub-terms out of a part.
-// Clean, when given, is what the scans of this transformation learnt, and RuleIndex the rule's
-// place in its rule set.
+// Memo, when given, is what the scans of this transformation keep, and RuleIndex the rule's place
+// in its rule set.
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
-                      TCleanCrosses* Clean = nullptr, std::size_t RuleIndex = 0);
+                      TScanMemo* Memo = nullptr, std::size_t RuleIndex = 0);

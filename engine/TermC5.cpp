@@ -218,21 +218,34 @@ private:
     // would cost a copy per pass and never pay.
     if (end == std::string::npos || 2 * (end + 1 - Pos) > FTerm.size())
       return false;
-    FRootCrossText.assign(FTerm, Pos, end + 1 - Pos);
-    const auto found = FMemo->Previous.find(FRootCrossText);
-    if (found == FMemo->Previous.end())
+    const std::string_view text = std::string_view(FTerm).substr(Pos, end + 1 - Pos);
+    const TC5Memo::TEntry* recalled = Recall(text);
+    if (!recalled) {
+      FRootCrossText.assign(text);
       return false;
-    const TC5Memo::TEntry& entry = found->second;
+    }
+    const TC5Memo::TEntry& entry = *recalled;
     FMemo->RecalledLength += end + 1 - Pos;
     std::copy(entry.Text.begin(), entry.Text.end(),
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
     root.Changes += entry.Changes;
     AddChunk(root, TChunk{Pos, entry.Text.size(), entry.Depth, entry.Bytes, &entry});
-    FMemo->Current.try_emplace(std::move(FRootCrossText), entry);
-    FRootCrossText.clear();
     Pos = end;
     return true;
+  }
+
+  // The memo's entry for a cross of the outermost space read as Text, moved over from the last
+  // pass when this pass meets it first; null when there is none. The entry stays in place while
+  // the pass runs.
+  const TC5Memo::TEntry* Recall(std::string_view Text) {
+    const auto current = FMemo->Current.find(Text);
+    if (current != FMemo->Current.end())
+      return &current->second;
+    const auto previous = FMemo->Previous.find(Text);
+    if (previous == FMemo->Previous.end())
+      return nullptr;
+    return &FMemo->Current.insert(FMemo->Previous.extract(previous)).position->second;
   }
 
   // The position of the closing character of the cross that opens at Pos; npos when it never

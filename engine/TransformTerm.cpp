@@ -60,16 +60,16 @@ std::string StepLabel(int Changes, const std::string& Label) {
 // and its name in Label. Term is as C5 left it unchanged, and a rule that does not apply leaves
 // it so.
 int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
-                   const TTransformOptions& Options, TWorkMeter& Work, TCleanCrosses& Clean,
+                   const TTransformOptions& Options, TWorkMeter& Work, TScanMemo& Memo,
                    std::string& Label) {
   const TCrossRuns runs(Term, Rules.StartCross, Rules.EndCross);
-  Clean.StartCycle();
+  Memo.StartCycle();
   for (std::size_t k = 0; k < Rules.Rules.size(); ++k) {
     const std::optional<TPreparedRule>& rule = Rules.Rules[k];
     if (!rule || !runs.MayMatch(*rule))
       continue;
     const int changes = ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, true,
-                                          Options, Work, &Clean, k);
+                                          Options, Work, &Memo, k);
     if (changes > 0) {
       Label = rule->Name;
       return changes;
@@ -89,7 +89,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
   const TPreparedRuleSet rules = PrepareRuleSet(Patterns, StartCross, EndCross);
   TWorkMeter work(Options.Limits.MaxWork);
   TC5Memo memo;
-  TCleanCrosses clean;
+  TScanMemo scans;
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(Options);
     if (cycle >= Options.Limits.MaxCycles)
@@ -104,7 +104,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     work.Add(length - memo.RecalledLength);
     work.AddCopied(memo.RecalledLength);
     if (changes <= 0)
-      changes = ApplyFirstRule(Term, rules, Options, work, clean, label);
+      changes = ApplyFirstRule(Term, rules, Options, work, scans, label);
     if (OnStep)
       OnStep(StepLabel(changes, label), Term, maxDepth, countAtMaxDepth);
     if (changes <= 0)
