@@ -195,13 +195,17 @@ TTransformOptions ShippedRules() {
   return options;
 }
 
+// The heap bytes live when the solve running now began: the step callback takes the peak so far
+// against it.
+std::size_t SolveStartHeapBytes = 0;
+
 // The heap bytes that solving Puzzle needs at its peak beyond those live before it.
 std::size_t PeakHeapOfSolve(const TPuzzle& Puzzle, const TSolveEvents& Events,
                             const TTransformOptions& Options, TSolveResult& Result) {
-  const std::size_t before = LiveHeapBytes;
-  PeakHeapBytes = before;
+  SolveStartHeapBytes = LiveHeapBytes;
+  PeakHeapBytes = SolveStartHeapBytes;
   Result = SolvePuzzle(Puzzle, Events, Options);
-  return PeakHeapBytes - before;
+  return PeakHeapBytes - SolveStartHeapBytes;
 }
 
 // What every solve needs whatever its terms: the rule file read and prepared, the puzzle term
@@ -214,17 +218,20 @@ std::size_t FixedHeapOfSolve(const TTransformOptions& Options) {
 }
 
 // Solves Puzzle with the shipped rules; the counters give the steps, the solutions, the longest
-// term of the transformation, the heap the solve needed at its peak, and that peak less the
-// fixed part per character of the longest term.
+// term of the transformation, the heap the solve needed at its peak and up to the transformation's
+// last step (what it needs beyond is the counting and listing of the solutions), and the peak less
+// the fixed part per character of the longest term.
 void SolveWithMemory(benchmark::State& State, const TPuzzle& Puzzle) {
   const TTransformOptions options = ShippedRules();
   const std::size_t fixedHeap = FixedHeapOfSolve(options);
   long steps = 0;
   std::size_t longestTerm = 0;
+  std::size_t transformHeap = 0;
   TSolveEvents events;
   events.OnStep = [&](const std::string&, const std::string& Term, int, int) {
     ++steps;
     longestTerm = std::max(longestTerm, Term.size());
+    transformHeap = PeakHeapBytes - SolveStartHeapBytes;
   };
   std::uint64_t solutions = 0;
   std::size_t peakHeap = 0;
@@ -242,6 +249,7 @@ void SolveWithMemory(benchmark::State& State, const TPuzzle& Puzzle) {
   State.counters["longest_term"] = static_cast<double>(longestTerm);
   State.counters["peak_heap"] = static_cast<double>(peakHeap);
   State.counters["fixed_heap"] = static_cast<double>(fixedHeap);
+  State.counters["transform_heap"] = static_cast<double>(transformHeap);
   State.counters["heap_per_term_char"] =
       longestTerm == 0 ? 0.0 : beyondFixed / static_cast<double>(longestTerm);
 }

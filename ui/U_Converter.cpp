@@ -103,7 +103,8 @@ void TConverter::ShowRowSizes(int First, int Last) {
   FGridCanvas.SetFont(FGrid.font());
   for (int row = First; row <= Last; ++row) {
     const TConverterRow& shown = FModel.Row(row);
-    if (row > 0) {
+    // "Eingabe" too: a label is never cut.
+    if (!shown.Label.empty()) {
       int labelWidth = 0;
       int labelHeight = 0;
       FGridCanvas.TextExtent(shown.Label, labelWidth, labelHeight);

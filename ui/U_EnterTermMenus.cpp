@@ -209,11 +209,11 @@ QMessageBox::StandardButton TForm1::AskUser(const QString& Text,
   return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons);
 }
 
-// A caption is never cut: a button is as wide as its caption needs, at least as designed.
+// A caption is never cut: a button is as wide as its caption needs in its font, with the margins
+// the style puts around it (its size hint says so), at least as designed.
 void TForm1::FitToolButtonCaptions() {
   for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton7}) {
-    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 12;
-    const int width = std::max(button->minimumWidth(), needed);
+    const int width = std::max(button->minimumWidth(), button->sizeHint().width());
     button->setMinimumWidth(width);
     button->setMaximumWidth(width);
     button->setToolTip(button->text());

@@ -13,6 +13,10 @@ void TGridTextDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
                               const QModelIndex& Index) const {
   QStyleOptionViewItem option = Option;
   initStyleOption(&option, Index);
+  if (option.features & QStyleOptionViewItem::HasDecoration) {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    return;
+  }
   const QWidget* widget = option.widget;
   widget->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, Painter, widget);
   const bool selected = option.state & QStyle::State_Selected;

@@ -1,7 +1,8 @@
 #pragma once
-// The cells of the puzzle grids: their text drawn 2 pixels in from the cell's corner, so that a
-// column as wide as its text plus 4 shows the whole text; and the in-place editor, a line edit
-// that takes only what Latin-1 can hold and that reports every change of its text (each
+// The cells of the grids: their text drawn 2 pixels in from the cell's corner, so that a column as
+// wide as its text plus 4 shows the whole text (a cell with an icon is laid out by the style, which
+// says through the cell's size hint how wide it must be); and the puzzle grids' in-place editor, a
+// line edit that takes only what Latin-1 can hold and that reports every change of its text (each
 // keystroke, paste or deletion) after the cell holds it, as the attribute and function handlers
 // expect.
 #include <QStyledItemDelegate>

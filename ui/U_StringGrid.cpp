@@ -160,7 +160,7 @@ void TStringGrid::SetRowHeight(int Row, int Height) {
 }
 
 TDrawCellDelegate::TDrawCellDelegate(QObject* Parent, TDrawCell OnDrawCell)
-    : QStyledItemDelegate(Parent), FOnDrawCell(std::move(OnDrawCell)) {}
+    : TGridTextDelegate(Parent), FOnDrawCell(std::move(OnDrawCell)) {}
 
 void TDrawCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                               const QModelIndex& Index) const {
@@ -168,6 +168,6 @@ void TDrawCellDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
   const bool drawn = FOnDrawCell(*Painter, Option, Index);
   Painter->restore();
   if (!drawn) {
-    QStyledItemDelegate::paint(Painter, Option, Index);
+    TGridTextDelegate::paint(Painter, Option, Index);
   }
 }

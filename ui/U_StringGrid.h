@@ -10,6 +10,8 @@
 //
 // The grids show no header, where Qt would let the user size columns, so with ColumnSizing on a
 // column's right border can be dragged anywhere in the grid instead.
+#include "ui/U_GridEditor.h"
+
 #include <QIdentityProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -87,8 +89,8 @@ private:
 };
 
 // An item delegate whose painting a handler can take over: OnDrawCell paints the cell and
-// returns true, or returns false to leave it to the grid's own drawing.
-class TDrawCellDelegate : public QStyledItemDelegate {
+// returns true, or returns false to leave it to the grid's own drawing of its text.
+class TDrawCellDelegate : public TGridTextDelegate {
 public:
   using TDrawCell = std::function<bool(QPainter&, const QStyleOptionViewItem&, const QModelIndex&)>;
 

@@ -217,11 +217,13 @@ private slots:
     QCOMPARE(Form().StringGrid1->columnWidth(1), wideWidth);
   }
 
-  void LabelColumnWidensForStepLabelsOnly() {
+  void LabelColumnWidensForEveryLabel() {
     F.Stop();
     F.Start({"Doppelkreuzregel=[[a]]=a"});
     F.Type("[[abcdefghijklmnop]]");
-    QCOMPARE(Form().StringGrid1->columnWidth(0), 64); // "Eingabe" does not widen it
+    // "Eingabe" is shown whole, in a column at least as wide as designed.
+    QCOMPARE(Form().StringGrid1->columnWidth(0),
+             std::max(64, GridMetrics(Form()).horizontalAdvance("Eingabe") + 4));
     F.PressEnter();
     QCOMPARE(F.Column(0)[1], QString("Doppelkreuzregel"));
     QCOMPARE(Form().StringGrid1->columnWidth(0),

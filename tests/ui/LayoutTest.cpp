@@ -265,4 +265,77 @@ private slots:
 
 KF_UI_TEST(TLayoutTest);
 
+// Captions and labels shown whole at the designed window size, in the font the window really has
+// on this system.
+class TCaptionsFitTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+
+  TForm1& Form() { return F.Form(); }
+
+private slots:
+  void init() {
+    F.Start();
+    Form().resize(758, 495);
+  }
+  void cleanup() { F.Stop(); }
+
+  void CaptionsFit_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Laden...") << "ToolButton1"
+                              << "Laden...";
+    QTest::newRow("Speichern...") << "ToolButton2"
+                                  << "Speichern...";
+    QTest::newRow(qPrintable(QString::fromUtf8("Lösen...")))
+        << "ToolButton7" << QString::fromUtf8("Lösen...");
+    QTest::newRow("Eingabe") << "StringGrid1"
+                             << "Eingabe";
+    QTest::newRow("65 * C5") << "StringGrid1"
+                             << "65 * C5";
+    QTest::newRow("Ende") << "StringGrid1"
+                          << "Ende";
+    QTest::newRow("a long rule name") << "StringGrid1"
+                                      << "Doppelkreuzregel";
+  }
+
+  void CaptionsFit() {
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    if (control == "StringGrid1") {
+      TStringGrid& grid = *Form().StringGrid1;
+      F.Type("[a]");
+      if (caption != "Eingabe") {
+        Form().Converter().AddTransformRows({{caption.toStdString(), "[a]", 1, 1}});
+      }
+      const int row = F.Column(0).indexOf(caption);
+      QVERIFY(row >= 0);
+      // The grid draws a label 2 pixels in from the cell's left, and its grid line takes the
+      // cell's last pixel.
+      const int available = grid.columnWidth(0) - 2 - 1;
+      QVERIFY2(grid.fontMetrics().horizontalAdvance(caption) <= available,
+               qPrintable(QString("%1 of %2")
+                              .arg(grid.fontMetrics().horizontalAdvance(caption))
+                              .arg(available)));
+      return;
+    }
+    auto* button = Form().findChild<QToolButton*>(control);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    QTRY_VERIFY(button->isVisible());
+    // The style's size hint is what the caption needs with the button's margins in its font.
+    QVERIFY2(button->width() >= button->sizeHint().width(),
+             qPrintable(QString("%1 of %2").arg(button->width()).arg(button->sizeHint().width())));
+    QVERIFY(button->fontMetrics().horizontalAdvance(caption) < button->width());
+    // The tool bar shows the whole button, not a part of it or a menu arrow in its place.
+    const QRect inToolBar(button->mapTo(button->parentWidget(), QPoint(0, 0)), button->size());
+    QVERIFY(button->parentWidget()->rect().contains(inToolBar));
+  }
+};
+
+KF_UI_TEST(TCaptionsFitTest);
+
 #include "LayoutTest.moc"
