@@ -49,8 +49,6 @@ struct TC5Memo {
   // the one to the other.
   TEntries Previous;
   TEntries Current;
-  // The length of the crosses the last pass took from the memo instead of reading them.
-  std::size_t RecalledLength = 0;
 };
 
 // ApplyC5, remembering in Memo between the passes over one term as it changes.

@@ -225,7 +225,6 @@ private:
       return false;
     }
     const TC5Memo::TEntry& entry = *recalled;
-    FMemo->RecalledLength += end + 1 - Pos;
     std::copy(entry.Text.begin(), entry.Text.end(),
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
@@ -469,7 +468,6 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   Memo.Current.clear();
-  Memo.RecalledLength = 0;
   if (Term.empty()) {
     Memo.Previous.clear();
     return 0;
