@@ -57,7 +57,16 @@ public:
   // partial results, which it may change between operations.
   void KeepAlive(const std::vector<TRef>& Roots) { FKeptRoots = &Roots; }
 
-  TRef Variable(int Index) { return Make(Index, FalseRef, TrueRef); }
+  // The disjunction of the variables whose bits Variables sets, made from the last up.
+  TRef Clause(std::uint64_t Variables) {
+    TRef clause = FalseRef;
+    for (int v = FVariables - 1; v >= 0; --v) {
+      if ((Variables >> v & 1) != 0) {
+        clause = Make(v, clause, TrueRef);
+      }
+    }
+    return clause;
+  }
 
   TRef Not(TRef Node) {
     const TPin pin(FPinned, Node);
@@ -326,22 +335,36 @@ private:
 
 // Reads Term as logic into Diagram, one open space per level so that no depth of nesting can
 // exhaust the stack: a space is the disjunction of its parts, a cross the negation of its space.
+// A run of letters joins its space as one clause, made in a single pass: joined one by one in
+// the term's order, which is not the row order, each would copy the nodes above its variable.
+// The runs and crosses still join in the term's order, so no union is read that the letters
+// before it would have kept small.
 TRef ReadTerm(const std::string& Term, const std::array<int, 256>& VariableOfLetter,
               TDecisionDiagram& Diagram) {
   std::vector<TRef> spaces = {FalseRef};
+  std::vector<std::uint64_t> letterRuns = {0};
   Diagram.KeepAlive(spaces);
+  const auto joinLetterRun = [&] {
+    spaces.back() = Diagram.Or(spaces.back(), Diagram.Clause(letterRuns.back()));
+    letterRuns.back() = 0;
+  };
   for (char c : Term) {
     if (c == '[') {
+      joinLetterRun();
       spaces.push_back(FalseRef);
+      letterRuns.push_back(0);
     } else if (c == ']') {
+      joinLetterRun();
       const TRef inside = spaces.back();
       spaces.pop_back();
+      letterRuns.pop_back();
       spaces.back() = Diagram.Or(spaces.back(), Diagram.Not(inside));
     } else if (const int variable = VariableOfLetter[static_cast<unsigned char>(c)];
                variable != NoVariable) {
-      spaces.back() = Diagram.Or(spaces.back(), Diagram.Variable(variable));
+      letterRuns.back() |= std::uint64_t{1} << variable;
     }
   }
+  joinLetterRun();
   return spaces.front();
 }
 
