@@ -15,6 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+// The stacks a pass reads the term with.
+struct TC5Stacks;
+struct TC5StacksDeleter {
+  void operator()(TC5Stacks* Stacks) const;
+};
+
 struct TC5Memo {
   using TByteSet = std::bitset<256>;
 
@@ -49,8 +55,8 @@ struct TC5Memo {
   // the one to the other.
   TEntries Previous;
   TEntries Current;
-  // The length of the crosses the last pass took from the memo instead of reading them.
-  std::size_t RecalledLength = 0;
+  // Kept from pass to pass, so that a long or deep term does not cost fresh memory every pass.
+  std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;
 };
 
 // ApplyC5, remembering in Memo between the passes over one term as it changes.

@@ -952,15 +952,17 @@ TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
     while (position < Term.size() && IsCross(Term[position], StartCross, EndCross)) {
       ++position;
     }
-    if (runs.insert(Term.substr(start, position - start)).second) {
-      FRuns.emplace_back(Term.substr(start, position - start));
+    // The short runs repeat over and over; a long one is rare and kept without hashing it.
+    const std::string_view run = Term.substr(start, position - start);
+    if (run.size() > LongRun || runs.insert(run).second) {
+      FRuns.push_back(run);
     }
   }
 }
 
 bool TCrossRuns::MayMatch(const TPreparedRule& Rule) const {
   return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [this](const std::string& Text) {
-    return Text.empty() || std::any_of(FRuns.begin(), FRuns.end(), [&Text](const std::string& Run) {
+    return Text.empty() || std::any_of(FRuns.begin(), FRuns.end(), [&Text](std::string_view Run) {
              return Run.find(Text) != std::string::npos;
            });
   });

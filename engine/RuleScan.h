@@ -97,7 +97,8 @@ TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char
 // The distinct runs of cross characters in a term, each as long as it stands. The texts every
 // match of a rule holds literally (the prefix and the follow texts) are made of cross characters,
 // so each lies within one of these runs, or the rule cannot match. A term has few distinct runs,
-// and all the rules tried on one term ask the same runs instead of searching the term each.
+// and all the rules tried on one term ask the same runs instead of searching the term each. The
+// runs are views into the term, which must stay as it is while they are asked.
 class TCrossRuns {
 public:
   TCrossRuns(std::string_view Term, char StartCross, char EndCross);
@@ -105,7 +106,9 @@ public:
   bool MayMatch(const TPreparedRule& Rule) const;
 
 private:
-  std::vector<std::string> FRuns;
+  static constexpr std::size_t LongRun = 64;
+
+  std::vector<std::string_view> FRuns;
 };
 
 // For every position of a text, which space a search starting there runs through: the position

@@ -76,11 +76,36 @@ std::uint64_t TextKey(std::string_view Text) {
   return KeyOf(hash, Text.size());
 }
 
+} // namespace
+
+struct TC5Stacks {
+  std::vector<TFrame> Frames;
+  std::vector<TChunk> Chunks;
+};
+
+void TC5StacksDeleter::operator()(TC5Stacks* Stacks) const {
+  delete Stacks;
+}
+
+namespace {
+
+// Makes room for Count elements; a stack kept from pass to pass grows by half at least, so that a
+// term growing a little every cycle does not cost a fresh block every pass.
+template <typename T> void Reserve(std::vector<T>& Stack, std::size_t Count) {
+  if (Stack.capacity() < Count)
+    Stack.reserve(std::max(Count, Stack.capacity() + Stack.capacity() / 2));
+}
+
 class TCanonicalPass {
 public:
-  TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Memo* Memo)
+  TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Stacks& Stacks,
+                 TC5Memo* Memo)
       : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
-        FCrossesDiffer(StartCross != EndCross), FMemo(Memo) {}
+        FCrossesDiffer(StartCross != EndCross), FFrames(Stacks.Frames), FChunks(Stacks.Chunks),
+        FMemo(Memo) {
+    FFrames.clear();
+    FChunks.clear();
+  }
 
   int Run(int& MaxDepth, int& CountAtMaxDepth) {
     ReserveStacks();
@@ -123,8 +148,8 @@ private:
   // With one character for both ends nothing can be read as a cross, so every character stays a
   // variable of its own.
   const bool FCrossesDiffer;
-  std::vector<TFrame> FFrames;
-  std::vector<TChunk> FChunks;
+  std::vector<TFrame>& FFrames;
+  std::vector<TChunk>& FChunks;
   std::string FScratch;
   TC5Memo* FMemo;
   // The text of the outermost cross being read, as it was before the pass rewrote it.
@@ -160,9 +185,9 @@ private:
         ++variables;
       }
     }
-    FFrames.reserve(deepest + 1);
+    Reserve(FFrames, deepest + 1);
     // A frame keeps one chunk per distinct variable; every other chunk holds an opening character.
-    FChunks.reserve(crosses + std::min(variables, 256 * (crosses + 1)));
+    Reserve(FChunks, crosses + std::min(variables, 256 * (crosses + 1)));
   }
 
   // Negative when A comes first in canonical order: deeper first, then byte-wise ascending.
@@ -225,7 +250,6 @@ private:
       return false;
     }
     const TC5Memo::TEntry& entry = *recalled;
-    FMemo->RecalledLength += end + 1 - Pos;
     std::copy(entry.Text.begin(), entry.Text.end(),
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
@@ -461,7 +485,8 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
   CountAtMaxDepth = 0;
   if (Term.empty())
     return 0;
-  return TCanonicalPass(Term, StartCross, EndCross, nullptr).Run(MaxDepth, CountAtMaxDepth);
+  TC5Stacks stacks;
+  return TCanonicalPass(Term, StartCross, EndCross, stacks, nullptr).Run(MaxDepth, CountAtMaxDepth);
 }
 
 int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth,
@@ -469,10 +494,12 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   Memo.Current.clear();
-  Memo.RecalledLength = 0;
   if (Term.empty()) {
     Memo.Previous.clear();
     return 0;
   }
-  return TCanonicalPass(Term, StartCross, EndCross, &Memo).Run(MaxDepth, CountAtMaxDepth);
+  if (!Memo.Stacks)
+    Memo.Stacks.reset(new TC5Stacks);
+  return TCanonicalPass(Term, StartCross, EndCross, *Memo.Stacks, &Memo)
+      .Run(MaxDepth, CountAtMaxDepth);
 }

@@ -100,9 +100,9 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     int countAtMaxDepth = 0;
     std::string label = "C5";
     int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth, memo);
-    // Crosses taken from the memo were only matched and compared, not read one by one.
-    work.Add(length - memo.RecalledLength);
-    work.AddCopied(memo.RecalledLength);
+    // The pass walks every character, also of the crosses it takes from its memo: it finds where
+    // they end, looks them up and writes their results.
+    work.Add(length);
     if (changes <= 0)
       changes = ApplyFirstRule(Term, rules, Options, work, scans, label);
     if (OnStep)

@@ -25,8 +25,10 @@
 #include <string>
 #include <vector>
 
-// Above this many nodes the diagram gives up with a German error, at about 100 MB. The example
-// puzzles need a few hundred.
+// The diagram's table holds at most this many nodes, at about 100 MB. Nodes that no partial
+// result reaches any more are swept out when it fills, so the limit bounds the live diagram; it
+// gives up with a German error when a sweep leaves the table nearly full. The example puzzles
+// need a few hundred.
 constexpr std::size_t MaxSolutionNodes = std::size_t{1} << 21;
 
 struct TSolutionSet {

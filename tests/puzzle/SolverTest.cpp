@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -162,6 +166,87 @@ TEST(Solver, DiagramBeyondItsLimitIsRefused) {
               "Die Lösungen sind zu verwickelt, um sie genau zu zählen (mehr als 5000 Knoten)");
   }
 }
+
+// Assignments over the letters, each as the bit mask of its false attributes with the first
+// row's bit highest: counting the masks up lists the assignments in the completion's order.
+using TAssignment = std::uint32_t;
+
+std::string AssignmentRow(TAssignment FalseMask, const std::string& Letters) {
+  std::string row;
+  for (std::size_t r = 0; r < Letters.size(); ++r) {
+    if ((FalseMask >> (Letters.size() - 1 - r) & 1) == 0) {
+      row += Letters[r];
+    }
+  }
+  return row;
+}
+
+// The cross marked under exactly this assignment: "[[a]b[c]]" for a and c true, b false.
+std::string SolutionCross(TAssignment FalseMask, const std::string& Letters) {
+  std::string cross = "[";
+  for (std::size_t r = 0; r < Letters.size(); ++r) {
+    if ((FalseMask >> (Letters.size() - 1 - r) & 1) == 0) {
+      cross += std::string("[") + Letters[r] + "]";
+    } else {
+      cross += Letters[r];
+    }
+  }
+  return cross + "]";
+}
+
+enum class TCrossOrder { Listing, Reversed, Shuffled };
+
+struct TManyCrossesCase {
+  std::string Name;
+  TCrossOrder Order;
+  bool EvenOnly; // only the assignments with an even number of true attributes
+  std::size_t Letters = 12;
+  std::size_t MaxNodes = 1u << 14;
+};
+
+class ManyCrosses : public testing::TestWithParam<TManyCrossesCase> {};
+
+// One cross per solution, thousands of them, read into a table far smaller than all the nodes
+// that reading makes: every partial union dies once the next cross joins it, and the union in
+// the end (every assignment, or the even ones) needs few nodes. The table has to make room by
+// dropping the dead nodes, and must not drop any that a later cross still reaches.
+TEST_P(ManyCrosses, FitIntoATableOfTheirLiveNodes) {
+  const TManyCrossesCase& c = GetParam();
+  const std::string letters = std::string("abcdefghijklmnop").substr(0, c.Letters);
+  const TAssignment assignments = TAssignment{1} << letters.size();
+  std::vector<TAssignment> solutions;
+  std::vector<std::string> expectedRows;
+  for (TAssignment mask = 0; mask < assignments; ++mask) {
+    if (!c.EvenOnly || std::popcount(mask) % 2 == static_cast<int>(letters.size() % 2)) {
+      solutions.push_back(mask);
+      expectedRows.push_back(AssignmentRow(mask, letters));
+    }
+  }
+  if (c.Order == TCrossOrder::Reversed) {
+    std::reverse(solutions.begin(), solutions.end());
+  } else if (c.Order == TCrossOrder::Shuffled) {
+    std::shuffle(solutions.begin(), solutions.end(), std::mt19937(7));
+  }
+  std::string term;
+  for (TAssignment mask : solutions) {
+    term += SolutionCross(mask, letters);
+  }
+  const TSolutionSet set =
+      CompleteSolutions(term, LetterAttributes(letters), assignments, {}, c.MaxNodes);
+  EXPECT_EQ(set.Count, expectedRows.size());
+  EXPECT_EQ(LetterRows(set.Rows, letters), expectedRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, ManyCrosses,
+    testing::Values(TManyCrossesCase{"EveryAssignmentInListingOrder", TCrossOrder::Listing, false},
+                    TManyCrossesCase{"EveryAssignmentReversed", TCrossOrder::Reversed, false},
+                    TManyCrossesCase{"EveryAssignmentShuffled", TCrossOrder::Shuffled, false},
+                    TManyCrossesCase{"EvenAssignmentsShuffled", TCrossOrder::Shuffled, true},
+                    // Made nodes far beyond the first sweep, fewer live ones than the limit.
+                    TManyCrossesCase{"FourteenLettersUnderTheUsualLimit", TCrossOrder::Shuffled,
+                                     false, 14, MaxSolutionNodes}),
+    [](const testing::TestParamInfo<TManyCrossesCase>& Info) { return Info.param.Name; });
 
 TEST(Solver, TableNamesAttributesInRowOrderAndTellsTheRest) {
   TSolveResult result;
