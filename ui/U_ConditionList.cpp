@@ -1,11 +1,15 @@
 #include "ui/U_ConditionList.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <utility>
 
+// Each line is as wide as its condition, so a long one can be scrolled into view sideways.
 TConditionList::TConditionList(QWidget* Parent) : QListView(Parent) {
-  setUniformItemSizes(true);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 int TConditionList::count() const {
@@ -65,8 +69,17 @@ void TConditionList::paintEvent(QPaintEvent* Event) {
   }
 }
 
-TConditionDelegate::TConditionDelegate(QObject* Parent, TDrawItem OnDrawItem)
-    : QStyledItemDelegate(Parent), FOnDrawItem(std::move(OnDrawItem)) {}
+TConditionDelegate::TConditionDelegate(QObject* Parent, TDrawItem OnDrawItem,
+                                       TItemWidth OnItemWidth, TItemText OnItemText)
+    : QStyledItemDelegate(Parent), FOnDrawItem(std::move(OnDrawItem)),
+      FOnItemWidth(std::move(OnItemWidth)), FOnItemText(std::move(OnItemText)) {}
+
+int TConditionDelegate::TextLeft(const QStyleOptionViewItem& Option) const {
+  const QWidget* widget = Option.widget;
+  QStyle* style = widget->style();
+  const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &Option, widget);
+  return check.right() + 1 + style->pixelMetric(QStyle::PM_FocusFrameHMargin, &Option, widget);
+}
 
 void TConditionDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                                const QModelIndex& Index) const {
@@ -84,14 +97,28 @@ void TConditionDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, Painter, widget);
 
   QRect textRect = option.rect;
-  textRect.setLeft(check.rect.right() + 1 +
-                   style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, widget));
+  textRect.setLeft(TextLeft(option));
   Painter->save();
   FOnDrawItem(*Painter, Index.row(), textRect);
   Painter->restore();
 }
 
-// Every line is as high as designed; its width is the list's, a longer condition is cut.
-QSize TConditionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-  return {0, ItemHeight};
+// Every line is as high as designed and as wide as its check box and its condition.
+QSize TConditionDelegate::sizeHint(const QStyleOptionViewItem& Option,
+                                   const QModelIndex& Index) const {
+  QStyleOptionViewItem option = Option;
+  initStyleOption(&option, Index);
+  option.rect = QRect(0, 0, 0, ItemHeight);
+  return {TextLeft(option) + FOnItemWidth(Index.row()) + 4, ItemHeight};
+}
+
+// The whole condition, also the part that lies beyond the list's edge.
+bool TConditionDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View,
+                                   const QStyleOptionViewItem& Option, const QModelIndex& Index) {
+  if (Event->type() != QEvent::ToolTip || !Index.isValid()) {
+    return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+  }
+  QToolTip::showText(Event->globalPos(), FOnItemText(Index.row()), View->viewport(),
+                     View->visualRect(Index));
+  return true;
 }

@@ -49,15 +49,26 @@ class TConditionDelegate : public QStyledItemDelegate {
 public:
   // Draws row Index into Rect, the part of the line right of its check box.
   using TDrawItem = std::function<void(QPainter& Painter, int Index, const QRect& Rect)>;
+  // The width the drawing of row Index takes, and its whole text for the tool tip.
+  using TItemWidth = std::function<int(int Index)>;
+  using TItemText = std::function<QString(int Index)>;
 
   static constexpr int ItemHeight = 16;
 
-  TConditionDelegate(QObject* Parent, TDrawItem OnDrawItem);
+  TConditionDelegate(QObject* Parent, TDrawItem OnDrawItem, TItemWidth OnItemWidth,
+                     TItemText OnItemText);
 
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
              const QModelIndex& Index) const override;
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                 const QModelIndex& Index) override;
 
 private:
   TDrawItem FOnDrawItem;
+  TItemWidth FOnItemWidth;
+  TItemText FOnItemText;
+
+  // Where the drawing of a line begins, right of its check box.
+  int TextLeft(const QStyleOptionViewItem& Option) const;
 };

@@ -103,6 +103,8 @@ TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
         ShowErrors([&] { E_FunctionsSetEditText(Col, Row, Value); });
       }));
   FUi.E_Specifications->installEventFilter(this);
+  FUi.E_Specifications->SetTipsForCutTexts(true);
+  FUi.E_Functions->SetTipsForCutTexts(true);
   FUi.A_FunctionsDelete->setEnabled(true);
   // Every change of the puzzle, whoever makes it, is an edit; names also show in the conditions.
   for (QAbstractItemModel* model :
@@ -133,9 +135,15 @@ void TPuzzleEditor::ConnectActions() {
 
 void TPuzzleEditor::SetUpConditionList() {
   FUi.E_Conditions->setItemDelegate(new TConditionDelegate(
-      FUi.E_Conditions, [this](QPainter& Painter, int Index, const QRect& Rect) {
+      FUi.E_Conditions,
+      [this](QPainter& Painter, int Index, const QRect& Rect) {
         E_ConditionsDrawItem(Painter, Index, Rect);
-      }));
+      },
+      [this](int Index) { return ConditionWidth(Index); },
+      [this](int Index) { return ConditionText(Index); }));
+  // A name that changes makes its conditions wider or narrower.
+  connect(&FAttributes, &QAbstractItemModel::dataChanged, FUi.E_Conditions,
+          &QAbstractItemView::doItemsLayout);
   // A double click on a function makes a condition, so it does not open the cell's editor too;
   // a click on the current cell does.
   FUi.E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
@@ -595,18 +603,14 @@ void TPuzzleEditor::ToolButton5Click() {
   }
 }
 
-void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect) {
-  Painter.setFont(FUi.E_Conditions->font());
-  Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
-  TConditionLine line(Painter, Rect, FUi.E_Conditions->palette().color(QPalette::Base));
+std::vector<TConditionPiece> TPuzzleEditor::ConditionPieces(int Index) {
   const TCondition& condition = ConditionAt(Index);
   const std::vector<TPlaceholderAt> places = PlaceholdersByPosition(condition);
-  std::vector<TPlaceholderExtent> extents;
   const auto text = [&condition](std::size_t First, std::size_t Count) {
     return FromLatin1(condition.Text.substr(First - 1, Count));
   };
-  // The extents are recorded however the drawing ends, also when the line is full.
-  const auto record = qScopeGuard([&] { FUi.E_Conditions->SetExtents(Index, std::move(extents)); });
+  std::vector<TConditionPiece> pieces;
+  int placeholder = 0;
   std::size_t start = 1;
   for (std::size_t i = 1; i < places.size(); ++i) {
     const auto [variableIndex, variable] = places[i];
@@ -614,36 +618,80 @@ void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRe
       continue;
     }
     if (start < i) {
-      line.DrawNormal(text(start, i - start));
-      if (line.Full()) {
-        return;
-      }
+      pieces.push_back({text(start, i - start), false, -1, -1});
     }
-    const int left = line.X();
     if (variable->IsList) {
-      for (std::size_t k = 0; k < variable->Values.size() && !line.Full(); ++k) {
-        line.DrawBound(AttributeName(variable->Values[k]));
-        if (!line.Full()) {
-          line.DrawNormal(k + 1 < variable->Values.size() ? QStringLiteral(", ")
-                                                          : QStringLiteral(" "));
-        }
+      for (std::size_t k = 0; k < variable->Values.size(); ++k) {
+        pieces.push_back({AttributeName(variable->Values[k]), true, variableIndex, placeholder});
+        pieces.push_back(
+            {k + 1 < variable->Values.size() ? QStringLiteral(", ") : QStringLiteral(" "), false,
+             variableIndex, placeholder});
       }
-      line.DrawBound(QStringLiteral("+"));
+      pieces.push_back({QStringLiteral("+"), true, variableIndex, placeholder});
     } else {
       const int row = variable->Values.empty() ? -1 : variable->Values.front();
-      line.DrawBound(row < 0 ? QStringLiteral("    ") : AttributeName(row));
+      pieces.push_back({row < 0 ? QStringLiteral("    ") : AttributeName(row), true, variableIndex,
+                        placeholder});
     }
-    extents.push_back({variableIndex, left, line.X()});
-    if (Index == FHighlightItem && variableIndex == FHighlightVariable) {
-      Painter.setPen(QPen(FUi.E_Conditions->palette().color(QPalette::Highlight), 2));
-      Painter.drawRect(
-          QRect(left, Rect.top(), line.X() - left, Rect.height()).adjusted(1, 1, -1, -1));
-      Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
-    }
-    if (line.Full()) {
-      return;
-    }
+    ++placeholder;
     start = i + 1;
   }
-  line.DrawNormal(text(start, condition.Text.size() + 1 - start));
+  // Always there, also when empty: its drawing paints the rest of the line.
+  pieces.push_back({text(start, condition.Text.size() + 1 - start), false, -1, -1});
+  return pieces;
+}
+
+QString TPuzzleEditor::ConditionText(int Index) {
+  QString shown;
+  for (const TConditionPiece& piece : ConditionPieces(Index)) {
+    shown += piece.Text;
+  }
+  return shown;
+}
+
+int TPuzzleEditor::ConditionWidth(int Index) {
+  const QFontMetrics metrics(FUi.E_Conditions->font());
+  int width = 0;
+  for (const TConditionPiece& piece : ConditionPieces(Index)) {
+    width += metrics.horizontalAdvance(piece.Text);
+  }
+  return width;
+}
+
+void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect) {
+  Painter.setFont(FUi.E_Conditions->font());
+  Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
+  TConditionLine line(Painter, Rect, FUi.E_Conditions->palette().color(QPalette::Base));
+  const std::vector<TConditionPiece> pieces = ConditionPieces(Index);
+  std::vector<TPlaceholderExtent> extents;
+  // The extents are recorded however the drawing ends, also when the line is full.
+  const auto record = qScopeGuard([&] { FUi.E_Conditions->SetExtents(Index, std::move(extents)); });
+  int left = line.X();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const TConditionPiece& piece = pieces[i];
+    const bool inPlaceholder = piece.Placeholder >= 0;
+    if (inPlaceholder && (i == 0 || pieces[i - 1].Placeholder != piece.Placeholder)) {
+      left = line.X();
+    }
+    if (piece.Bound) {
+      line.DrawBound(piece.Text);
+    } else {
+      line.DrawNormal(piece.Text);
+    }
+    const bool endsPlaceholder =
+        inPlaceholder && (i + 1 == pieces.size() || pieces[i + 1].Placeholder != piece.Placeholder);
+    if (endsPlaceholder) {
+      extents.push_back({piece.Variable, left, line.X()});
+      if (Index == FHighlightItem && piece.Variable == FHighlightVariable) {
+        Painter.setPen(QPen(FUi.E_Conditions->palette().color(QPalette::Highlight), 2));
+        Painter.drawRect(
+            QRect(left, Rect.top(), line.X() - left, Rect.height()).adjusted(1, 1, -1, -1));
+        Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
+      }
+    }
+    // A placeholder once begun is finished, so that its extent covers all of it.
+    if (line.Full() && (!inPlaceholder || endsPlaceholder)) {
+      return;
+    }
+  }
 }

@@ -7,12 +7,26 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
+
+#include <vector>
 
 class QPainter;
 class QWidget;
 namespace Ui {
 class Form1;
 }
+
+// A piece of a condition's line as it is shown: text of its function's description, or a part of
+// a placeholder (an attribute's name, a separator, "+" or the blanks of an unbound one), Bound
+// when it stands on the placeholder colour. Placeholder counts the placeholders of the line, -1
+// for the description's text; Variable is the placeholder's variable.
+struct TConditionPiece {
+  QString Text;
+  bool Bound = false;
+  int Variable = -1;
+  int Placeholder = -1;
+};
 
 class TPuzzleEditor : public QObject {
   Q_OBJECT
@@ -49,6 +63,10 @@ public:
   // The condition list: drawing and drag and drop. The drag handlers get the drag's source widget
   // and a point of the target in its own coordinates.
   void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect);
+  // Condition Index as its line shows it, piece by piece, as one text, and its width in pixels.
+  std::vector<TConditionPiece> ConditionPieces(int Index);
+  QString ConditionText(int Index);
+  int ConditionWidth(int Index);
   bool HitTestConditionVariable(int X, int Y, int& VariableIndex, int& ItemIndex);
   // A left press on a drag source (a point of its viewport); returns whether a drag may begin.
   bool E_SpecificationsMouseDown(const QPoint& Pos);

@@ -49,6 +49,7 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
   // Names drawn 2 pixels in, as in the puzzle grids, so a column of its widest name plus 4 shows
   // every name whole; the style's own margins would cut them.
   FUi.E_Loesung->setItemDelegate(new TGridTextDelegate(FUi.E_Loesung));
+  FUi.E_Loesung->SetTipsForCutTexts(true);
   // The tab "Lösung" tells what it shows: the count of solutions and the figures of the run.
   FHeader->setObjectName(QStringLiteral("L_LoesungKopf"));
   FHeader->setContentsMargins(4, 4, 4, 4);

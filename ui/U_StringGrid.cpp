@@ -1,8 +1,10 @@
 #include "ui/U_StringGrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,6 +148,23 @@ void TStringGrid::currentChanged(const QModelIndex& Current, const QModelIndex& 
     selectionModel()->setCurrentIndex(FProxy.index(Current.row(), FixedCols()),
                                       QItemSelectionModel::NoUpdate);
   }
+}
+
+// A text is drawn 2 pixels in and needs 2 more to its right, as the column widths reckon.
+bool TStringGrid::viewportEvent(QEvent* Event) {
+  if (!FTipsForCutTexts || Event->type() != QEvent::ToolTip) {
+    return QTableView::viewportEvent(Event);
+  }
+  const auto* help = static_cast<QHelpEvent*>(Event);
+  const QModelIndex cell = indexAt(help->pos());
+  const QString text = cell.data(Qt::DisplayRole).toString();
+  const QRect shown = visualRect(cell) & viewport()->rect();
+  if (cell.isValid() && fontMetrics().horizontalAdvance(text) + 4 > shown.width()) {
+    QToolTip::showText(help->globalPos(), text, viewport(), shown);
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
 }
 
 void TStringGrid::WidenColumn(int Col, int Width) {

@@ -65,6 +65,10 @@ public:
   // Opens the in-place editor of a cell.
   void EditCell(int Row, int Col);
 
+  // Whether a cell whose text is cut, by its column or by the grid's edge, shows the whole text as
+  // its tool tip.
+  void SetTipsForCutTexts(bool On) { FTipsForCutTexts = On; }
+
   // Makes Col at least Width pixels wide; columns never become narrower here.
   void WidenColumn(int Col, int Width);
   void SetRowHeight(int Row, int Height);
@@ -78,10 +82,12 @@ protected:
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
+  bool viewportEvent(QEvent* Event) override;
 
 private:
   TFixedColumnsProxy FProxy;
   bool FColumnSizing = false;
+  bool FTipsForCutTexts = false;
   // The column being sized, the pointer's position and the column's width when sizing began.
   int FSizedColumn = -1;
   int FSizingStartX = 0;

@@ -4,9 +4,12 @@
 #include "UiTest.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -145,13 +148,63 @@ private slots:
     }
   }
 
-  void AConditionIsCutAtTheRightEdge() {
-    SetFunctions(Form(), {{"[x][y]", QString(200, 'w') + " x y"}});
+  // A condition wider than the list can be scrolled into view sideways, its placeholders then
+  // taking drops where they are shown, and its tool tip tells it whole.
+  void AConditionWiderThanTheListScrollsSideways() {
+    const QString description = QString(200, 'w') + " x y";
+    SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x][y]", description}});
+    QScrollBar& bar = *Form().E_Conditions->horizontalScrollBar();
     AddCondition(Form(), 0);
     Render();
-    QCOMPARE(Form().ConditionAt(0).Variables.size(), std::size_t{2});
-    QCOMPARE(Occurrence(0, 0).Left, -1);
-    QCOMPARE(Occurrence(0, 1).Left, -1);
+    QCOMPARE(bar.maximum(), 0); // a short condition needs no scrolling
+    const int wide = AddCondition(Form(), 1);
+    Render();
+    QCOMPARE(Form().ConditionAt(wide).Variables.size(), std::size_t{2});
+    QTRY_VERIFY(bar.maximum() > 0);
+    const int visible = Form().E_Conditions->viewport()->width();
+    const int y = ItemRect(wide).center().y();
+    int variable = -1;
+    int item = -1;
+    QVERIFY(Occurrence(wide, 0).Left >= visible); // beyond the edge, where no drop can reach
+    QVERIFY(!Form().HitTestConditionVariable(visible - 1, y, variable, item));
+
+    bar.setValue(bar.maximum());
+    Render();
+    const TPlaceholderExtent x = Occurrence(wide, 0);
+    const TPlaceholderExtent last = Occurrence(wide, 1);
+    QVERIFY(0 <= x.Left && x.Left < last.Left && last.Right <= visible);
+    QVERIFY(Form().HitTestConditionVariable(last.Left + 1, y, variable, item));
+    QCOMPARE(variable, 1);
+    QCOMPARE(item, wide);
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(visible / 2, y),
+                    Form().E_Conditions->viewport()->mapToGlobal(QPoint(visible / 2, y)));
+    QApplication::sendEvent(Form().E_Conditions->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    // The unbound placeholders stand as four blanks, as drawn.
+    QCOMPARE(QToolTip::text(), QString(200, 'w') + " " + QString(4, ' ') + " " + QString(4, ' '));
+    QToolTip::hideText();
+  }
+
+  // A description cut by the function grid's edge shows whole as the cell's tool tip; a cell
+  // shown whole has none.
+  void ACutFunctionDescriptionShowsWholeAsItsTip() {
+    const QString description =
+        "nur 1 aus {a}, und zwar genau eines, nicht zwei und nicht keines, das sei klar";
+    SetFunctions(Form(), {{"<1|{a}>", description}});
+    Form().PuzzleEditor().AutoSizeFunctionColumns();
+    TStringGrid& grid = *Form().E_Functions;
+    const QRect shown = grid.CellRect(0, 1) & grid.viewport()->rect();
+    QVERIFY(grid.fontMetrics().horizontalAdvance(description) + 4 > shown.width());
+    const auto tipAt = [&](const QPoint& At) {
+      QHelpEvent help(QEvent::ToolTip, At, grid.viewport()->mapToGlobal(At));
+      QApplication::sendEvent(grid.viewport(), &help);
+    };
+    tipAt(shown.center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), description);
+    tipAt(grid.CellRect(0, 0).center());
+    QTRY_VERIFY(!QToolTip::isVisible());
   }
 
   void HitTestFindsThePlaceholderUnderAPoint() {
