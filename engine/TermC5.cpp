@@ -3,7 +3,9 @@
 // The pass reads the term once from left to right and keeps one frame per cross that is still
 // open, so nesting depth costs heap, not call stack. The sub-terms read so far lie on one shared
 // stack: a cross's own sub-terms are on top until its closing character replaces them by the
-// cross itself. Every space is rewritten in place inside the text it was read from: its canonical
+// cross itself. So the stacks hold only the spaces on the path to the character being read, far
+// fewer sub-terms than a term of many branches has; they grow as that path needs and are kept from
+// pass to pass. Every space is rewritten in place inside the text it was read from: its canonical
 // form never needs more room than the original (it only reorders, drops and shortens), so a cross
 // that comes out unchanged costs no copy at all, and a deep chain of crosses is not copied once
 // per level.
@@ -89,13 +91,6 @@ void TC5StacksDeleter::operator()(TC5Stacks* Stacks) const {
 
 namespace {
 
-// Makes room for Count elements; a stack kept from pass to pass grows by half at least, so that a
-// term growing a little every cycle does not cost a fresh block every pass.
-template <typename T> void Reserve(std::vector<T>& Stack, std::size_t Count) {
-  if (Stack.capacity() < Count)
-    Stack.reserve(std::max(Count, Stack.capacity() + Stack.capacity() / 2));
-}
-
 class TCanonicalPass {
 public:
   TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Stacks& Stacks,
@@ -108,7 +103,6 @@ public:
   }
 
   int Run(int& MaxDepth, int& CountAtMaxDepth) {
-    ReserveStacks();
     OpenFrame(0);
     std::size_t pos = 0;
     while (pos < FTerm.size()) {
@@ -166,28 +160,6 @@ private:
   // The root's chunks end where the first cross that is still open starts its own.
   std::size_t RootChunkCount() const {
     return FFrames.size() > 1 ? FFrames[1].FirstChunk : FChunks.size();
-  }
-
-  // Makes room for as many frames and chunks as the term can need at the same time. Growing the
-  // stacks step by step would copy them over and over on a long or deep term.
-  void ReserveStacks() {
-    std::size_t level = 0;
-    std::size_t deepest = 0;
-    std::size_t crosses = 0;
-    std::size_t variables = 0;
-    for (char c : FTerm) {
-      if (IsStartCross(c)) {
-        ++crosses;
-        deepest = std::max(deepest, ++level);
-      } else if (IsEndCross(c)) {
-        level -= level > 0 ? 1 : 0;
-      } else {
-        ++variables;
-      }
-    }
-    Reserve(FFrames, deepest + 1);
-    // A frame keeps one chunk per distinct variable; every other chunk holds an opening character.
-    Reserve(FChunks, crosses + std::min(variables, 256 * (crosses + 1)));
   }
 
   // Negative when A comes first in canonical order: deeper first, then byte-wise ascending.
