@@ -176,8 +176,10 @@ void TConverter::RunTransform(const std::string& Term) {
   FRuleChecks = TRuleSetCheck(patterns);
   FStartTerm = SubstitutedTerm(Term);
   FModel.Reset(MeasuredRow("Eingabe", Term));
-  FitColumnsToRows();
+  // Making a cell current scrolls it into view, which for a term wider than the grid hides the
+  // labels: the new rows are shown from their beginning after that.
   FGrid.setCurrentCell(0, TermColumn);
+  FitColumnsToRows();
   const char startCross = DrawTemplate.StartCross;
   const char endCross = DrawTemplate.EndCross;
   FRun.Start([Term, startCross, endCross, patterns = std::move(patterns)](

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -215,6 +216,27 @@ private slots:
     F.Type("a");
     QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("a"));
     QCOMPARE(Form().StringGrid1->columnWidth(1), wideWidth);
+  }
+
+  // A result wider than the grid starts at its beginning with its labels in view, also after
+  // the grid was scrolled right, and the term column fits the new rows, not the widest term ever.
+  void ANewResultStartsAtItsBeginning() {
+    QString wide;
+    for (int i = 0; i < 120; ++i) {
+      wide += QString("[[%1]]").arg(QChar('a' + i % 26));
+    }
+    TStringGrid& grid = *Form().StringGrid1;
+    Form().E_Form->setText(wide); // as "Term" of the puzzle page puts it there
+    F.PressEnter();
+    QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    Form().E_Form->selectAll();
+    F.Type("[[a]]");
+    F.PressEnter();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
+    QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+    QCOMPARE(grid.columnWidth(1), MeasuredWidth(GridMetrics(Form()), "[[a]]") + 4);
   }
 
   void LabelColumnWidensForEveryLabel() {
