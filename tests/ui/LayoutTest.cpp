@@ -291,6 +291,10 @@ private slots:
                                   << "Speichern...";
     QTest::newRow(qPrintable(QString::fromUtf8("Lösen...")))
         << "ToolButton7" << QString::fromUtf8("Lösen...");
+    QTest::newRow("Anzahl Kombinationen:") << "Label1"
+                                           << "Anzahl Kombinationen:";
+    QTest::newRow("Anzahl Terme mit max. Termtiefe") << "Label6"
+                                                     << "Anzahl Terme mit max. Termtiefe";
     QTest::newRow("Eingabe") << "StringGrid1"
                              << "Eingabe";
     QTest::newRow("65 * C5") << "StringGrid1"
@@ -319,6 +323,14 @@ private slots:
                qPrintable(QString("%1 of %2")
                               .arg(grid.fontMetrics().horizontalAdvance(caption))
                               .arg(available)));
+      return;
+    }
+    if (auto* label = Form().findChild<QLabel*>(control)) {
+      QCOMPARE(label->text(), caption);
+      Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+      QTRY_VERIFY(label->isVisible());
+      QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->contentsRect().width());
+      QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
       return;
     }
     auto* button = Form().findChild<QToolButton*>(control);
