@@ -460,9 +460,16 @@ public:
     FWork.AddCopied(Text.size());
     if (Text.size() > room) {
       FWork.AddCopied(FTerm.size());
-      // Widen the gap generously, so that a run of growing replacements costs amortised time.
-      const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length(), 64);
-      FTerm.insert(FDoneLength, widen, ' ');
+      // Widen the gap by an eighth of the term beyond what this replacement needs, so that a run
+      // of growing replacements costs amortised time. The term moves into a block of just that
+      // size: grown in place, the string would double its block, and so would the space index.
+      const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length() / 8, 64);
+      std::string widened;
+      widened.reserve(FTerm.size() + widen);
+      widened.append(FTerm, 0, FDoneLength);
+      widened.append(widen, ' ');
+      widened.append(FTerm, FDoneLength);
+      FTerm.swap(widened);
       FRestStart += widen;
       FSpaces.Clear();
     }
