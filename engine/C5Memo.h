@@ -29,14 +29,15 @@ struct TC5Memo {
   // inside that text at whatever depth (itself included). In balanced text an occurrence of a
   // cross is always a whole cross, so a cross whose key is missing there cannot occur in Text;
   // the outermost space then spares the search for it. A key mixes a hash with the length, and
-  // two texts with one key only cost that search.
+  // two texts with one key only cost that search; so 32 bits are plenty, and the keys of a big
+  // branch take half the room.
   struct TEntry {
     std::string Text;
     int Changes = 0;
     int Depth = 0;
     TByteSet Bytes;
-    std::uint64_t Key = 0;
-    std::shared_ptr<const std::vector<std::uint64_t>> CrossKeys;
+    std::uint32_t Key = 0;
+    std::vector<std::uint32_t> CrossKeys;
     // The length of the longest cross inside Text, not counting Text itself.
     std::size_t LongestInnerCross = 0;
   };

@@ -67,11 +67,12 @@ std::uint64_t HashStep(std::uint64_t Hash, char C) {
   return Hash * HashBase + static_cast<unsigned char>(C) + 1;
 }
 
-std::uint64_t KeyOf(std::uint64_t Hash, std::size_t Length) {
-  return Hash ^ (Length * 0x9E3779B97F4A7C15ull);
+std::uint32_t KeyOf(std::uint64_t Hash, std::size_t Length) {
+  const std::uint64_t mixed = Hash ^ (Length * 0x9E3779B97F4A7C15ull);
+  return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
 }
 
-std::uint64_t TextKey(std::string_view Text) {
+std::uint32_t TextKey(std::string_view Text) {
   std::uint64_t hash = 0;
   for (char c : Text)
     hash = HashStep(hash, c);
@@ -287,15 +288,14 @@ private:
       entry.Depth = Cross.Depth;
       entry.Bytes = Cross.Bytes;
       entry.Key = TextKey(entry.Text);
-      entry.CrossKeys = std::make_shared<std::vector<std::uint64_t>>(
-          CrossKeysOf(entry.Text, entry.LongestInnerCross));
+      entry.CrossKeys = CrossKeysOf(entry.Text, entry.LongestInnerCross);
     }
     return found->second;
   }
 
   // The sorted keys of every cross in the balanced Text, at every depth, and the length of the
   // longest cross inside it.
-  std::vector<std::uint64_t> CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
+  std::vector<std::uint32_t> CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
     std::vector<std::uint64_t> prefix(Text.size() + 1, 0);
     std::vector<std::uint64_t> power(Text.size() + 1, 1);
     for (std::size_t k = 0; k < Text.size(); ++k) {
@@ -303,7 +303,10 @@ private:
       power[k + 1] = power[k] * HashBase;
     }
     std::vector<std::size_t> open;
-    std::vector<std::uint64_t> keys;
+    // Kept for the whole life of the entry, so the block is no bigger than the crosses need.
+    std::vector<std::uint32_t> keys;
+    keys.reserve(static_cast<std::size_t>(
+        std::count_if(Text.begin(), Text.end(), [&](char c) { return IsStartCross(c); })));
     for (std::size_t k = 0; k < Text.size(); ++k) {
       if (IsStartCross(Text[k])) {
         open.push_back(k);
@@ -317,6 +320,8 @@ private:
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // The same small crosses come back over and over in a branch.
+    keys.shrink_to_fit();
     return keys;
   }
 
@@ -420,7 +425,7 @@ private:
     // the whole of Chunk's text.
     if (Copy.Length < Chunk.Length && Copy.Length > Chunk.Entry->LongestInnerCross)
       return false;
-    const std::vector<std::uint64_t>& keys = *Chunk.Entry->CrossKeys;
+    const std::vector<std::uint32_t>& keys = Chunk.Entry->CrossKeys;
     return std::binary_search(keys.begin(), keys.end(), Copy.Entry->Key);
   }
 
