@@ -32,13 +32,17 @@ struct TC5Memo {
   // two texts with one key only cost that search; so 32 bits are plenty, and the keys of a big
   // branch take half the room.
   struct TEntry {
+    // Left empty when the canonical text is the text the cross was read by, as it is for most
+    // crosses of a term C5 went through before; no cross is empty, so this is never ambiguous.
     std::string Text;
+    // The length of the canonical text.
+    std::size_t Length = 0;
     int Changes = 0;
     int Depth = 0;
     TByteSet Bytes;
     std::uint32_t Key = 0;
     std::vector<std::uint32_t> CrossKeys;
-    // The length of the longest cross inside Text, not counting Text itself.
+    // The length of the longest cross inside the canonical text, not counting that text itself.
     std::size_t LongestInnerCross = 0;
   };
 

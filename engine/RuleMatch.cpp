@@ -512,31 +512,31 @@ private:
   TWorkMeter& FWork;
 };
 
-// A set of space ids, which are below twice the term's length plus one: one flag per id, and the
-// list of the flags set, so that clearing costs what was set, not the term's length.
+// A set of space ids, which are below twice the term's length plus one: one bit per id, and the
+// list of the bits set, so that clearing costs what was set, not the term's length.
 class TSpaceSet {
 public:
-  bool Contains(std::size_t Id) const { return Id < FFlags.size() && FFlags[Id] != 0; }
+  bool Contains(std::size_t Id) const { return Id < FFlags.size() && FFlags[Id]; }
 
   void Insert(std::size_t Id) {
     if (Id >= FFlags.size()) {
-      FFlags.resize(std::max(Id + 1, 2 * FFlags.size()), 0);
+      FFlags.resize(std::max(Id + 1, 2 * FFlags.size()), false);
     }
-    if (FFlags[Id] == 0) {
-      FFlags[Id] = 1;
+    if (!FFlags[Id]) {
+      FFlags[Id] = true;
       FSet.push_back(Id);
     }
   }
 
   void Clear() {
     for (const std::size_t id : FSet) {
-      FFlags[id] = 0;
+      FFlags[id] = false;
     }
     FSet.clear();
   }
 
 private:
-  std::vector<std::uint8_t> FFlags;
+  std::vector<bool> FFlags;
   std::vector<std::size_t> FSet;
 };
 

@@ -227,7 +227,7 @@ private:
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
     root.Changes += entry.Changes;
-    AddChunk(root, TChunk{Pos, entry.Text.size(), entry.Depth, entry.Bytes, &entry});
+    AddChunk(root, TChunk{Pos, entry.Length, entry.Depth, entry.Bytes, &entry});
     Pos = end;
     return true;
   }
@@ -283,12 +283,15 @@ private:
     const auto [found, inserted] = FMemo->Current.try_emplace(std::move(FRootCrossText));
     if (inserted) {
       TC5Memo::TEntry& entry = found->second;
-      entry.Text = Text(Cross);
+      const std::string_view canonical = Text(Cross);
+      if (canonical != found->first)
+        entry.Text = canonical;
+      entry.Length = canonical.size();
       entry.Changes = Changes;
       entry.Depth = Cross.Depth;
       entry.Bytes = Cross.Bytes;
-      entry.Key = TextKey(entry.Text);
-      entry.CrossKeys = CrossKeysOf(entry.Text, entry.LongestInnerCross);
+      entry.Key = TextKey(canonical);
+      entry.CrossKeys = CrossKeysOf(canonical, entry.LongestInnerCross);
     }
     return found->second;
   }
@@ -418,8 +421,8 @@ private:
   // removal has changed Chunk in this pass, its keys no longer tell: taking a copy out can join
   // the text around it into a new copy of a later sibling.
   static bool MayHoldCross(const TChunk& Chunk, const TChunk& Copy) {
-    if (!Chunk.Entry || !Copy.Entry || Chunk.Length != Chunk.Entry->Text.size() ||
-        Copy.Length != Copy.Entry->Text.size())
+    if (!Chunk.Entry || !Copy.Entry || Chunk.Length != Chunk.Entry->Length ||
+        Copy.Length != Copy.Entry->Length)
       return true;
     // Removals inside a cross do not lower its depth as read, so a shallower sibling can still be
     // the whole of Chunk's text.
