@@ -119,7 +119,9 @@ private:
 class TSpaceIndex {
 public:
   bool Empty() const { return FIds.empty(); }
-  void Clear() { FIds.clear(); }
+  // Gives the block back as well: an index is built for one term, and one kept idle would sit
+  // beside C5's memo through the next pass.
+  void Clear() { std::vector<std::uint32_t>().swap(FIds); }
 
   // Indexes Text from From on.
   void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,

@@ -126,8 +126,12 @@ public:
     FFrames.resize(1);
     TFrame& root = FFrames.front();
     FTerm.resize(FinishFrame(root));
-    if (FMemo)
+    // The crosses of the last pass that this one did not meet are gone from the term; they go
+    // now rather than at the next pass, so the rule scans in between do not carry them.
+    if (FMemo) {
       std::swap(FMemo->Previous, FMemo->Current);
+      FMemo->Current.clear();
+    }
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth =
         static_cast<int>(std::count_if(FChunks.begin(), FChunks.end(), [&](const TChunk& chunk) {

@@ -64,18 +64,18 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
                    std::string& Label) {
   const TCrossRuns runs(Term, Rules.StartCross, Rules.EndCross);
   Memo.StartCycle();
-  for (std::size_t k = 0; k < Rules.Rules.size(); ++k) {
+  int changes = 0;
+  for (std::size_t k = 0; k < Rules.Rules.size() && changes <= 0; ++k) {
     const std::optional<TPreparedRule>& rule = Rules.Rules[k];
     if (!rule || !runs.MayMatch(*rule))
       continue;
-    const int changes = ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, true,
-                                          Options, Work, &Memo, k);
-    if (changes > 0) {
+    changes = ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, true, Options, Work,
+                                &Memo, k);
+    if (changes > 0)
       Label = rule->Name;
-      return changes;
-    }
   }
-  return 0;
+  Memo.Spaces.Clear();
+  return changes;
 }
 
 // Cycles C5 and the rules over the substituted term until nothing changes.
