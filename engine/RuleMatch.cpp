@@ -1003,13 +1003,21 @@ int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCr
   return TRuleScan(Rule, StartCross, EndCross, Options, Work, Memo, RuleIndex).Run(Term, Canonical);
 }
 
+void TSpaceIndex::Clear() {
+  FLength = 0;
+  std::vector<std::uint16_t>().swap(FNarrow);
+  std::unordered_map<std::uint32_t, std::uint32_t>().swap(FFar);
+  std::vector<std::uint32_t>().swap(FWide);
+}
+
 void TSpaceIndex::Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
                         TWorkMeter& Work) {
   if (Text.size() >= MaxLength) {
     throw std::runtime_error(TermLengthText(MaxLength - 1));
   }
-  FIds.assign(Text.size() + 1, 0);
-  FIds[Text.size()] = static_cast<std::uint32_t>(Text.size());
+  Clear();
+  FLength = Text.size() + 1;
+  FNarrow.assign(FLength, 0);
   Update(Text, From, Text.size(), StartCross, EndCross, Work);
 }
 
@@ -1019,14 +1027,42 @@ void TSpaceIndex::Update(std::string_view Text, std::size_t From, std::size_t To
   for (std::size_t position = To; position-- > From;) {
     const char c = Text[position];
     if (IsClosing(c, StartCross, EndCross)) {
-      FIds[position] = static_cast<std::uint32_t>(position);
+      Set(position, position);
     } else if (!IsOpening(c, StartCross, EndCross)) {
-      FIds[position] = FIds[position + 1];
+      Set(position, Id(position + 1));
     } else {
-      const std::uint32_t inner = FIds[position + 1];
-      FIds[position] = inner < Text.size() ? FIds[inner + 1] : inner + 1;
+      const std::size_t inner = Id(position + 1);
+      Set(position, inner < Text.size() ? Id(inner + 1) : inner + 1);
     }
   }
+}
+
+void TSpaceIndex::Set(std::size_t Position, std::size_t Id) {
+  if (!FWide.empty()) {
+    FWide[Position] = static_cast<std::uint32_t>(Id);
+    return;
+  }
+  const std::size_t distance = Id - Position;
+  if (distance < Far) {
+    FNarrow[Position] = static_cast<std::uint16_t>(distance);
+    return;
+  }
+  FNarrow[Position] = Far;
+  FFar.insert_or_assign(static_cast<std::uint32_t>(Position), static_cast<std::uint32_t>(Id));
+  // A far id costs a map entry of several times the two bytes a position saves.
+  if (FFar.size() > FLength / 64) {
+    Widen();
+  }
+}
+
+void TSpaceIndex::Widen() {
+  std::vector<std::uint32_t> wide(FLength);
+  for (std::size_t position = 0; position < FLength; ++position) {
+    wide[position] = static_cast<std::uint32_t>(Id(position));
+  }
+  std::vector<std::uint16_t>().swap(FNarrow);
+  std::unordered_map<std::uint32_t, std::uint32_t>().swap(FFar);
+  FWide.swap(wide);
 }
 
 void TScanMemo::StartCycle() {

@@ -118,10 +118,10 @@ private:
 // only on the text after its position.
 class TSpaceIndex {
 public:
-  bool Empty() const { return FIds.empty(); }
-  // Gives the block back as well: an index is built for one term, and one kept idle would sit
+  bool Empty() const { return FLength == 0; }
+  // Gives the blocks back as well: an index is built for one term, and one kept idle would sit
   // beside C5's memo through the next pass.
-  void Clear() { std::vector<std::uint32_t>().swap(FIds); }
+  void Clear();
 
   // Indexes Text from From on.
   void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
@@ -131,13 +131,29 @@ public:
   void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
               char EndCross, TWorkMeter& Work);
 
-  std::size_t Id(std::size_t Position) const { return FIds[Position]; }
+  std::size_t Id(std::size_t Position) const {
+    if (!FWide.empty())
+      return FWide[Position];
+    const std::uint16_t distance = FNarrow[Position];
+    return distance != Far ? Position + distance : FFar.at(static_cast<std::uint32_t>(Position));
+  }
 
 private:
   // Ids up to twice the text's length must fit.
   static constexpr std::size_t MaxLength = std::size_t{1} << 31;
+  static constexpr std::uint16_t Far = 0xFFFF;
 
-  std::vector<std::uint32_t> FIds;
+  void Set(std::size_t Position, std::size_t Id);
+  void Widen();
+
+  // An id is never before its position, and the space around most positions ends soon after
+  // them: the index keeps the distance in 16 bits, and the few ids farther away (the outermost
+  // space of a long term) by position. A term where they are not few (a deep chain of crosses)
+  // is indexed with 32 bits per position instead.
+  std::size_t FLength = 0;
+  std::vector<std::uint16_t> FNarrow;
+  std::unordered_map<std::uint32_t, std::uint32_t> FFar;
+  std::vector<std::uint32_t> FWide;
 };
 
 // What the rule scans of one transformation keep from one scan to the next.

@@ -158,7 +158,8 @@ bool Settle(TPlainAttempt& Attempt) {
 }
 
 // The count of replacements, or -1 when a limit was reached.
-int PlainApplyRule(std::string& Term, const TPattern& Rule) {
+int PlainApplyRule(std::string& Term, const TPattern& Rule, int MaxReplacements = ReplacementLimit,
+                   std::size_t MaxLength = LengthLimit) {
   std::size_t prefixLength = 0;
   while (prefixLength < Rule.Pattern.size() && IsCross(Rule.Pattern[prefixLength])) {
     ++prefixLength;
@@ -198,7 +199,7 @@ int PlainApplyRule(std::string& Term, const TPattern& Rule) {
       ++i;
       continue;
     }
-    if (count == ReplacementLimit || Term.size() - (matchEnd - i) + built.size() > LengthLimit) {
+    if (count == MaxReplacements || Term.size() - (matchEnd - i) + built.size() > MaxLength) {
       return -1;
     }
     Term = Term.substr(0, i) + built + Term.substr(matchEnd);
@@ -210,21 +211,22 @@ int PlainApplyRule(std::string& Term, const TPattern& Rule) {
   return count;
 }
 
+const std::vector<TPattern> FixedRules = {
+    {"C1", "[[a]]", "a"},
+    {"J2", "[[ar][br]]", "[[a][b]]r"},
+    {"C2", "[ab]b", "[a]b"},
+    {"C4", "[[a]b]a", "a"},
+    {"K", "[a[]b]", ""},
+    {"A", "a[]b", "[]"},
+    {"S", "[[a]b]", "[[b]a]"},
+    {"X", "[[[a]b]c]", "[ac][[b]c]"},
+    {"L", "a[]", "[]"},
+    {"C8", "[[a][br][cr]]", "[[a][b][c]][[a][r]]"},
+    // Letters written more than once in one space, also around a cross of their own.
+    {"D", "[aab]b", "[a]b"},
+    {"M", "[aa[a]ba]", "[a]b"}};
+
 TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
-  const std::vector<TPattern> fixedRules = {
-      {"C1", "[[a]]", "a"},
-      {"J2", "[[ar][br]]", "[[a][b]]r"},
-      {"C2", "[ab]b", "[a]b"},
-      {"C4", "[[a]b]a", "a"},
-      {"K", "[a[]b]", ""},
-      {"A", "a[]b", "[]"},
-      {"S", "[[a]b]", "[[b]a]"},
-      {"X", "[[[a]b]c]", "[ac][[b]c]"},
-      {"L", "a[]", "[]"},
-      {"C8", "[[a][br][cr]]", "[[a][b][c]][[a][r]]"},
-      // Letters written more than once in one space, also around a cross of their own.
-      {"D", "[aab]b", "[a]b"},
-      {"M", "[aa[a]ba]", "[a]b"}};
   TRandomText random(2024);
   TTransformOptions options;
   options.Limits.MaxReplacementsPerRule = ReplacementLimit;
@@ -232,7 +234,7 @@ TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
   for (int round = 0; round < 20000; ++round) {
     TPattern rule;
     if (round % 2 == 0) {
-      rule = fixedRules[static_cast<std::size_t>(round / 2) % fixedRules.size()];
+      rule = FixedRules[static_cast<std::size_t>(round / 2) % FixedRules.size()];
     } else {
       rule.Name = "R";
       rule.Pattern = random.Pattern();
@@ -260,6 +262,37 @@ TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
         << rule.Pattern << " = " << rule.Replacement << " on " << term;
     if (expectedCount >= 0) {
       ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement << " on " << term;
+    }
+  }
+}
+
+// The scan knows for every position how far its space runs. Distances beyond 16 bits are kept
+// apart: a few of them (in a cross a little longer than that) by position, many of them (in a
+// cross several times as long) by a wider index.
+TEST(ApplyRuleReference, AgreesWhereSpacesRunFurtherThanSixteenBits) {
+  constexpr int ManyReplacements = 100000;
+  constexpr std::size_t LongTerm = 1000000;
+  TRandomText random(16);
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = ManyReplacements;
+  options.Limits.MaxTermLength = LongTerm;
+  for (const std::size_t insideLength : {std::size_t{66000}, std::size_t{200000}}) {
+    // Rules whose matches stay small, so the plain rewriting's copy per replacement stays cheap.
+    for (const TPattern& rule : {FixedRules[0], FixedRules[1], FixedRules[4]}) {
+      std::string inside;
+      while (inside.size() < insideLength) {
+        inside += random.Term(3);
+      }
+      const std::string term = "[" + inside + "]" + random.Term(3);
+      std::string expected = term;
+      const int expectedCount = PlainApplyRule(expected, rule, ManyReplacements, LongTerm);
+      std::string actual = term;
+      TPatterns patterns;
+      patterns.Rules = {rule};
+      ASSERT_EQ(ApplyRule(actual, Open, Close, rule.Name, patterns, options), expectedCount)
+          << rule.Pattern << " = " << rule.Replacement << " inside " << insideLength;
+      ASSERT_GT(expectedCount, 0) << rule.Pattern;
+      ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement;
     }
   }
 }
