@@ -35,6 +35,8 @@ struct TC5Memo {
     // Left empty when the canonical text is the text the cross was read by, as it is for most
     // crosses of a term C5 went through before; no cross is empty, so this is never ambiguous.
     std::string Text;
+    // The entry's key, which stays in place while the entry moves from one pass to the next.
+    const std::string* ReadText = nullptr;
     // The length of the canonical text.
     std::size_t Length = 0;
     int Changes = 0;

@@ -288,6 +288,7 @@ private:
     if (inserted) {
       TC5Memo::TEntry& entry = found->second;
       const std::string_view canonical = Text(Cross);
+      entry.ReadText = &found->first;
       if (canonical != found->first)
         entry.Text = canonical;
       entry.Length = canonical.size();
@@ -453,11 +454,32 @@ private:
       }
       return write;
     }
+    // A branch the memo holds as it stands need not be saved first: it is written from the memo.
+    // On a long term that is most of the outermost space, so the scratch copy stays small.
     FScratch.clear();
-    for (; next != Chunks.end(); ++next)
-      FScratch.append(Text(*next));
-    FTerm.replace(write, FScratch.size(), FScratch);
-    return write + FScratch.size();
+    for (auto chunk = next; chunk != Chunks.end(); ++chunk) {
+      if (!RememberedText(*chunk))
+        FScratch.append(Text(*chunk));
+    }
+    std::size_t saved = 0;
+    for (; next != Chunks.end(); ++next) {
+      const char* source = FScratch.data() + saved;
+      if (const std::string* remembered = RememberedText(*next))
+        source = remembered->data();
+      else
+        saved += next->Length;
+      std::memcpy(FTerm.data() + write, source, next->Length);
+      write += next->Length;
+    }
+    return write;
+  }
+
+  // The memo's copy of the chunk's text, when the chunk is a branch that still is what the memo
+  // holds (removals only shorten); null otherwise.
+  static const std::string* RememberedText(const TChunk& Chunk) {
+    if (!Chunk.Entry || Chunk.Length != Chunk.Entry->Length)
+      return nullptr;
+    return Chunk.Entry->Text.empty() ? Chunk.Entry->ReadText : &Chunk.Entry->Text;
   }
 };
 
