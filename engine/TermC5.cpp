@@ -30,6 +30,8 @@ struct TChunk {
   std::size_t Begin = 0;
   std::size_t Length = 0;
   int Depth = 0;
+  // For a cross of the outermost space, the key of its text as it stands; 0 when not known.
+  std::uint32_t Key = 0;
   // Every byte the sub-term held when it was read. Removals only ever take bytes away, so this
   // stays a safe test of whether a sibling could occur inside at all.
   TByteSet Bytes;
@@ -94,6 +96,9 @@ namespace {
 
 class TCanonicalPass {
 public:
+  // Crosses of the outermost space shorter than this are read again on every pass.
+  static constexpr std::size_t MinRememberedCross = 64;
+
   TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Stacks& Stacks,
                  TC5Memo* Memo)
       : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
@@ -190,7 +195,7 @@ private:
       return;
     }
     frame.Variables.set(variable);
-    TChunk chunk{Pos, 1, 0, {}};
+    TChunk chunk{Pos, 1, 0, 0, {}};
     chunk.Bytes.set(variable);
     AddChunk(frame, chunk);
   }
@@ -220,6 +225,9 @@ private:
     // would cost a copy per pass and never pay.
     if (end == std::string::npos || 2 * (end + 1 - Pos) > FTerm.size())
       return false;
+    // A short cross costs the memo more than reading it again: the entry alone outweighs its text.
+    if (end + 1 - Pos < MinRememberedCross)
+      return false;
     const std::string_view text = std::string_view(FTerm).substr(Pos, end + 1 - Pos);
     const TC5Memo::TEntry* recalled = Recall(text);
     if (!recalled) {
@@ -231,7 +239,7 @@ private:
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
     root.Changes += entry.Changes;
-    AddChunk(root, TChunk{Pos, entry.Length, entry.Depth, entry.Bytes, &entry});
+    AddChunk(root, TChunk{Pos, entry.Length, entry.Depth, entry.Key, entry.Bytes, &entry});
     Pos = end;
     return true;
   }
@@ -268,14 +276,17 @@ private:
     FFrames.pop_back();
     const std::size_t insideEnd = FinishFrame(frame);
     FTerm[insideEnd] = FEndCross;
-    TChunk cross{frame.Begin - 1, insideEnd + 1 - (frame.Begin - 1), frame.MaxDepth + 1, {}};
+    TChunk cross{frame.Begin - 1, insideEnd + 1 - (frame.Begin - 1), frame.MaxDepth + 1, 0, {}};
     for (const TChunk& chunk : ChunksOf(frame))
       cross.Bytes |= chunk.Bytes;
     cross.Bytes.set(static_cast<unsigned char>(FStartCross));
     cross.Bytes.set(static_cast<unsigned char>(FEndCross));
     FChunks.resize(frame.FirstChunk);
-    if (FFrames.size() == 1 && !FRootCrossText.empty())
-      cross.Entry = &Remember(cross, frame.Changes);
+    if (FFrames.size() == 1 && FMemo) {
+      if (!FRootCrossText.empty())
+        cross.Entry = &Remember(cross, frame.Changes);
+      cross.Key = cross.Entry ? cross.Entry->Key : TextKey(Text(cross));
+    }
     TFrame& parent = FFrames.back();
     parent.Changes += frame.Changes;
     AddChunk(parent, cross);
@@ -344,7 +355,7 @@ private:
       else if (IsEndCross(FTerm[end]))
         --level;
       if (level == 0) {
-        TChunk chunk{Pos, end + 1 - Pos, 0, {}};
+        TChunk chunk{Pos, end + 1 - Pos, 0, 0, {}};
         chunk.Bytes = ByteSetOf(Text(chunk));
         AddChunk(FFrames.back(), chunk);
         Pos = end;
@@ -415,26 +426,27 @@ private:
       return;
     std::memmove(data + write, data + read, text.size() - read);
     Chunk.Length = write + text.size() - read;
+    Chunk.Key = 0;
     // A removed variable is gone for good; keeping the byte set exact for it spares the
     // enclosing spaces a search for a letter that no longer occurs.
     if (copy.size() == 1)
       Chunk.Bytes.reset(static_cast<unsigned char>(copy.front()));
   }
 
-  // False when the memo shows that the cross Copy cannot occur in Chunk: both are still the texts
-  // their entries were made from, and Copy's key is none of the keys of Chunk's crosses. Once a
+  // False when the memo shows that the cross Copy cannot occur in Chunk: Chunk is still the text
+  // its entry was made from, and Copy's key (known for a cross of the outermost space as long as
+  // nothing was taken out of it) is none of the keys of Chunk's crosses. Once a
   // removal has changed Chunk in this pass, its keys no longer tell: taking a copy out can join
   // the text around it into a new copy of a later sibling.
   static bool MayHoldCross(const TChunk& Chunk, const TChunk& Copy) {
-    if (!Chunk.Entry || !Copy.Entry || Chunk.Length != Chunk.Entry->Length ||
-        Copy.Length != Copy.Entry->Length)
+    if (!Chunk.Entry || Copy.Key == 0 || Chunk.Length != Chunk.Entry->Length)
       return true;
     // Removals inside a cross do not lower its depth as read, so a shallower sibling can still be
     // the whole of Chunk's text.
     if (Copy.Length < Chunk.Length && Copy.Length > Chunk.Entry->LongestInnerCross)
       return false;
     const std::vector<std::uint32_t>& keys = Chunk.Entry->CrossKeys;
-    return std::binary_search(keys.begin(), keys.end(), Copy.Entry->Key);
+    return std::binary_search(keys.begin(), keys.end(), Copy.Key);
   }
 
   // Lays the chunks out one after the other from Begin on. Chunks already in place stay where
