@@ -1,9 +1,9 @@
 // kreuzform-cli solve, run as a user would run it on puzzle files.
 #include "CliRunner.h"
+#include "TempFiles.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -94,16 +94,6 @@ TEST_F(SolveCommandTest, ShippedExampleAusflugHasThreeSolutions) {
   EXPECT_EQ(result.Out.substr(result.Out.size() - tail.size()), tail);
 }
 
-// The shipped examples, each offered in the window's "Beispiele" menu.
-std::vector<std::string> ExampleFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(KF_EXAMPLES_DIR)) {
-    files.push_back(entry.path().filename().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The lines after "Anzahl Lösungen:", with the count itself.
 struct TListedSolutions {
   std::uint64_t Count = 0;
@@ -149,7 +139,8 @@ TEST_P(ShippedExample, SolvesWithTheShippedRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedExample, testing::ValuesIn(ExampleFiles()),
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedExample,
+                         testing::ValuesIn(SortedFileNames(KF_EXAMPLES_DIR)),
                          [](const testing::TestParamInfo<std::string>& Info) {
                            return Info.param.substr(0, Info.param.find('.'));
                          });

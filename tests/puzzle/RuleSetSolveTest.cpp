@@ -7,10 +7,11 @@
 #include "U_PuzzleTerm.h"
 #include "U_Solver.h"
 
+#include "TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -203,16 +204,6 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Example puzzles
 
-// Every shipped example: each is offered in the window's menu, so each must solve.
-std::vector<std::string> ExampleFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(KF_EXAMPLES_DIR)) {
-    files.push_back(entry.path().filename().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 class ExampleSolve : public testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleSolve, AgreesWithEnumeration) {
@@ -222,7 +213,8 @@ TEST_P(ExampleSolve, AgreesWithEnumeration) {
   EXPECT_TRUE(TSolveCheck(puzzle, rules).Matches(kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleSolve, testing::ValuesIn(ExampleFiles()),
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSolve,
+                         testing::ValuesIn(SortedFileNames(KF_EXAMPLES_DIR)),
                          [](const testing::TestParamInfo<std::string>& Info) {
                            return Info.param.substr(0, Info.param.find('.'));
                          });
@@ -326,7 +318,7 @@ TEST(ExampleSolve, FortyFreeAttributesAreCountedAndCut) {
 }
 
 TEST(ExampleSolve, TheShippedExamplesAreAllListed) {
-  const std::vector<std::string> files = ExampleFiles();
+  const std::vector<std::string> files = SortedFileNames(KF_EXAMPLES_DIR);
   for (const char* file : {"ausflug.ini", "damen3.ini", "damen4.ini", "damen5.ini", "eis.ini",
                            "kuchen.ini", "logik.ini"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << file;

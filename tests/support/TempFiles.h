@@ -3,6 +3,7 @@
 // of every module.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes.
@@ -27,3 +28,7 @@ private:
 // Both throw std::runtime_error when the file cannot be read or written.
 std::string ReadBytes(const std::string& FileName);
 void WriteBytes(const std::string& FileName, const std::string& Bytes);
+
+// The names of the entries of Dir, sorted: a table of cases over the files of a folder, such as
+// the shipped examples, in the same order on every run.
+std::vector<std::string> SortedFileNames(const std::string& Dir);
