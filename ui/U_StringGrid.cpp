@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -100,6 +101,17 @@ int TStringGrid::ColumnBorderAt(const QPoint& Pos) const {
     }
   }
   return -1;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch the window's tabs, from a grid as from anywhere else; the
+// table view would take them for a plain Tab to its next cell.
+void TStringGrid::keyPressEvent(QKeyEvent* Event) {
+  const bool tabKey = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+  if (tabKey && Event->modifiers().testFlag(Qt::ControlModifier)) {
+    Event->ignore();
+    return;
+  }
+  QTableView::keyPressEvent(Event);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* Event) {

@@ -78,6 +78,7 @@ public:
   int ColumnAt(const QPoint& Pos) const { return columnAt(Pos.x()); }
 
 protected:
+  void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -200,6 +201,30 @@ private slots:
     F.PressEnter();
     QCOMPARE(Form().StringGrid1->RowCount(), 1);
     QVERIFY2(Form().StatusText().contains(counts), qPrintable(Form().StatusText()));
+  }
+
+  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from every grid, as from the rest of the window;
+  // a table view would take them for a plain Tab to its next cell.
+  void CtrlTabSwitchesTabsFromEveryGrid_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("Formumwandler") << 0 << "StringGrid1";
+    QTest::newRow("Rätsel") << 1 << "E_Specifications";
+    QTest::newRow("Lösung") << 2 << "E_Loesung";
+  }
+
+  void CtrlTabSwitchesTabsFromEveryGrid() {
+    QFETCH(int, tab);
+    QFETCH(QString, grid);
+    QTabWidget& tabs = *Form().PageControl1;
+    auto* shown = Form().findChild<TStringGrid*>(grid);
+    QVERIFY(shown);
+    tabs.setCurrentIndex(tab);
+    QTest::keyClick(shown, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs.currentIndex(), (tab + 1) % tabs.count());
+    tabs.setCurrentIndex(tab);
+    QTest::keyClick(shown, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabs.currentIndex(), (tab + tabs.count() - 1) % tabs.count());
   }
 
   // Each way of losing work asks first; the answer decides.
