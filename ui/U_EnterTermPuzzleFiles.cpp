@@ -100,6 +100,8 @@ void TForm1::OpenPuzzleFile(const QString& FileName) {
   FSolution->ResetStatistics();
   SetModified(false);
   RememberRecentFile(FileName);
+  // The status line spoke of the last run, which belonged to the puzzle shown before.
+  ShowStatus(QStringLiteral("Rätsel geladen: %1").arg(QFileInfo(FileName).fileName()));
   if (content.SkippedEntries > 0) {
     QMessageBox::information(this, QApplication::applicationDisplayName(),
                              QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));
@@ -118,6 +120,7 @@ void TForm1::NewPuzzle() {
   InitPuzzle();
   FSolution->ResetStatistics();
   SetModified(false);
+  ShowStatus(QStringLiteral("Neues Rätsel"));
 }
 
 bool TForm1::MaySaveChanges() {

@@ -135,13 +135,16 @@ private slots:
   // solution term, and the statistics at 0.
   void LoadingAfterASolveResetsTheSolutionAndTheStatistics_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Laden...") << "Laden...";
-    QTest::newRow("Datei > Öffnen...") << "Öffnen...";
-    QTest::newRow("Datei > Neu") << "Neu";
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Laden...") << "Laden..." << QString::fromUtf8("Rätsel geladen: erstes.ini");
+    QTest::newRow("Datei > Öffnen...")
+        << "Öffnen..." << QString::fromUtf8("Rätsel geladen: erstes.ini");
+    QTest::newRow("Datei > Neu") << "Neu" << QString::fromUtf8("Neues Rätsel");
   }
 
   void LoadingAfterASolveResetsTheSolutionAndTheStatistics() {
     QFETCH(QString, how);
+    QFETCH(QString, status);
     F.Stop();
     F.Start({"C1=[[a]]=a"});
     // Whatever box the load might open is answered, so that nothing waits for a person.
@@ -182,6 +185,7 @@ private slots:
     QVERIFY2(header->text().contains(QString::fromUtf8("Noch keine Lösung")),
              qPrintable(header->text()));
     QVERIFY2(header->text().contains("Schritte: 0"), qPrintable(header->text()));
+    QCOMPARE(Form().StatusText(), status);
     QVERIFY2(boxes.Texts.isEmpty(), qPrintable(boxes.Texts.join('|')));
   }
 
