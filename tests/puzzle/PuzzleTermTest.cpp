@@ -192,14 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "steht außerhalb eines Blocks und gilt nur für sein letztes Merkmal"}}),
     [](const testing::TestParamInfo<TWarningCase>& Info) { return Info.param.Name; });
 
-// A thousand conditions of a thousand members each would describe a term of a gigabyte; the
-// builder stops at the engine's length limit before building more than that.
-TEST(Builder, StopsAtTheTermLengthLimit) {
+namespace {
+
+// Conditions "exactly one of" Members members, each of them the attribute row Row.
+TPuzzle ExactlyOnePuzzle(int Conditions, int Members, int Row) {
   TPuzzle puzzle = ColourPuzzle({});
   puzzle.Functions.push_back({"<1|{a}>", ""});
   TCondition condition = MakeCondition(puzzle, 0);
-  condition.Variables[0].Values.assign(1000, 0);
-  puzzle.Conditions.assign(1000, {condition, true});
+  condition.Variables[0].Values.assign(Members, Row);
+  puzzle.Conditions.assign(Conditions, {condition, true});
+  return puzzle;
+}
+
+} // namespace
+
+// A thousand conditions of a thousand members each would describe a term of a gigabyte; the
+// builder stops at the engine's length limit before building more than that.
+TEST(Builder, StopsAtTheTermLengthLimit) {
+  const TPuzzle puzzle = ExactlyOnePuzzle(1000, 1000, 0);
   try {
     BuildPuzzleTerm(puzzle);
     FAIL() << "no error";
@@ -211,11 +221,7 @@ TEST(Builder, StopsAtTheTermLengthLimit) {
 
 // Three conditions of ten members: 2 + 3 * (2 + 10 * 14) characters, the limit included.
 TEST(Builder, TermOfTheLimitsLengthIsBuilt) {
-  TPuzzle puzzle = ColourPuzzle({});
-  puzzle.Functions.push_back({"<1|{a}>", ""});
-  TCondition condition = MakeCondition(puzzle, 0);
-  condition.Variables[0].Values.assign(10, 1);
-  puzzle.Conditions.assign(3, {condition, true});
+  const TPuzzle puzzle = ExactlyOnePuzzle(3, 10, 1);
   EXPECT_EQ(MakePuzzleTerm(puzzle, 428).Term.size(), 428u);
   EXPECT_THROW(MakePuzzleTerm(puzzle, 427), std::runtime_error);
 }

@@ -117,13 +117,19 @@ private slots:
     QCOMPARE(FCalls[1].FileName, file);
   }
 
-  void CancellingChangesNothing() {
-    const QString file = F.Dir() + "/raetsel.ini";
-    Answer(file);
+  // Saves the puzzle as File, then changes it without saving: an attribute and a condition. Returns
+  // what the window shows then, which a refused or cancelled load must leave as it is.
+  QStringList SaveThenChange(const QString& File) {
+    Answer(File);
     Form().A_PuzzleSaveExecute();
     SetAttributes(Form(), {"Rot"});
     AddCondition(Form(), 0, {{0}});
-    const QStringList before = Shown(Form());
+    return Shown(Form());
+  }
+
+  void CancellingChangesNothing() {
+    const QString file = F.Dir() + "/raetsel.ini";
+    const QStringList before = SaveThenChange(file);
     const QByteArray content = [&] {
       QFile saved(file);
       return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
@@ -157,11 +163,7 @@ private slots:
   // current puzzle and its file stay.
   void AFileWithoutAPuzzleIsRefused() {
     const QString file = F.Dir() + "/raetsel.ini";
-    Answer(file);
-    Form().A_PuzzleSaveExecute();
-    SetAttributes(Form(), {"Rot"});
-    AddCondition(Form(), 0, {{0}});
-    const QStringList before = Shown(Form());
+    const QStringList before = SaveThenChange(file);
     const QString garbage = F.Dir() + "/bild.png";
     QFile other(garbage);
     QVERIFY(other.open(QIODevice::WriteOnly));
