@@ -155,6 +155,12 @@ private:
   std::vector<TFrame>& FFrames;
   std::vector<TChunk>& FChunks;
   std::string FScratch;
+  // Filled by GatherVariableRuns for the space being finished; kept to spare an allocation each.
+  struct TVariableRun {
+    std::size_t End = 0;
+    TByteSet Bytes;
+  };
+  std::vector<TVariableRun> FVariableRuns;
   TC5Memo* FMemo;
   // The text of the outermost cross being read, as it was before the pass rewrote it.
   std::string FRootCrossText;
@@ -390,18 +396,71 @@ private:
   int RemoveShallowerCopies(std::span<TChunk> Chunks) {
     int shortened = 0;
     std::size_t shallower = 0;
+    bool variablesGathered = false;
     for (std::size_t i = 0; i < Chunks.size(); ++i) {
       TChunk& chunk = Chunks[i];
       shallower = std::max(shallower, i + 1);
       while (shallower < Chunks.size() && Chunks[shallower].Depth >= chunk.Depth)
         ++shallower;
+      if (shallower == Chunks.size())
+        continue;
+      if (!variablesGathered) {
+        GatherVariableRuns(Chunks);
+        variablesGathered = true;
+      }
       const std::size_t readLength = chunk.Length;
-      for (std::size_t j = shallower; j < Chunks.size(); ++j)
-        RemoveCopies(chunk, Chunks[j]);
+      for (std::size_t j = shallower; j < Chunks.size();) {
+        if (Chunks[j].Length == 1) {
+          RemoveVariables(chunk, FVariableRuns[j].Bytes);
+          j = FVariableRuns[j].End;
+        } else {
+          RemoveCopies(chunk, Chunks[j]);
+          ++j;
+        }
+      }
       if (chunk.Length < readLength)
         ++shortened;
     }
     return shortened;
+  }
+
+  // For every variable among Chunks (the only sub-terms one character long), the end of the run
+  // of variables it starts and the bytes of that run. Taking each of a run's variables out of a
+  // text in turn leaves what taking them all out in one sweep leaves, and a space's variables all
+  // stand together at its end, so one sweep per sibling spares a search per variable.
+  void GatherVariableRuns(std::span<const TChunk> Chunks) {
+    FVariableRuns.resize(Chunks.size());
+    for (std::size_t j = Chunks.size(); j-- > 0;) {
+      if (Chunks[j].Length != 1)
+        continue;
+      TVariableRun& run = FVariableRuns[j];
+      const bool runGoesOn = j + 1 < Chunks.size() && Chunks[j + 1].Length == 1;
+      run.End = runGoesOn ? FVariableRuns[j + 1].End : j + 1;
+      run.Bytes = Chunks[j].Bytes;
+      if (runGoesOn)
+        run.Bytes |= FVariableRuns[j + 1].Bytes;
+    }
+  }
+
+  // Removes every occurrence of the variables in Variables from Chunk's text, compacting the chunk
+  // in place.
+  void RemoveVariables(TChunk& Chunk, const TByteSet& Variables) {
+    const TByteSet found = Chunk.Bytes & Variables;
+    if (found.none())
+      return;
+    char* data = FTerm.data() + Chunk.Begin;
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < Chunk.Length; ++read) {
+      if (!found.test(static_cast<unsigned char>(data[read])))
+        data[write++] = data[read];
+    }
+    // None of these variables is left in the text; a byte set that says so spares the enclosing
+    // spaces a search for a letter that no longer occurs.
+    Chunk.Bytes &= ~found;
+    if (write == Chunk.Length)
+      return;
+    Chunk.Length = write;
+    Chunk.Key = 0;
   }
 
   // Removes every occurrence of Copy's text from Chunk's text, left to right and without
@@ -427,10 +486,6 @@ private:
     std::memmove(data + write, data + read, text.size() - read);
     Chunk.Length = write + text.size() - read;
     Chunk.Key = 0;
-    // A removed variable is gone for good; keeping the byte set exact for it spares the
-    // enclosing spaces a search for a letter that no longer occurs.
-    if (copy.size() == 1)
-      Chunk.Bytes.reset(static_cast<unsigned char>(copy.front()));
   }
 
   // False when the memo shows that the cross Copy cannot occur in Chunk: Chunk is still the text
