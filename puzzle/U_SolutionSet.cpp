@@ -24,20 +24,25 @@ constexpr int NoVariable = -1;
 // How often the stop check is asked: once per this many steps of the diagram's operations.
 constexpr std::uint32_t StopCheckInterval = 1u << 14;
 // Slots of the lossy cache of disjunctions, a power of two: a lost entry only costs its
-// recomputation. A short term needs few, and a fresh cache for each solve must stay cheap.
+// recomputation. A short term needs few, and a fresh cache for each solve must stay cheap. About
+// one slot per eight characters of the term keeps the cache within the term's own size, and the
+// sweeps keep its live entries.
 constexpr std::size_t MinOrCacheSize = std::size_t{1} << 10;
 constexpr std::size_t MaxOrCacheSize = std::size_t{1} << 20;
 // Reading a term leaves most nodes it makes dead: every partial union and every cross's inside
 // is dropped once it is combined. The table is swept when it reaches this many nodes, and then
 // again when it holds twice the nodes that the last sweep kept, so that sweeps cost about as
 // much as the nodes made between them.
-constexpr std::size_t FirstSweepAt = std::size_t{1} << 16;
+constexpr std::size_t FirstSweepAt = std::size_t{1} << 12;
 // A sweep at the node limit that frees less than this part of the table gives up: the live
 // diagram nearly fills it, and sweeping on would take longer and longer for a few nodes each.
 constexpr std::size_t MinFreedPartAtLimit = 8;
 
+constexpr std::size_t TermCharactersPerOrCacheSlot = 8;
+
 std::size_t OrCacheSizeFor(std::size_t TermLength) {
-  return std::clamp(std::bit_ceil(TermLength), MinOrCacheSize, MaxOrCacheSize);
+  return std::clamp(std::bit_ceil(TermLength) / TermCharactersPerOrCacheSlot, MinOrCacheSize,
+                    MaxOrCacheSize);
 }
 
 class TDecisionDiagram {
@@ -104,9 +109,6 @@ private:
     TRef A = NoRef;
     TRef B = NoRef;
     TRef Result = NoRef;
-    // The sweep the entry was made after: a sweep frees nodes and hands their places to new
-    // ones, so older entries may name other functions than they did.
-    std::uint32_t Epoch = 0;
   };
   // Keeps a node and what it reaches through a sweep while the pin is in scope.
   class TPin {
@@ -132,7 +134,6 @@ private:
   // Places of swept nodes, for new nodes to take before the table grows.
   std::vector<TRef> FFree;
   std::vector<TOrEntry> FOrCache;
-  std::uint32_t FEpoch = 1;
   // Open addressing over the live nodes by their content, so that every function has one node.
   std::vector<TRef> FSlots;
   const std::vector<TRef>* FKeptRoots = nullptr;
@@ -171,7 +172,7 @@ private:
       std::swap(A, B);
     }
     TOrEntry& entry = FOrCache[(A * 0x9E3779B1u ^ B) & (FOrCache.size() - 1)];
-    if (entry.A == A && entry.B == B && entry.Epoch == FEpoch) {
+    if (entry.A == A && entry.B == B) {
       return entry.Result;
     }
     PollStop();
@@ -184,7 +185,7 @@ private:
     const TRef high =
         Disjoin(a.Variable == variable ? a.High : A, b.Variable == variable ? b.High : B);
     const TRef result = Make(variable, low, high);
-    entry = {A, B, result, FEpoch};
+    entry = {A, B, result};
     return result;
   }
 
@@ -268,13 +269,26 @@ private:
       }
     }
     FillSlots(live);
-    ++FEpoch;
+    ForgetSweptDisjunctions(live);
     const std::size_t kept = FNodes.size() - FFree.size();
     FSweepAt = std::clamp(2 * kept, FSweepAt, FMaxNodes);
     if (FNodes.size() >= FMaxNodes && FFree.size() <= FMaxNodes / MinFreedPartAtLimit) {
       throw std::runtime_error(
           "Die Lösungen sind zu verwickelt, um sie genau zu zählen (mehr als " +
           std::to_string(FMaxNodes) + " Knoten)");
+    }
+  }
+
+  // A sweep hands the places of the nodes it frees to new ones, so a remembered disjunction that
+  // names a freed node may later name another function. The others stay true and are kept: a
+  // sweep comes every few thousand nodes, and starting the cache afresh each time would repeat
+  // most of the work between sweeps.
+  void ForgetSweptDisjunctions(const std::vector<bool>& Live) {
+    const auto swept = [&](TRef Node) { return Node > TrueRef && !Live[Node]; };
+    for (TOrEntry& entry : FOrCache) {
+      if (entry.A != NoRef && (swept(entry.A) || swept(entry.B) || swept(entry.Result))) {
+        entry = TOrEntry();
+      }
     }
   }
 
