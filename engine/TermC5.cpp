@@ -53,6 +53,11 @@ struct TFrame {
   // chunks arrive in canonical order and need no sorting.
   std::size_t Greatest = 0;
   bool Unordered = false;
+  // Some sub-term inside lost copies of a shallower sibling. Only then can the canonical text
+  // change again when read once more: the removals come after the sorting, so they may leave
+  // siblings out of order or equal. Sorting, merging repeats and dropping repeated variables
+  // alone leave a text that reads as itself.
+  bool Shortened = false;
 };
 
 TByteSet ByteSetOf(std::string_view Text) {
@@ -290,26 +295,32 @@ private:
     FChunks.resize(frame.FirstChunk);
     if (FFrames.size() == 1 && FMemo) {
       if (!FRootCrossText.empty())
-        cross.Entry = &Remember(cross, frame.Changes);
+        cross.Entry = &Remember(cross, frame.Changes, frame.Shortened);
       cross.Key = cross.Entry ? cross.Entry->Key : TextKey(Text(cross));
     }
     TFrame& parent = FFrames.back();
     parent.Changes += frame.Changes;
+    parent.Shortened = parent.Shortened || frame.Shortened;
     AddChunk(parent, cross);
   }
 
-  // Keeps the result of the outermost cross just read under the text it was read from. The same
-  // text always gives the same result, so a repeat keeps the entry there is.
-  const TC5Memo::TEntry& Remember(const TChunk& Cross, int Changes) {
-    const auto [found, inserted] = FMemo->Current.try_emplace(std::move(FRootCrossText));
+  // Keeps the result of the outermost cross just read for the next pass. The term then holds the
+  // canonical text, so when that text reads as itself (Shortened false) it is the key, with no
+  // change: the next pass takes the cross as it is instead of reading it once more to find that
+  // out. Otherwise the key is the text the cross was read from. The same text always gives the
+  // same result, so a repeat keeps the entry there is.
+  const TC5Memo::TEntry& Remember(const TChunk& Cross, int Changes, bool Shortened) {
+    const std::string_view canonical = Text(Cross);
+    const bool readsAsItself = !Shortened;
+    std::string key = readsAsItself ? std::string(canonical) : std::move(FRootCrossText);
+    const auto [found, inserted] = FMemo->Current.try_emplace(std::move(key));
     if (inserted) {
       TC5Memo::TEntry& entry = found->second;
-      const std::string_view canonical = Text(Cross);
       entry.ReadText = &found->first;
       if (canonical != found->first)
         entry.Text = canonical;
       entry.Length = canonical.size();
-      entry.Changes = Changes;
+      entry.Changes = readsAsItself ? 0 : Changes;
       entry.Depth = Cross.Depth;
       entry.Bytes = Cross.Bytes;
       entry.Key = TextKey(canonical);
@@ -386,7 +397,9 @@ private:
       FChunks.resize(Frame.FirstChunk + static_cast<std::size_t>(last - chunks.begin()));
     }
     const std::span<TChunk> chunks = ChunksOf(Frame);
-    Frame.Changes += RemoveShallowerCopies(chunks);
+    const int shortened = RemoveShallowerCopies(chunks);
+    Frame.Changes += shortened;
+    Frame.Shortened = Frame.Shortened || shortened > 0;
     return WriteChunks(Frame.Begin, chunks);
   }
 

@@ -161,7 +161,9 @@ TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
 
 // Terms of several branches side by side, as a puzzle being solved has them: the engine remembers
 // per rule which branches hold no match and passes over them in later cycles, which must not hide
-// a match that reads beyond a branch or that a change elsewhere made possible.
+// a match that reads beyond a branch or that a change elsewhere made possible. C5 remembers what
+// each long branch became, and one that reads as itself by what it became; some branches are
+// long enough for that.
 TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
   const TCrossCase& crosses = GetParam();
   TRandomText random(11 + static_cast<unsigned>(crosses.EngineOpen) * 17u +
@@ -174,9 +176,13 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
                                 crosses.EngineClose);
     std::string term;
     const int branches = 4 + random.Pick(8);
-    for (int b = 0; b < branches; ++b)
-      term += crosses.EngineOpen + inEngineCrosses.Term(3) + crosses.EngineClose +
+    for (int b = 0; b < branches; ++b) {
+      std::string inside;
+      for (int part = 1 + random.Pick(2) * random.Pick(8); part > 0; --part)
+        inside += inEngineCrosses.Term(3);
+      term += crosses.EngineOpen + inside + crosses.EngineClose +
               std::string(static_cast<std::size_t>(random.Pick(2)), "xyz"[random.Pick(3)]);
+    }
     ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
     if (HasFatalFailure())
       return;
@@ -199,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
 //   value itself (V).
 // - C5 spares searches in the outermost space by what it remembers of each branch's crosses: a
 //   removal may join the text around it into a new copy of a later sibling, and a sibling may
-//   equal what removals inside a deeper branch left of it.
+//   equal what removals inside a deeper branch left of it. A long branch whose removals leave it
+//   out of order changes again at the next pass, so what it became is not taken as final.
 // - A scan passes over branches in which a rule matched nowhere before: not for a rule whose
 //   attempts read on beyond the branch's closing character, nor over a branch that a replacement
 //   changed while the scan went through it.
@@ -228,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
         TPickedRun{"TextOutOfOrder", {{"W", "[a][ab]c", "[a][ca]b"}}, "[x][xy]z"},
         TPickedRun{"TextOutOfOrderInside", {{"W", "[a][ab]c", "[a][ca]b"}}, "[[x][xy]z][w]"},
         TPickedRun{"RemovalMakesACopy", {}, "[[[x]y]z][x][y]abcdefghijklm"},
+        TPickedRun{"LongBranchesChangeAgain",
+                   {},
+                   "[[[[x]y]z][x][y]abcdefghijklmnopqrstuvwABCDEFGHIJKLMNOPQRSTUVW0123456789]"
+                   "[[[[u]v]w][u][v]abcdefghijklmnopqrstuvwABCDEFGHIJKLMNOPQRSTUVW0123456789]"},
         TPickedRun{"SiblingIsAWholeBranch", {}, "[z[]][[x[z]]xz]x[[xx]xx]z[x[]]y[[]][[]];x=[y]"},
         TPickedRun{"RuleReadsBeyondABranch",
                    {{"R", "r][ar[a", "rarr]"}, {"X", "[]", "[[]]"}},
