@@ -948,6 +948,10 @@ private:
 } // namespace
 
 TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
+  // A run's code is a leading 1 that marks its length, then one bit per character, 1 where it
+  // closes. Longer runs overflow the code, which then goes unused.
+  constexpr std::size_t codeCount = std::size_t{2} << CodedRun;
+  std::vector<bool> codedRuns(codeCount, false);
   std::unordered_set<std::string_view> runs;
   std::size_t position = 0;
   while (position < Term.size()) {
@@ -956,12 +960,18 @@ TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
       continue;
     }
     const std::size_t start = position;
-    while (position < Term.size() && IsCross(Term[position], StartCross, EndCross)) {
-      ++position;
+    std::size_t code = 1;
+    for (; position < Term.size() && IsCross(Term[position], StartCross, EndCross); ++position) {
+      code = (code << 1 | (Term[position] == EndCross ? 1 : 0)) % codeCount;
     }
-    // The short runs repeat over and over; a long one is rare and kept without hashing it.
     const std::string_view run = Term.substr(start, position - start);
-    if (run.size() > LongRun || runs.insert(run).second) {
+    if (run.size() <= CodedRun) {
+      if (!codedRuns[code]) {
+        codedRuns[code] = true;
+        FRuns.push_back(run);
+      }
+    } else if (run.size() > LongRun || runs.insert(run).second) {
+      // The short runs repeat over and over; a long one is rare and kept without hashing it.
       FRuns.push_back(run);
     }
   }

@@ -107,6 +107,9 @@ public:
 
 private:
   static constexpr std::size_t LongRun = 64;
+  // A run this short is told apart from the others by its length and which of its characters
+  // close, so a table of one bit per possible run finds the repeats without hashing any text.
+  static constexpr std::size_t CodedRun = 12;
 
   std::vector<std::string_view> FRuns;
 };
