@@ -46,6 +46,8 @@ struct TC5Memo {
     std::vector<std::uint32_t> CrossKeys;
     // The length of the longest cross inside the canonical text, not counting that text itself.
     std::size_t LongestInnerCross = 0;
+    // The last pass that met a cross of this text.
+    std::uint64_t MetInPass = 0;
   };
 
   // Looked up by a view into the term, without a copy of the text.
@@ -57,11 +59,11 @@ struct TC5Memo {
   };
   using TEntries = std::unordered_map<std::string, TEntry, THash, std::equal_to<>>;
 
-  // The crosses of the last pass, and those of the pass running; only the last pass's are kept, so
-  // the memo never holds more than about two copies of the term. An entry met again moves from
-  // the one to the other.
-  TEntries Previous;
-  TEntries Current;
+  // The crosses of the last pass and of the pass running. At its end a pass drops the entries it
+  // did not meet, so the memo never holds more than about two copies of the term. One table for
+  // both finds an entry with one lookup, and the entry never moves.
+  TEntries Entries;
+  std::uint64_t Pass = 0;
   // Kept from pass to pass, so that a long or deep term does not cost fresh memory every pass.
   std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;
 };

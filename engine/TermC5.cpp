@@ -139,8 +139,8 @@ public:
     // The crosses of the last pass that this one did not meet are gone from the term; they go
     // now rather than at the next pass, so the rule scans in between do not carry them.
     if (FMemo) {
-      std::swap(FMemo->Previous, FMemo->Current);
-      FMemo->Current.clear();
+      std::erase_if(FMemo->Entries,
+                    [this](const auto& Entry) { return Entry.second.MetInPass != FMemo->Pass; });
     }
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth =
@@ -255,17 +255,14 @@ private:
     return true;
   }
 
-  // The memo's entry for a cross of the outermost space read as Text, moved over from the last
-  // pass when this pass meets it first; null when there is none. The entry stays in place while
-  // the pass runs.
+  // The memo's entry for a cross of the outermost space read as Text, now marked as met by this
+  // pass; null when there is none. The entry stays in place while the pass runs.
   const TC5Memo::TEntry* Recall(std::string_view Text) {
-    const auto current = FMemo->Current.find(Text);
-    if (current != FMemo->Current.end())
-      return &current->second;
-    const auto previous = FMemo->Previous.find(Text);
-    if (previous == FMemo->Previous.end())
+    const auto found = FMemo->Entries.find(Text);
+    if (found == FMemo->Entries.end())
       return nullptr;
-    return &FMemo->Current.insert(FMemo->Previous.extract(previous)).position->second;
+    found->second.MetInPass = FMemo->Pass;
+    return &found->second;
   }
 
   // The position of the closing character of the cross that opens at Pos; npos when it never
@@ -313,7 +310,8 @@ private:
     const std::string_view canonical = Text(Cross);
     const bool readsAsItself = !Shortened;
     std::string key = readsAsItself ? std::string(canonical) : std::move(FRootCrossText);
-    const auto [found, inserted] = FMemo->Current.try_emplace(std::move(key));
+    const auto [found, inserted] = FMemo->Entries.try_emplace(std::move(key));
+    found->second.MetInPass = FMemo->Pass;
     if (inserted) {
       TC5Memo::TEntry& entry = found->second;
       entry.ReadText = &found->first;
@@ -579,9 +577,9 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
             TC5Memo& Memo) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
-  Memo.Current.clear();
+  ++Memo.Pass;
   if (Term.empty()) {
-    Memo.Previous.clear();
+    Memo.Entries.clear();
     return 0;
   }
   if (!Memo.Stacks)
