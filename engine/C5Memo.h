@@ -48,6 +48,10 @@ struct TC5Memo {
     std::size_t LongestInnerCross = 0;
     // The last pass that met a cross of this text.
     std::uint64_t MetInPass = 0;
+    // Bit k set: the rule scans found that rule k of the rule set matches nowhere inside this
+    // text. Kept here for the rule scans, since the branches they ask about are these texts: it
+    // spares them a copy of each branch of their own.
+    std::uint64_t CleanRules = 0;
   };
 
   // Looked up by a view into the term, without a copy of the text.

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the engine: rules prepared once for a whole transformation, and the work meter that
 // bounds its time. The public face is U_Term.h.
+#include "C5Memo.h"
 #include "U_Term.h"
 
 #include <cstdint>
@@ -64,6 +65,8 @@ public:
   // Rules from this index on are not remembered.
   static constexpr std::size_t MaxRules = 64;
 
+  // Keeps what is found of a cross in Memo's entry of its text where there is one.
+  void KeepInEntriesOf(TC5Memo& Memo) { FC5Memo = &Memo; }
   // Starts a cycle on a new term.
   void StartCycle();
   // Whether Rule was found to match nowhere inside Cross.
@@ -71,6 +74,8 @@ public:
   void Insert(std::string_view Cross, std::size_t Rule);
 
 private:
+  TC5Memo::TEntry* EntryOf(std::string_view Cross) const;
+
   struct THash {
     using is_transparent = void;
     std::size_t operator()(std::string_view Text) const {
@@ -79,8 +84,10 @@ private:
   };
   using TRuleMasks = std::unordered_map<std::string, std::uint64_t, THash, std::equal_to<>>;
 
+  // The crosses that C5's memo holds no entry for, of this cycle and the last.
   TRuleMasks FCurrent;
   TRuleMasks FPrevious;
+  TC5Memo* FC5Memo = nullptr;
 };
 
 // The rules of a rule set in file order, each ready for matching. A rule is empty when it can

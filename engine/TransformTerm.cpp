@@ -90,6 +90,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
   TWorkMeter work(Options.Limits.MaxWork);
   TC5Memo memo;
   TScanMemo scans;
+  scans.Clean.KeepInEntriesOf(memo);
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(Options);
     if (cycle >= Options.Limits.MaxCycles)
