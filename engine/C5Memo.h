@@ -46,8 +46,10 @@ struct TC5Memo {
     std::vector<std::uint32_t> CrossKeys;
     // The length of the longest cross inside the canonical text, not counting that text itself.
     std::size_t LongestInnerCross = 0;
-    // The last pass that met a cross of this text.
-    std::uint64_t MetInPass = 0;
+    // The memo's bookkeeping, not part of the result: the last pass that met a cross of this
+    // text, and where the entry stands in Layout when it does.
+    mutable std::uint64_t MetInPass = 0;
+    mutable std::size_t LayoutIndex = 0;
     // Bit k set: the rule scans found that rule k of the rule set matches nowhere inside this
     // text. Kept here for the rule scans, since the branches they ask about are these texts: it
     // spares them a copy of each branch of their own.
@@ -68,6 +70,11 @@ struct TC5Memo {
   // both finds an entry with one lookup, and the entry never moves.
   TEntries Entries;
   std::uint64_t Pass = 0;
+  // The branches of the last pass's result in their order, each by the entry whose key is its
+  // text, or null. Between two passes a rule changes a few branches, so the next pass finds most
+  // of them by comparing the text in front of it with the next of these keys, without searching
+  // the branch's end or hashing it.
+  std::vector<const TEntry*> Layout;
   // Kept from pass to pass, so that a long or deep term does not cost fresh memory every pass.
   std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;
 };

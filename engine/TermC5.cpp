@@ -141,6 +141,7 @@ public:
     if (FMemo) {
       std::erase_if(FMemo->Entries,
                     [this](const auto& Entry) { return Entry.second.MetInPass != FMemo->Pass; });
+      LayOut(ChunksOf(root));
     }
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth =
@@ -169,6 +170,8 @@ private:
   TC5Memo* FMemo;
   // The text of the outermost cross being read, as it was before the pass rewrote it.
   std::string FRootCrossText;
+  // The next branch of the last pass's layout to compare with the term.
+  std::size_t FLayoutNext = 0;
 
   bool IsStartCross(char c) const { return FCrossesDiffer && c == FStartCross; }
   bool IsEndCross(char c) const { return FCrossesDiffer && c == FEndCross; }
@@ -231,6 +234,10 @@ private:
     FRootCrossText.clear();
     if (!FMemo)
       return false;
+    if (const TC5Memo::TEntry* laidOut = NextInLayout(Pos)) {
+      TakeRecalled(*laidOut, Pos);
+      return true;
+    }
     const std::size_t end = MatchingEnd(Pos);
     // A cross that makes up most of the term changes whenever the term does; keeping its text
     // would cost a copy per pass and never pay.
@@ -245,14 +252,39 @@ private:
       FRootCrossText.assign(text);
       return false;
     }
-    const TC5Memo::TEntry& entry = *recalled;
-    std::copy(entry.Text.begin(), entry.Text.end(),
+    const std::vector<const TC5Memo::TEntry*>& layout = FMemo->Layout;
+    if (recalled->LayoutIndex < layout.size() && layout[recalled->LayoutIndex] == recalled)
+      FLayoutNext = recalled->LayoutIndex + 1;
+    TakeRecalled(*recalled, Pos);
+    return true;
+  }
+
+  // The next branch of the last pass's layout when the term holds its text at Pos, marked as met
+  // by this pass; null otherwise. Its key is one whole cross, so the cross at Pos is that text.
+  const TC5Memo::TEntry* NextInLayout(std::size_t Pos) {
+    const std::vector<const TC5Memo::TEntry*>& layout = FMemo->Layout;
+    while (FLayoutNext < layout.size() && !layout[FLayoutNext])
+      ++FLayoutNext;
+    if (FLayoutNext == layout.size())
+      return nullptr;
+    const TC5Memo::TEntry& entry = *layout[FLayoutNext];
+    const std::string& key = *entry.ReadText;
+    if (2 * key.size() > FTerm.size() || FTerm.compare(Pos, key.size(), key) != 0)
+      return nullptr;
+    ++FLayoutNext;
+    entry.MetInPass = FMemo->Pass;
+    return &entry;
+  }
+
+  // Takes the remembered result of the outermost cross at Pos, which ends Pos on its closing
+  // character.
+  void TakeRecalled(const TC5Memo::TEntry& Entry, std::size_t& Pos) {
+    std::copy(Entry.Text.begin(), Entry.Text.end(),
               FTerm.begin() + static_cast<std::ptrdiff_t>(Pos));
     TFrame& root = FFrames.back();
-    root.Changes += entry.Changes;
-    AddChunk(root, TChunk{Pos, entry.Length, entry.Depth, entry.Key, entry.Bytes, &entry});
-    Pos = end;
-    return true;
+    root.Changes += Entry.Changes;
+    AddChunk(root, TChunk{Pos, Entry.Length, Entry.Depth, Entry.Key, Entry.Bytes, &Entry});
+    Pos += Entry.ReadText->size() - 1;
   }
 
   // The memo's entry for a cross of the outermost space read as Text, now marked as met by this
@@ -552,6 +584,20 @@ private:
     return write;
   }
 
+  // Keeps the branches of the result for the next pass: a branch whose text is the key of its
+  // entry, as it is when its canonical text reads as itself and no removal shortened it here.
+  void LayOut(std::span<const TChunk> RootChunks) {
+    std::vector<const TC5Memo::TEntry*>& layout = FMemo->Layout;
+    layout.clear();
+    for (const TChunk& chunk : RootChunks) {
+      const TC5Memo::TEntry* entry = chunk.Entry;
+      const bool keyIsText = entry && entry->Text.empty() && chunk.Length == entry->Length;
+      if (keyIsText)
+        entry->LayoutIndex = layout.size();
+      layout.push_back(keyIsText ? entry : nullptr);
+    }
+  }
+
   // The memo's copy of the chunk's text, when the chunk is a branch that still is what the memo
   // holds (removals only shorten); null otherwise.
   static const std::string* RememberedText(const TChunk& Chunk) {
@@ -579,6 +625,7 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
   CountAtMaxDepth = 0;
   ++Memo.Pass;
   if (Term.empty()) {
+    Memo.Layout.clear();
     Memo.Entries.clear();
     return 0;
   }
