@@ -8,12 +8,15 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -50,10 +53,21 @@ Formumwandler, um seine Umformung Schritt für Schritt zu verfolgen.</p>
 <p>Rätsel werden als INI-Dateien gespeichert und geladen (Menü „Datei“); „Beispiele“ öffnet die
 mitgelieferten Rätsel.</p>
 <h3>Regeldatei</h3>
-<p>Die Regeln stehen in <code>kreuzform.ini</code> neben dem Programm: im Abschnitt
+<p>Die Regeln stehen in <code>%1</code>: im Abschnitt
 <code>[Regeln]</code> eine Regel je Zeile als <code>Name=Muster=Ersetzung</code>, im Abschnitt
 <code>[Zeichen]</code> die Kreuzzeichen der Regeln (<code>StartCross</code>,
-<code>EndCross</code>). Die Regeln werden der Reihe nach versucht.</p>)";
+<code>EndCross</code>). Die Regeln werden der Reihe nach versucht; die Datei wird bei jeder
+Umformung neu gelesen.</p>)";
+
+// The rule file the converter reads: beside the program, or for an installed program the user's
+// own copy, which is where a user has to look for it.
+QString RuleFileInUse() {
+  try {
+    return QFile::decodeName(QByteArray::fromStdString(AppIniFile()));
+  } catch (const std::exception&) {
+    return QStringLiteral("kreuzform.ini");
+  }
+}
 
 } // namespace
 
@@ -113,7 +127,7 @@ void TForm1::ShowHelp() {
   dialog.setWindowTitle(QStringLiteral("Kurzanleitung - kreuzform"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* text = new QTextBrowser(&dialog);
-  text->setHtml(QString::fromUtf8(HelpText));
+  text->setHtml(QString::fromUtf8(HelpText).arg(RuleFileInUse().toHtmlEscaped()));
   layout->addWidget(text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

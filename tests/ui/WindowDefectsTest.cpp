@@ -4,7 +4,10 @@
 #include "PuzzleTest.h"
 #include "UiTest.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
 namespace {
 
@@ -285,6 +290,27 @@ private slots:
     } else {
       QCOMPARE(Form().E_Conditions->count(), workStays ? 1 : 0);
     }
+  }
+
+  // The help names the rule file the converter reads: for an installed program that is the
+  // user's own copy, not a file beside the program.
+  void TheHelpNamesTheRuleFileInUse() {
+    QAction* help = MenuItem(Form(), "&Hilfe", "&Kurzanleitung");
+    QVERIFY(help);
+    QString shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog && dialog->isVisible()) {
+        if (auto* text = dialog->findChild<QTextBrowser*>()) {
+          shown = text->toPlainText();
+        }
+        dialog->reject();
+      }
+    });
+    closer.start(20);
+    help->trigger();
+    QVERIFY2(shown.contains(QDir(F.Dir()).filePath("kreuzform.ini")), qPrintable(shown));
   }
 
   void SavingClearsTheModifiedMarkAndNamesTheFile() {
