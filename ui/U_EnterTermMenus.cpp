@@ -3,12 +3,12 @@
 #include "config/U_FileUtils.h"
 #include "ui/U_Application.h"
 #include "ui/U_EnterTerm.h"
+#include "ui/U_FileNames.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
@@ -63,7 +63,7 @@ Umformung neu gelesen.</p>)";
 // own copy, which is where a user has to look for it.
 QString RuleFileInUse() {
   try {
-    return QFile::decodeName(QByteArray::fromStdString(AppIniFile()));
+    return FromFileName(AppIniFile());
   } catch (const std::exception&) {
     return QStringLiteral("kreuzform.ini");
   }
@@ -137,7 +137,7 @@ void TForm1::ShowHelp() {
 }
 
 QString TForm1::ExamplesDir() const {
-  const QString programDir = QFile::decodeName(QByteArray::fromStdString(AppDir()));
+  const QString programDir = FromFileName(AppDir());
   for (const QString& candidate : {programDir + QStringLiteral("examples"),
                                    programDir + QStringLiteral("../share/kreuzform/examples")}) {
     if (QFileInfo(candidate).isDir()) {

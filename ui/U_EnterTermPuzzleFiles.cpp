@@ -3,6 +3,7 @@
 #include "config/U_FileUtils.h"
 #include "puzzle/U_PuzzleFile.h"
 #include "ui/U_EnterTerm.h"
+#include "ui/U_FileNames.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,15 +14,6 @@
 #include <exception>
 
 namespace {
-
-// File names are the system's bytes, not Latin-1 text like the puzzle.
-QString FromFileName(const std::string& Name) {
-  return QFile::decodeName(QByteArray::fromStdString(Name));
-}
-
-std::string ToFileName(const QString& Name) {
-  return QFile::encodeName(Name).toStdString();
-}
 
 const QString PuzzleFilter = QStringLiteral("Rätsel (*.ini);;Alle Dateien (*)");
 
