@@ -464,6 +464,9 @@ public:
       // of growing replacements costs amortised time. The term moves into a block of just that
       // size: grown in place, the string would double its block, and so would the space index.
       const std::size_t widen = Text.size() - room + std::max<std::size_t>(Length() / 8, 64);
+      // The index describes the old positions anyway; given back first, it does not sit beside
+      // both copies of the term while the text moves.
+      FSpaces.Clear();
       std::string widened;
       widened.reserve(FTerm.size() + widen);
       widened.append(FTerm, 0, FDoneLength);
@@ -471,7 +474,6 @@ public:
       widened.append(FTerm, FDoneLength);
       FTerm.swap(widened);
       FRestStart += widen;
-      FSpaces.Clear();
     }
     if (FCanonicalFrom != std::string::npos) {
       FCanonicalFrom = Text.size() + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));

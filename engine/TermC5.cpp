@@ -91,6 +91,9 @@ std::uint32_t TextKey(std::string_view Text) {
 struct TC5Stacks {
   std::vector<TFrame> Frames;
   std::vector<TChunk> Chunks;
+  // The chunks' block is given back after each pass, so that it does not sit beside the space
+  // index of the rule scans in between; the next pass takes a block of this size at once.
+  std::size_t ChunkRoom = 0;
 };
 
 void TC5StacksDeleter::operator()(TC5Stacks* Stacks) const {
@@ -631,6 +634,11 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
   }
   if (!Memo.Stacks)
     Memo.Stacks.reset(new TC5Stacks);
-  return TCanonicalPass(Term, StartCross, EndCross, *Memo.Stacks, &Memo)
-      .Run(MaxDepth, CountAtMaxDepth);
+  TC5Stacks& stacks = *Memo.Stacks;
+  stacks.Chunks.reserve(stacks.ChunkRoom);
+  const int changes =
+      TCanonicalPass(Term, StartCross, EndCross, stacks, &Memo).Run(MaxDepth, CountAtMaxDepth);
+  stacks.ChunkRoom = stacks.Chunks.capacity();
+  std::vector<TChunk>().swap(stacks.Chunks);
+  return changes;
 }
