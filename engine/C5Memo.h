@@ -5,6 +5,8 @@
 // few of the many crosses of the outermost space (the branches of a puzzle being solved). So every
 // pass remembers the result of each outermost cross by its text, and the next pass takes the
 // result of a cross it has seen unchanged instead of reading it again.
+#include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The stacks a pass reads the term with.
@@ -24,13 +27,43 @@ struct TC5StacksDeleter {
 struct TC5Memo {
   using TByteSet = std::bitset<256>;
 
+  // The keys of a text's crosses as a filter: it may say "maybe" for a key it lacks, never "no"
+  // for one it holds. Two bits per key in a block of four to eight bits per cross, set in one
+  // sweep: a sorted list of the keys would first have to be sorted, and most crosses of a branch
+  // repeat a few small ones.
+  class TKeyFilter {
+  public:
+    explicit TKeyFilter(std::size_t Crosses = 0)
+        : FWords(std::bit_ceil(std::max<std::size_t>(Crosses * 4, 64)) / 64, 0) {}
+
+    void Insert(std::uint32_t Key) {
+      const auto [first, second] = BitsOf(Key);
+      FWords[first / 64] |= std::uint64_t{1} << first % 64;
+      FWords[second / 64] |= std::uint64_t{1} << second % 64;
+    }
+
+    bool MayContain(std::uint32_t Key) const {
+      const auto [first, second] = BitsOf(Key);
+      return (FWords[first / 64] >> first % 64 & 1) != 0 &&
+             (FWords[second / 64] >> second % 64 & 1) != 0;
+    }
+
+  private:
+    std::pair<std::size_t, std::size_t> BitsOf(std::uint32_t Key) const {
+      const std::uint64_t mixed = Key * 0x9E3779B97F4A7C15ull;
+      const std::size_t mask = FWords.size() * 64 - 1;
+      return {static_cast<std::size_t>(mixed) & mask, static_cast<std::size_t>(mixed >> 32) & mask};
+    }
+
+    std::vector<std::uint64_t> FWords;
+  };
+
   // The result of one cross: its canonical text, the changes made inside it, its depth, every
-  // byte its text held when it was read, the key of its text, and the sorted keys of every cross
-  // inside that text at whatever depth (itself included). In balanced text an occurrence of a
-  // cross is always a whole cross, so a cross whose key is missing there cannot occur in Text;
-  // the outermost space then spares the search for it. A key mixes a hash with the length, and
-  // two texts with one key only cost that search; so 32 bits are plenty, and the keys of a big
-  // branch take half the room.
+  // byte its text held when it was read, the key of its text, and the keys of every cross inside
+  // that text at whatever depth (itself included). In balanced text an occurrence of a cross is
+  // always a whole cross, so a cross whose key the filter lacks cannot occur in Text; the
+  // outermost space then spares the search for it. A key mixes a hash with the length, and two
+  // texts with one key, like a "maybe" of the filter, only cost that search; so 32 bits are plenty.
   struct TEntry {
     // Left empty when the canonical text is the text the cross was read by, as it is for most
     // crosses of a term C5 went through before; no cross is empty, so this is never ambiguous.
@@ -43,7 +76,7 @@ struct TC5Memo {
     int Depth = 0;
     TByteSet Bytes;
     std::uint32_t Key = 0;
-    std::vector<std::uint32_t> CrossKeys;
+    TKeyFilter CrossKeys;
     // The length of the longest cross inside the canonical text, not counting that text itself.
     std::size_t LongestInnerCross = 0;
     // The memo's bookkeeping, not part of the result: the last pass that met a cross of this

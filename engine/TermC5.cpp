@@ -362,20 +362,18 @@ private:
     return found->second;
   }
 
-  // The sorted keys of every cross in the balanced Text, at every depth, and the length of the
-  // longest cross inside it.
-  std::vector<std::uint32_t> CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
+  // The keys of every cross in the balanced Text, at every depth, and the length of the longest
+  // cross inside it.
+  TC5Memo::TKeyFilter CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
     std::vector<std::uint64_t> prefix(Text.size() + 1, 0);
     std::vector<std::uint64_t> power(Text.size() + 1, 1);
     for (std::size_t k = 0; k < Text.size(); ++k) {
       prefix[k + 1] = HashStep(prefix[k], Text[k]);
       power[k + 1] = power[k] * HashBase;
     }
-    std::vector<std::size_t> open;
-    // Kept for the whole life of the entry, so the block is no bigger than the crosses need.
-    std::vector<std::uint32_t> keys;
-    keys.reserve(static_cast<std::size_t>(
+    TC5Memo::TKeyFilter keys(static_cast<std::size_t>(
         std::count_if(Text.begin(), Text.end(), [&](char c) { return IsStartCross(c); })));
+    std::vector<std::size_t> open;
     for (std::size_t k = 0; k < Text.size(); ++k) {
       if (IsStartCross(Text[k])) {
         open.push_back(k);
@@ -383,14 +381,10 @@ private:
         const std::size_t length = k + 1 - open.back();
         if (length < Text.size())
           LongestInner = std::max(LongestInner, length);
-        keys.push_back(KeyOf(prefix[k + 1] - prefix[open.back()] * power[length], length));
+        keys.Insert(KeyOf(prefix[k + 1] - prefix[open.back()] * power[length], length));
         open.pop_back();
       }
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    // The same small crosses come back over and over in a branch.
-    keys.shrink_to_fit();
     return keys;
   }
 
@@ -546,8 +540,7 @@ private:
     // the whole of Chunk's text.
     if (Copy.Length < Chunk.Length && Copy.Length > Chunk.Entry->LongestInnerCross)
       return false;
-    const std::vector<std::uint32_t>& keys = Chunk.Entry->CrossKeys;
-    return std::binary_search(keys.begin(), keys.end(), Copy.Key);
+    return Chunk.Entry->CrossKeys.MayContain(Copy.Key);
   }
 
   // Lays the chunks out one after the other from Begin on. Chunks already in place stay where
