@@ -187,17 +187,27 @@ void BM_TransformTerm_Clauses(benchmark::State& State) {
 }
 
 // C1 unwrapping a chain of nested crosses pair by pair: one step of many replacements, each of
-// which changes four characters of a term as long as the chain.
+// which changes four characters of a term as long as the chain. Beside it the same chain with no
+// rules, where C5 alone reads it: the rule should cost about what that reading costs.
 void BM_TransformTerm_ChainC1(benchmark::State& State) {
   TPatterns rules;
   rules.Rules = {{"C1", "[[a]]b]", "ab]"}};
   RunTransformation(State, ChainTerm(static_cast<std::size_t>(State.range(0))), rules);
 }
 
+void BM_TransformTerm_ChainC5Alone(benchmark::State& State) {
+  RunTransformation(State, ChainTerm(static_cast<std::size_t>(State.range(0))), TPatterns());
+}
+
 BENCHMARK(BM_TransformTerm_Clauses)->DenseRange(8, 14, 3)->Unit(benchmark::kMillisecond);
+// Up to a million nested crosses.
 BENCHMARK(BM_TransformTerm_ChainC1)
     ->RangeMultiplier(10)
-    ->Range(1000, 100'000)
+    ->Range(1000, 2'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformTerm_ChainC5Alone)
+    ->RangeMultiplier(10)
+    ->Range(1000, 2'000'000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -20,18 +21,6 @@ namespace {
 // How many scan steps pass between two looks at the stop check: often enough to react at once,
 // rarely enough to cost nothing.
 constexpr long StopPollInterval = 1024;
-
-// One character for both ends of a cross opens and closes at once, so it reads like a variable,
-// as in C5.
-bool IsOpening(char C, char StartCross, char EndCross) {
-  return C == StartCross && C != EndCross;
-}
-bool IsClosing(char C, char StartCross, char EndCross) {
-  return C == EndCross && C != StartCross;
-}
-bool IsCross(char C, char StartCross, char EndCross) {
-  return C == StartCross || C == EndCross;
-}
 
 // Whether Text holds Literal at Position. Most positions differ in their first character, which
 // is looked at before any call to compare the rest.
@@ -373,6 +362,40 @@ bool StaysInsideCross(const TPreparedRule& Rule, char StartCross) {
   });
 }
 
+// The cross characters of the replacement before, between and after its letters, when the rule
+// leaves its values where they stand; empty otherwise. A replacement that is no shorter than its
+// match might be the same text, which only a comparison tells, so it is written anew.
+std::vector<std::string> InPlaceTexts(const TPreparedRule& Rule) {
+  if (Rule.Parts.empty() || Rule.Variables.size() != Rule.Parts.size()) {
+    return {};
+  }
+  std::vector<std::string> texts(1);
+  std::size_t part = 0;
+  for (std::size_t k = 0; k < Rule.Replacement.size(); ++k) {
+    if (Rule.ReplacementVariables[k] < 0) {
+      texts.back() += Rule.Replacement[k];
+      continue;
+    }
+    if (part == Rule.Parts.size() || Rule.Parts[part].Letters.size() != 1 ||
+        Rule.Parts[part].Letters.front() != Rule.Replacement[k]) {
+      return {};
+    }
+    ++part;
+    texts.emplace_back();
+  }
+  if (part != Rule.Parts.size() || texts.front().size() > Rule.Prefix.size()) {
+    return {};
+  }
+  std::size_t saved = Rule.Prefix.size() - texts.front().size();
+  for (std::size_t k = 0; k < Rule.Parts.size(); ++k) {
+    if (texts[k + 1].size() > Rule.Parts[k].Follow.size()) {
+      return {};
+    }
+    saved += Rule.Parts[k].Follow.size() - texts[k + 1].size();
+  }
+  return saved > 0 ? texts : std::vector<std::string>();
+}
+
 // Empty when the replacement names a letter that is no variable of the pattern: then every match
 // fails, so the rule can never apply.
 std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
@@ -399,6 +422,7 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
     }
     prepared.ReplacementVariables.push_back(index);
   }
+  prepared.InPlaceTexts = InPlaceTexts(prepared);
   return prepared;
 }
 
@@ -486,8 +510,85 @@ public:
     }
   }
 
+  // A run of cross characters of a match that an edit in place rewrites: where it stands in the
+  // rest, its length, and the text, no longer, that takes its place.
+  struct TSlot {
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+    std::string_view Text;
+  };
+
+  // Whether rewriting the slots of a match in place costs less than writing the NewLength
+  // characters of its replacement anew: each slot that shrinks moves the text after it up.
+  bool InPlaceIsCheaper(std::span<const TSlot> Slots, std::size_t NewLength) const {
+    std::size_t moved = 0;
+    for (const TSlot& slot : Slots.subspan(1)) {
+      if (slot.Text.size() < slot.Length) {
+        moved += FTerm.size() - (FRestStart + slot.Offset + slot.Length) + FSpaces.FarCount();
+      }
+    }
+    return moved < NewLength;
+  }
+
+  // Puts each slot's text in place of the slot, the first slot at the front of the rest; the text
+  // between the slots stays where it stands. The slots are taken from the last, so that the
+  // offsets of those before stay true, and the space index from the end towards the front, since
+  // an id depends on the text after its position.
+  void EditInPlace(std::span<const TSlot> Slots, std::size_t MatchLength, std::size_t NewLength) {
+    FWork.Add(Slots.size());
+    for (std::size_t k = Slots.size(); k-- > 1;) {
+      const std::size_t at = FRestStart + Slots[k].Offset;
+      RewriteSlot(at, Slots[k]);
+      RelinkValue(FRestStart + Slots[k - 1].Offset + Slots[k - 1].Length, at);
+    }
+    const TSlot& front = Slots.front();
+    FRestStart += front.Length - front.Text.size();
+    std::copy(front.Text.begin(), front.Text.end(),
+              FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart));
+    if (!FSpaces.Empty()) {
+      FSpaces.Update(FTerm, FRestStart, FRestStart + front.Text.size(), FStartCross, FEndCross,
+                     FWork);
+    }
+    if (FCanonicalFrom != std::string::npos) {
+      FCanonicalFrom = NewLength + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));
+    }
+  }
+
 private:
   std::size_t Gap() const { return FRestStart - FDoneLength; }
+
+  void RewriteSlot(std::size_t At, const TSlot& Slot) {
+    std::copy(Slot.Text.begin(), Slot.Text.end(), FTerm.begin() + static_cast<std::ptrdiff_t>(At));
+    const std::size_t textEnd = At + Slot.Text.size();
+    const std::size_t cut = Slot.Length - Slot.Text.size();
+    if (cut > 0) {
+      FWork.AddCopied(FTerm.size() - textEnd);
+      FTerm.erase(textEnd, cut);
+      if (!FSpaces.Empty()) {
+        FSpaces.Erase(textEnd, cut, FWork);
+      }
+    }
+    if (!FSpaces.Empty()) {
+      FSpaces.Update(FTerm, At, textEnd, FStartCross, FEndCross, FWork);
+    }
+  }
+
+  // The value from From to To now stands in the space of what follows it: its own sub-terms take
+  // the id of the position after it. Inside its crosses nothing changed, so their ids stay, and a
+  // cross is stepped over at once.
+  void RelinkValue(std::size_t From, std::size_t To) {
+    if (FSpaces.Empty()) {
+      return;
+    }
+    const std::size_t id = FSpaces.Id(To);
+    std::size_t steps = 0;
+    for (std::size_t position = From; position < To; ++steps) {
+      FSpaces.Reassign(position, id);
+      position = IsOpening(FTerm[position], FStartCross, FEndCross) ? FSpaces.Id(position + 1) + 1
+                                                                    : position + 1;
+    }
+    FWork.Add(steps);
+  }
 
   void MoveRest(std::size_t Count) {
     if (Gap() > 0) {
@@ -553,19 +654,30 @@ public:
       : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FParts(Rule.Parts),
         FVariables(Rule.Variables), FWork(Work) {}
 
-  // Matches the rule at the front of the rest; on success MatchLength is the length of the
-  // matched text and Built the filled-in replacement.
-  bool TryMatch(TTermGapBuffer& Term, std::size_t& MatchLength, std::string& Built) {
+  // Matches the rule at the front of the rest in two steps; on success MatchLength is the length
+  // of the matched text and Built the filled-in replacement.
+  // First the texts of the parts, without binding a letter yet. For a rule that leaves its values
+  // in place this is all a match needs: each part binds its own letter to its text, which cannot
+  // fail.
+  bool FindMatch(TTermGapBuffer& Term, std::size_t& MatchLength) {
     if (!FRule.Parts.empty() && FFailedFirstSpaces.Contains(Term.SpaceId(FRule.Prefix.size()))) {
       return false;
     }
     StartAttempt();
-    if (!FindPartTexts(Term, MatchLength) || !SettleParts()) {
+    return FindPartTexts(Term, MatchLength);
+  }
+
+  // Then, for the match FindMatch found, the letters bound and the replacement built.
+  bool Complete(std::string& Built) {
+    if (!SettleParts()) {
       return false;
     }
     BuildReplacement(Built);
     return true;
   }
+
+  // The text of part K of the match FindMatch found, a view into the rest.
+  std::string_view PartText(std::size_t K) const { return FPartTexts[K]; }
 
   // Puts the parts and variables back to the rule's fresh state. Only what an attempt changes is
   // reset, in place, so that no attempt allocates: the letters still free in each part, and the
@@ -824,13 +936,18 @@ public:
         Advance(buffer, std::max<std::size_t>(FPrefixAhead, 1));
         continue;
       }
-      if (!FMatcher.TryMatch(buffer, matchLength, built) ||
-          SameText(rest.substr(0, matchLength), built)) {
+      if (!FMatcher.FindMatch(buffer, matchLength)) {
         Advance(buffer, 1);
         continue;
       }
-      CheckLimits(count, buffer.Length() - matchLength + built.size());
-      buffer.ReplaceFront(matchLength, built);
+      if (!ReplaceInPlace(buffer, count, matchLength)) {
+        if (!FMatcher.Complete(built) || SameText(rest.substr(0, matchLength), built)) {
+          Advance(buffer, 1);
+          continue;
+        }
+        CheckLimits(count, buffer.Length() - matchLength + built.size());
+        buffer.ReplaceFront(matchLength, built);
+      }
       FMatcher.ForgetFailures();
       FWatching = false;
       FPrefixAhead = std::string::npos;
@@ -843,6 +960,34 @@ public:
   }
 
 private:
+  // For a rule that leaves its values where they stand, rewrites a match at the front of the rest
+  // in place when that is cheaper than building its replacement: only the cross characters around
+  // the values change. False when the match is better replaced the usual way.
+  bool ReplaceInPlace(TTermGapBuffer& Buffer, int Count, std::size_t MatchLength) {
+    const std::vector<std::string>& texts = FRule.InPlaceTexts;
+    if (texts.empty()) {
+      return false;
+    }
+    const char* const restStart = Buffer.Rest().data();
+    FSlots.assign(1, {0, FRule.Prefix.size(), texts.front()});
+    std::size_t newLength = MatchLength;
+    for (std::size_t k = 0; k < FRule.Parts.size(); ++k) {
+      const std::string_view value = FMatcher.PartText(k);
+      const std::size_t valueEnd =
+          static_cast<std::size_t>(value.data() - restStart) + value.size();
+      FSlots.push_back({valueEnd, FRule.Parts[k].Follow.size(), texts[k + 1]});
+    }
+    for (const TTermGapBuffer::TSlot& slot : FSlots) {
+      newLength -= slot.Length - slot.Text.size();
+    }
+    if (!Buffer.InPlaceIsCheaper(FSlots, newLength)) {
+      return false;
+    }
+    CheckLimits(Count, Buffer.Length() - MatchLength + newLength);
+    Buffer.EditInPlace(FSlots, MatchLength, newLength);
+    return true;
+  }
+
   // Moves the scan Count positions on. With a memo of clean crosses, the scan keeps the level of
   // the position it is at and stops at every opening character in the outermost space: past a
   // cross known to be clean it moves at once, and a cross it has to go through is watched, so that
@@ -945,53 +1090,11 @@ private:
   bool FWatching = false;
   std::string FWatched;
   std::size_t FWatchedEnd = 0;
+  // The slots of the match being rewritten in place; kept to spare an allocation each.
+  std::vector<TTermGapBuffer::TSlot> FSlots;
 };
 
 } // namespace
-
-TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
-  // A run's code is a leading 1 that marks its length, then one bit per character, 1 where it
-  // closes. Longer runs overflow the code, which then goes unused.
-  constexpr std::size_t codeCount = std::size_t{2} << CodedRun;
-  std::vector<bool> codedRuns(codeCount, false);
-  std::unordered_set<std::string_view> runs;
-  std::size_t position = 0;
-  while (position < Term.size()) {
-    if (!IsCross(Term[position], StartCross, EndCross)) {
-      ++position;
-      continue;
-    }
-    const std::size_t start = position;
-    std::size_t code = 1;
-    for (; position < Term.size() && IsCross(Term[position], StartCross, EndCross); ++position) {
-      code = (code << 1 | (Term[position] == EndCross ? 1 : 0)) % codeCount;
-    }
-    const std::string_view run = Term.substr(start, position - start);
-    if (run.size() <= CodedRun) {
-      if (!codedRuns[code]) {
-        codedRuns[code] = true;
-        FRuns.push_back(run);
-      }
-    } else if (run.size() > LongRun || runs.insert(run).second) {
-      // The short runs repeat over and over; a long one is rare and kept without hashing it.
-      FRuns.push_back(run);
-    }
-  }
-}
-
-bool TCrossRuns::MayMatch(const TPreparedRule& Rule) const {
-  return std::all_of(Rule.Literals.begin(), Rule.Literals.end(), [this](const std::string& Text) {
-    return Text.empty() || std::any_of(FRuns.begin(), FRuns.end(), [&Text](std::string_view Run) {
-             return Run.find(Text) != std::string::npos;
-           });
-  });
-}
-
-void TWorkMeter::Check() const {
-  if (FUsed > FLimit) {
-    throw std::runtime_error(WorkLimitText(FLimit));
-  }
-}
 
 TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross) {
   TPreparedRuleSet ruleSet;
@@ -1013,117 +1116,6 @@ int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCr
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
                       TScanMemo* Memo, std::size_t RuleIndex) {
   return TRuleScan(Rule, StartCross, EndCross, Options, Work, Memo, RuleIndex).Run(Term, Canonical);
-}
-
-void TSpaceIndex::Clear() {
-  FLength = 0;
-  std::vector<std::uint16_t>().swap(FNarrow);
-  std::unordered_map<std::uint32_t, std::uint32_t>().swap(FFar);
-  std::vector<std::uint32_t>().swap(FWide);
-}
-
-void TSpaceIndex::Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
-                        TWorkMeter& Work) {
-  if (Text.size() >= MaxLength) {
-    throw std::runtime_error(TermLengthText(MaxLength - 1));
-  }
-  Clear();
-  FLength = Text.size() + 1;
-  FNarrow.assign(FLength, 0);
-  Update(Text, From, Text.size(), StartCross, EndCross, Work);
-}
-
-void TSpaceIndex::Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
-                         char EndCross, TWorkMeter& Work) {
-  Work.Add(To - From);
-  for (std::size_t position = To; position-- > From;) {
-    const char c = Text[position];
-    if (IsClosing(c, StartCross, EndCross)) {
-      Set(position, position);
-    } else if (!IsOpening(c, StartCross, EndCross)) {
-      Set(position, Id(position + 1));
-    } else {
-      const std::size_t inner = Id(position + 1);
-      Set(position, inner < Text.size() ? Id(inner + 1) : inner + 1);
-    }
-  }
-}
-
-void TSpaceIndex::Set(std::size_t Position, std::size_t Id) {
-  if (!FWide.empty()) {
-    FWide[Position] = static_cast<std::uint32_t>(Id);
-    return;
-  }
-  const std::size_t distance = Id - Position;
-  if (distance < Far) {
-    FNarrow[Position] = static_cast<std::uint16_t>(distance);
-    return;
-  }
-  FNarrow[Position] = Far;
-  FFar.insert_or_assign(static_cast<std::uint32_t>(Position), static_cast<std::uint32_t>(Id));
-  // A far id costs a map entry of several times the two bytes a position saves.
-  if (FFar.size() > FLength / 64) {
-    Widen();
-  }
-}
-
-void TSpaceIndex::Widen() {
-  std::vector<std::uint32_t> wide(FLength);
-  for (std::size_t position = 0; position < FLength; ++position) {
-    wide[position] = static_cast<std::uint32_t>(Id(position));
-  }
-  std::vector<std::uint16_t>().swap(FNarrow);
-  std::unordered_map<std::uint32_t, std::uint32_t>().swap(FFar);
-  FWide.swap(wide);
-}
-
-void TScanMemo::StartCycle() {
-  Clean.StartCycle();
-  Spaces.Clear();
-}
-
-void TCleanCrosses::StartCycle() {
-  std::swap(FPrevious, FCurrent);
-  FCurrent.clear();
-}
-
-TC5Memo::TEntry* TCleanCrosses::EntryOf(std::string_view Cross) const {
-  if (!FC5Memo) {
-    return nullptr;
-  }
-  const auto found = FC5Memo->Entries.find(Cross);
-  return found != FC5Memo->Entries.end() ? &found->second : nullptr;
-}
-
-bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
-  const std::uint64_t bit = std::uint64_t{1} << Rule;
-  if (const TC5Memo::TEntry* entry = EntryOf(Cross)) {
-    return (entry->CleanRules & bit) != 0;
-  }
-  const auto current = FCurrent.find(Cross);
-  if (current != FCurrent.end()) {
-    return (current->second & bit) != 0;
-  }
-  const auto previous = FPrevious.find(Cross);
-  if (previous == FPrevious.end()) {
-    return false;
-  }
-  // Met again in this cycle: what is known of it is kept for the next one.
-  return (FCurrent.insert(FPrevious.extract(previous)).position->second & bit) != 0;
-}
-
-void TCleanCrosses::Insert(std::string_view Cross, std::size_t Rule) {
-  const std::uint64_t bit = std::uint64_t{1} << Rule;
-  if (TC5Memo::TEntry* entry = EntryOf(Cross)) {
-    entry->CleanRules |= bit;
-    return;
-  }
-  const auto found = FCurrent.find(Cross);
-  if (found != FCurrent.end()) {
-    found->second |= bit;
-  } else {
-    FCurrent.emplace(std::string(Cross), bit);
-  }
 }
 
 int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,

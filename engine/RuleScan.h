@@ -12,6 +12,18 @@
 #include <unordered_map>
 #include <vector>
 
+// One character for both ends of a cross opens and closes at once, so it reads like a variable,
+// as in C5.
+inline bool IsOpening(char C, char StartCross, char EndCross) {
+  return C == StartCross && C != EndCross;
+}
+inline bool IsClosing(char C, char StartCross, char EndCross) {
+  return C == EndCross && C != StartCross;
+}
+inline bool IsCross(char C, char StartCross, char EndCross) {
+  return C == StartCross || C == EndCross;
+}
+
 // Counts the characters a transformation reads and writes (C5's passes, the rule scans, the
 // texts they build) and ends it with a German error once the limit is passed. Cycles alone do
 // not bound time: a cycle costs as much as the term is long, and a term may grow every cycle.
@@ -53,6 +65,12 @@ struct TPreparedRule {
   // matches anywhere inside a cross depends on the cross's text alone. A pattern of cross
   // characters alone is found by a plain search, quicker than any memo.
   bool SkipsCleanCrosses = false;
+  // For a rule that leaves its values where they stand, the cross characters that the replacement
+  // puts before, between and after them; empty for any other rule. Such a rule has parts of one
+  // letter each, every letter its own, and a replacement that names them once each in pattern
+  // order, with cross characters that take less room than the pattern's around each value. A match
+  // then changes only those few characters, however long the values are.
+  std::vector<std::string> InPlaceTexts;
 };
 
 // The crosses of the outermost space in which a rule was found to match nowhere inside (its
@@ -140,6 +158,13 @@ public:
   // keep their ids, since the text after them did not change.
   void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
               char EndCross, TWorkMeter& Work);
+  // Takes the positions From to From + Count out of the index after their text was taken out: the
+  // positions after them move up with their ids. An id before From that pointed past them is left
+  // as it was; the caller sets again what it reads there.
+  void Erase(std::size_t From, std::size_t Count, TWorkMeter& Work);
+  void Reassign(std::size_t Position, std::size_t Id);
+  // What Erase costs beyond moving the positions after the erased ones.
+  std::size_t FarCount() const { return FFar.size(); }
 
   std::size_t Id(std::size_t Position) const {
     if (!FWide.empty())
@@ -153,7 +178,8 @@ private:
   static constexpr std::size_t MaxLength = std::size_t{1} << 31;
   static constexpr std::uint16_t Far = 0xFFFF;
 
-  void Set(std::size_t Position, std::size_t Id);
+  // Inline: it is the step of every index update.
+  inline void Set(std::size_t Position, std::size_t Id);
   void Widen();
 
   // An id is never before its position, and the space around most positions ends soon after

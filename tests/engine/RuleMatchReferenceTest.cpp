@@ -224,7 +224,12 @@ const std::vector<TPattern> FixedRules = {
     {"C8", "[[a][br][cr]]", "[[a][b][c]][[a][r]]"},
     // Letters written more than once in one space, also around a cross of their own.
     {"D", "[aab]b", "[a]b"},
-    {"M", "[aa[a]ba]", "[a]b"}};
+    {"M", "[aa[a]ba]", "[a]b"},
+    // Rules that leave their values where they stand, with one, two and three runs of cross
+    // characters around them shortened.
+    {"C1b", "[[a]]b]", "ab]"},
+    {"P", "[[a][b]]", "[a][b]"},
+    {"Q", "[[a]b]c", "[a]bc"}};
 
 TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
   TRandomText random(2024);
@@ -294,6 +299,85 @@ TEST(ApplyRuleReference, AgreesWhereSpacesRunFurtherThanSixteenBits) {
       ASSERT_GT(expectedCount, 0) << rule.Pattern;
       ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement;
     }
+  }
+}
+
+// A rule that leaves its values where they stand rewrites a match in place, moving up only what
+// follows the cross characters it takes out, and keeps the space index true for what it reads next.
+// In a chain of nested crosses every match holds nearly the whole term and ends near its end.
+TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
+  const TPattern doubleCross = FixedRules[0];
+  const TPattern doubleCrossInSpace = {"C1b", "[[a]]b]", "ab]"};
+  const auto chain = [](std::size_t Depth) {
+    return std::string(Depth, Open) + std::string(Depth, Close);
+  };
+  struct TCase {
+    TPattern Rule;
+    std::string Term;
+  };
+  const std::vector<TCase> cases = {
+      {doubleCross, chain(1001)},
+      {doubleCrossInSpace, chain(1000)},
+      {doubleCrossInSpace, "x[[[y]z]]" + chain(600) + "w]"},
+      {{"P", "[[a][b]]", "[a][b]"}, "[[" + chain(500) + "][" + chain(500) + "]]"},
+      {{"Q", "[[a]b]c", "[a]bc"}, "[[" + chain(400) + "]" + chain(300) + "]" + chain(200)},
+      // Ids beyond 16 bits kept by position, inside the value and after the match, which the
+      // second match reads where its last part runs to the end of the term.
+      {{"Q", "[[a]b]c", "[a]bc"},
+       "[[[" + std::string(66000, 'y') + "]]]" + std::string(66000, 'z')},
+      // So many of them that all ids take 32 bits; the second match steps over the cross that
+      // moved up after the first.
+      {doubleCrossInSpace, "[[[[[[" + std::string(70000, 'y') + "]]]][w]]"},
+  };
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = 100000;
+  options.Limits.MaxTermLength = 1000000;
+  for (const TCase& test : cases) {
+    std::string expected = test.Term;
+    const int expectedCount = PlainApplyRule(expected, test.Rule, 100000, 1000000);
+    std::string actual = test.Term;
+    TPatterns patterns;
+    patterns.Rules = {test.Rule};
+    ASSERT_EQ(ApplyRule(actual, Open, Close, test.Rule.Name, patterns, options), expectedCount)
+        << test.Rule.Pattern << " on " << test.Term.substr(0, 40);
+    ASSERT_GT(expectedCount, 0);
+    ASSERT_EQ(actual, expected) << test.Rule.Pattern << " on " << test.Term.substr(0, 40);
+  }
+  // Random terms in crosses wrapped around them, so that the matches hold long values and end near
+  // the end of the term, where rewriting them in place is the cheaper way.
+  TRandomText random(77);
+  const std::vector<TPattern> inPlaceRules = {doubleCross,
+                                              doubleCrossInSpace,
+                                              {"P", "[[a][b]]", "[a][b]"},
+                                              {"Q", "[[a]b]c", "[a]bc"},
+                                              // Tried at every position, last part to the end.
+                                              {"E", "a[]b", "ab"},
+                                              // Tried at every position, and b's sub-terms come
+                                              // into a's space, where the scan goes on.
+                                              {"W", "a[[b]]", "ab"}};
+  for (int round = 0; round < 3000; ++round) {
+    std::string term = random.Term(4);
+    for (int wraps = random.Pick(8); wraps > 0; --wraps) {
+      const std::string beside = random.Pick(2) == 0 ? "" : random.Term(2);
+      term = random.Pick(2) == 0 ? "[" + term + "]" + beside : "[" + beside + term + "]";
+    }
+    const TPattern& rule = inPlaceRules[static_cast<std::size_t>(round) % inPlaceRules.size()];
+    std::string expected = term;
+    const int expectedCount = PlainApplyRule(expected, rule, 100000, 1000000);
+    std::string actual = term;
+    TPatterns patterns;
+    patterns.Rules = {rule};
+    ASSERT_EQ(ApplyRule(actual, Open, Close, rule.Name, patterns, options), expectedCount)
+        << rule.Pattern << " on " << term;
+    ASSERT_EQ(actual, expected) << rule.Pattern << " on " << term;
+  }
+  // Chains too deep for the plain rewriting, whose ids need 32 bits: two crosses go per match.
+  for (const std::size_t depth : {std::size_t{80001}, std::size_t{80000}}) {
+    std::string term = chain(depth);
+    TPatterns patterns;
+    patterns.Rules = {doubleCrossInSpace};
+    EXPECT_EQ(ApplyRule(term, Open, Close, "C1b", patterns, options), (depth - 1) / 2);
+    EXPECT_EQ(term, chain(depth % 2 == 1 ? 1 : 2));
   }
 }
 
