@@ -210,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
 // - A scan passes over branches in which a rule matched nowhere before: not for a rule whose
 //   attempts read on beyond the branch's closing character, nor over a branch that a replacement
 //   changed while the scan went through it.
+// - A rule that leaves its values where they stand rewrites a match near the end of the term in
+//   place, with the space index that the other rules of the cycle share.
 struct TPickedRun {
   const char* Name;
   std::vector<TPattern> Rules;
@@ -246,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(
         TPickedRun{"BranchChangedWhileScanned",
                    {{"R2", "[[a]]r", "rr]r[r"}, {"X", "[]", "[[]]"}, {"C4a", "[a][ab]", "[a]"}},
                    "[z[y[xy][[yx]xx]]][z[yyy][]][[y[]]][y[[y[x]]x[x]]][[[[z]]y]]x[z[]x]y"
-                   "[z[[xz[]][[]][zx[]]]x]x"}),
+                   "[z[[xz[]][[]][zx[]]]x]x"},
+        TPickedRun{"MatchRewrittenInPlace",
+                   {{"C4a", "[a][ab]", "[a]"}, {"C1", "[[a]]b]", "ab]"}},
+                   "[y][x[[[[y[[x]]]]z]]][[w[[[[[[[v]]]]]]]]u]"}),
     [](const testing::TestParamInfo<TPickedRun>& Info) { return std::string(Info.param.Name); });
 
 // The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
