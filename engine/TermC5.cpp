@@ -104,8 +104,10 @@ namespace {
 
 class TCanonicalPass {
 public:
-  // Crosses of the outermost space shorter than this are read again on every pass.
-  static constexpr std::size_t MinRememberedCross = 64;
+  // Crosses of the outermost space shorter than this are read again on every pass: reading them
+  // costs about what looking them up does. Branches of a few clauses come back over and over in
+  // a solve and are worth remembering.
+  static constexpr std::size_t MinRememberedCross = 32;
 
   TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Stacks& Stacks,
                  TC5Memo* Memo)
