@@ -116,7 +116,7 @@ void TSpaceIndex::Erase(std::size_t From, std::size_t Count, TWorkMeter& Work) {
     if (position >= erasedEnd) {
       moved.emplace(position - Count, id - Count);
     } else if (position < From) {
-      moved.emplace(position, id >= erasedEnd ? id - Count : id);
+      moved.emplace(position, id);
     }
   }
   FFar.swap(moved);

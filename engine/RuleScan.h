@@ -162,6 +162,8 @@ public:
   // positions after them move up with their ids. An id before From that pointed past them is left
   // as it was; the caller sets again what it reads there.
   void Erase(std::size_t From, std::size_t Count, TWorkMeter& Work);
+  // Gives one position a new id, for a caller that moved text and knows the space it now stands
+  // in.
   void Reassign(std::size_t Position, std::size_t Id);
   // What Erase costs beyond moving the positions after the erased ones.
   std::size_t FarCount() const { return FFar.size(); }
