@@ -108,7 +108,8 @@ struct TC5Memo {
   // of them by comparing the text in front of it with the next of these keys, without searching
   // the branch's end or hashing it.
   std::vector<const TEntry*> Layout;
-  // Kept from pass to pass, so that a long or deep term does not cost fresh memory every pass.
+  // Kept from pass to pass: the frames, and the size of the chunks' block, so that a long or deep
+  // term does not make every pass grow them again.
   std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;
 };
 

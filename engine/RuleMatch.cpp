@@ -499,15 +499,11 @@ public:
       FTerm.swap(widened);
       FRestStart += widen;
     }
-    if (FCanonicalFrom != std::string::npos) {
-      FCanonicalFrom = Text.size() + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));
-    }
+    MatchReplaced(MatchLength, Text.size());
     const std::size_t matchEnd = FRestStart + MatchLength;
     FRestStart = matchEnd - Text.size();
     std::copy(Text.begin(), Text.end(), FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart));
-    if (!FSpaces.Empty()) {
-      FSpaces.Update(FTerm, FRestStart, matchEnd, FStartCross, FEndCross, FWork);
-    }
+    Reindex(FRestStart, matchEnd);
   }
 
   // A run of cross characters of a match that an edit in place rewrites: where it stands in the
@@ -545,13 +541,8 @@ public:
     FRestStart += front.Length - front.Text.size();
     std::copy(front.Text.begin(), front.Text.end(),
               FTerm.begin() + static_cast<std::ptrdiff_t>(FRestStart));
-    if (!FSpaces.Empty()) {
-      FSpaces.Update(FTerm, FRestStart, FRestStart + front.Text.size(), FStartCross, FEndCross,
-                     FWork);
-    }
-    if (FCanonicalFrom != std::string::npos) {
-      FCanonicalFrom = NewLength + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));
-    }
+    Reindex(FRestStart, FRestStart + front.Text.size());
+    MatchReplaced(MatchLength, NewLength);
   }
 
 private:
@@ -568,8 +559,21 @@ private:
         FSpaces.Erase(textEnd, cut, FWork);
       }
     }
+    Reindex(At, textEnd);
+  }
+
+  // Indexes the positions From to To again after their text changed, when there is an index.
+  void Reindex(std::size_t From, std::size_t To) {
     if (!FSpaces.Empty()) {
-      FSpaces.Update(FTerm, At, textEnd, FStartCross, FEndCross, FWork);
+      FSpaces.Update(FTerm, From, To, FStartCross, FEndCross, FWork);
+    }
+  }
+
+  // The first MatchLength characters of the rest became NewLength others: the text no replacement
+  // touched now begins that much further on or back.
+  void MatchReplaced(std::size_t MatchLength, std::size_t NewLength) {
+    if (FCanonicalFrom != std::string::npos) {
+      FCanonicalFrom = NewLength + (FCanonicalFrom - std::min(FCanonicalFrom, MatchLength));
     }
   }
 
@@ -654,11 +658,10 @@ public:
       : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FParts(Rule.Parts),
         FVariables(Rule.Variables), FWork(Work) {}
 
-  // Matches the rule at the front of the rest in two steps; on success MatchLength is the length
-  // of the matched text and Built the filled-in replacement.
-  // First the texts of the parts, without binding a letter yet. For a rule that leaves its values
-  // in place this is all a match needs: each part binds its own letter to its text, which cannot
-  // fail.
+  // Matches the rule at the front of the rest in two steps. First the texts of the parts, without
+  // binding a letter yet; MatchLength is then the length of the matched text. For a rule that
+  // leaves its values in place this is all a match needs: each part binds its own letter to its
+  // text, which cannot fail.
   bool FindMatch(TTermGapBuffer& Term, std::size_t& MatchLength) {
     if (!FRule.Parts.empty() && FFailedFirstSpaces.Contains(Term.SpaceId(FRule.Prefix.size()))) {
       return false;
@@ -667,7 +670,8 @@ public:
     return FindPartTexts(Term, MatchLength);
   }
 
-  // Then, for the match FindMatch found, the letters bound and the replacement built.
+  // Then, for the match FindMatch found, the letters bound and Built filled in with the
+  // replacement; false when the letters cannot be bound.
   bool Complete(std::string& Built) {
     if (!SettleParts()) {
       return false;
@@ -970,13 +974,13 @@ private:
     }
     const char* const restStart = Buffer.Rest().data();
     FSlots.assign(1, {0, FRule.Prefix.size(), texts.front()});
-    std::size_t newLength = MatchLength;
     for (std::size_t k = 0; k < FRule.Parts.size(); ++k) {
       const std::string_view value = FMatcher.PartText(k);
       const std::size_t valueEnd =
           static_cast<std::size_t>(value.data() - restStart) + value.size();
       FSlots.push_back({valueEnd, FRule.Parts[k].Follow.size(), texts[k + 1]});
     }
+    std::size_t newLength = MatchLength;
     for (const TTermGapBuffer::TSlot& slot : FSlots) {
       newLength -= slot.Length - slot.Text.size();
     }
