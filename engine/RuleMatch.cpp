@@ -1061,7 +1061,7 @@ private:
 
   void CheckLimits(int Count, std::size_t NewLength) const {
     if (Count >= FOptions.Limits.MaxReplacementsPerRule) {
-      throw std::runtime_error(TooManyReplacementsError(FRule.Name, Count));
+      throw TTransformStopped(TStopReason::Replacements, TooManyReplacementsError(FRule.Name, Count));
     }
     CheckTermLength(NewLength, FOptions.Limits);
   }

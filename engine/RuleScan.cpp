@@ -53,7 +53,7 @@ bool TCrossRuns::MayMatch(const TPreparedRule& Rule) const {
 
 void TWorkMeter::Check() const {
   if (FUsed > FLimit) {
-    throw std::runtime_error(WorkLimitText(FLimit));
+    throw TTransformStopped(TStopReason::Work, WorkLimitText(FLimit));
   }
 }
 

@@ -5,8 +5,27 @@
 #include "U_Term.h"
 #include "U_Utils.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+
+TTransformOptions WithTimeLimit(const TTransformOptions& Options) {
+  TTransformOptions timed = Options;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(Options.Limits.MaxSeconds));
+  timed.StopRequested = [asked = Options.StopRequested, deadline,
+                         seconds = Options.Limits.MaxSeconds] {
+    if (asked && asked()) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw TTransformStopped(TStopReason::Time, TimeLimitText(seconds));
+    }
+    return false;
+  };
+  return timed;
+}
 
 namespace {
 
@@ -30,7 +49,7 @@ void Substitute(std::string& Term, const std::string& Name, const std::string& N
     const std::size_t room =
         Limits.MaxTermLength > Term.size() ? Limits.MaxTermLength - Term.size() : 0;
     if (CountOccurrences(Term, Name) > room / growth)
-      throw std::runtime_error(TermLengthText(Limits.MaxTermLength));
+      throw TTransformStopped(TStopReason::TermLength, TermLengthText(Limits.MaxTermLength));
   }
   Term = ReplaceText(Term, Name, NewText);
 }
@@ -81,20 +100,21 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
 // Cycles C5 and the rules over the substituted term until nothing changes.
 std::string RunCycles(std::string Term, char StartCross, char EndCross, const TPatterns& Patterns,
                       const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
+  const TTransformOptions timed = WithTimeLimit(Options);
   // The caller learns what the rule set's reading found odd before the first step.
   for (const std::string& warning : Patterns.Warnings) {
-    if (Options.OnWarning)
-      Options.OnWarning(warning);
+    if (timed.OnWarning)
+      timed.OnWarning(warning);
   }
   const TPreparedRuleSet rules = PrepareRuleSet(Patterns, StartCross, EndCross);
-  TWorkMeter work(Options.Limits.MaxWork);
+  TWorkMeter work(timed.Limits.MaxWork);
   TC5Memo memo;
   TScanMemo scans;
   scans.Clean.KeepInEntriesOf(memo);
   for (long cycle = 0;; ++cycle) {
-    CheckStopRequested(Options);
-    if (cycle >= Options.Limits.MaxCycles)
-      throw std::runtime_error(CycleLimitText(Options.Limits.MaxCycles));
+    CheckStopRequested(timed);
+    if (cycle >= timed.Limits.MaxCycles)
+      throw TTransformStopped(TStopReason::Cycles, CycleLimitText(timed.Limits.MaxCycles));
     work.Check();
     const std::size_t length = Term.size();
     int maxDepth = 0;
@@ -105,7 +125,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     // they end, looks them up and writes their results.
     work.Add(length);
     if (changes <= 0)
-      changes = ApplyFirstRule(Term, rules, Options, work, scans, label);
+      changes = ApplyFirstRule(Term, rules, timed, work, scans, label);
     if (OnStep)
       OnStep(StepLabel(changes, label), Term, maxDepth, countAtMaxDepth);
     if (changes <= 0)

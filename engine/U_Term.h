@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,37 @@ struct TTransformLimits {
   // what is done with it, so this ends any run within about a minute on a small machine, while a
   // puzzle that takes a few seconds uses a small part of it.
   static constexpr std::uint64_t DefaultMaxWork = 2'000'000'000;
+  // Wall-clock seconds of one TransformTerm call. The other limits count what the engine does,
+  // which a person cannot judge; this one says what a person waits for.
+  static constexpr double DefaultMaxSeconds = 60;
 
   long MaxCycles = DefaultMaxCycles;                           // cycles of one TransformTerm call
   long MaxReplacementsPerRule = DefaultMaxReplacementsPerRule; // replacements of one ApplyRule call
   std::size_t MaxTermLength = DefaultMaxTermLength;            // length a term may grow to
   std::uint64_t MaxWork = DefaultMaxWork;                      // characters read and written
+  double MaxSeconds = DefaultMaxSeconds;                       // time of one TransformTerm call
+};
+
+// Why a transformation ended before nothing changed any more.
+enum class TStopReason {
+  Stopped,      // the stop check asked for it
+  Cycles,       // MaxCycles
+  Replacements, // MaxReplacementsPerRule
+  TermLength,   // MaxTermLength
+  Work,         // MaxWork
+  Time,         // MaxSeconds
+};
+
+// The error that ends a transformation early: what() is the German message made from the
+// reason, so a caller may show it or, like the solver, tell a limit from the user's stop.
+class TTransformStopped : public std::runtime_error {
+public:
+  TTransformStopped(TStopReason Reason, const std::string& Message)
+      : std::runtime_error(Message), FReason(Reason) {}
+  TStopReason Reason() const { return FReason; }
+
+private:
+  TStopReason FReason;
 };
 
 struct TTransformOptions {
@@ -40,7 +67,7 @@ struct TTransformOptions {
   std::string RuleFileName;
   TTransformLimits Limits;
   // Polled once per cycle and inside long rule scans; returning true stops the transformation
-  // with the error "Umformung abgebrochen".
+  // with the error "Umformung abgebrochen" (TTransformStopped, reason Stopped).
   std::function<bool()> StopRequested;
   // Told, before the first step, each warning (German, UTF-8) about something in the rule file
   // that cannot mean what it seems to; the transformation goes on. Empty when unassigned.
@@ -58,8 +85,8 @@ using TTransformStepEvent = std::function<void(const std::string& Label, const s
 
 // Applies the substitutions behind Term (";name=text"), then cycles C5 and the rules of the rule
 // file until nothing changes, reporting every cycle to OnStep. Returns the final term.
-// Throws std::runtime_error with a German message when the rule file cannot be read or a limit
-// or the stop check ends the run.
+// Throws std::runtime_error with a German message when the rule file cannot be read, and
+// TTransformStopped when a limit or the stop check ends the run.
 std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
 

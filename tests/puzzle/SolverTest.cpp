@@ -155,16 +155,20 @@ TEST(Solver, StopCheckEndsTheCompletion) {
   EXPECT_EQ(polls, 2);
 }
 
-TEST(Solver, DiagramBeyondItsLimitIsRefused) {
+// Far from a disjunction of solutions, the diagram outgrows its table; the counting search
+// takes over and still counts exactly and lists in the same order: with a and A true the other
+// fifty attributes are free, as in "a and A" alone.
+TEST(Solver, DiagramBeyondItsLimitHandsOverToTheSearch) {
   std::string letters;
   const std::string term = PairsTerm(letters);
-  try {
-    CompleteSolutions(term, LetterAttributes(letters), 10, {}, 5000);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Die Lösungen sind zu verwickelt, um sie genau zu zählen (mehr als 5000 Knoten)");
+  const TSolutionSet solutions = CompleteSolutions(term, LetterAttributes(letters), 10, {}, 5000);
+  std::uint64_t noPair = 1;
+  for (int pair = 0; pair < MaxAttributes / 2; ++pair) {
+    noPair *= 3;
   }
+  EXPECT_EQ(solutions.Count, (std::uint64_t{1} << MaxAttributes) - noPair);
+  const std::string firstPair = std::string("[[a][") + letters[MaxAttributes / 2] + "]]";
+  EXPECT_EQ(solutions.Rows, CompleteSolutions(firstPair, LetterAttributes(letters), 10).Rows);
 }
 
 // Assignments over the letters, each as the bit mask of its false attributes with the first
