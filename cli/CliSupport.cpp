@@ -4,6 +4,7 @@
 #include "U_Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -190,6 +191,21 @@ std::string RuleFileOption(const TOptions& Options) {
   if (named.empty())
     throw TUsageError("Der Option --rules fehlt ihr Wert");
   return ExistingFileArgument(named);
+}
+
+double TimeLimitOption(const TOptions& Options, double Default) {
+  if (!Options.Flag("--time-limit"))
+    return Default;
+  const std::string text = Options.Value("--time-limit");
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  // A day is more than anyone waits for; beyond it the clock's arithmetic could overflow.
+  if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0) ||
+      !(seconds <= 86400))
+    throw TUsageError("--time-limit braucht eine Zahl von Sekunden über 0 (höchstens 86400), "
+                      "nicht \"" +
+                      text + "\"");
+  return seconds;
 }
 
 int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Arguments) {

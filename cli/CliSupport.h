@@ -77,6 +77,9 @@ std::string ExistingFileArgument(const std::string& Argument);
 // defaults when missing, as the window program does), otherwise the existing file named.
 std::string RuleFileOption(const TOptions& Options);
 
+// The seconds a run may take: --time-limit SECONDS (a number above 0), else Default.
+double TimeLimitOption(const TOptions& Options, double Default);
+
 // Writes the German warning Message (UTF-8) to stderr, the first time it comes up in this run;
 // the run goes on.
 void ReportWarning(const std::string& Message);

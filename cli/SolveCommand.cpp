@@ -57,12 +57,15 @@ void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options, std::size_t 
   WriteValue("Max.Termtiefe:", std::to_string(statistics.MaxDepth));
   WriteValue("Anzahl Terme mit max. Termtiefe:", std::to_string(statistics.CountAtMaxDepth));
   WriteValue("Lösungsterm:", Latin1ToUtf8(result.SolutionTerm));
+  if (result.Completed) {
+    std::cout << CompletionText() << '\n';
+  }
   WriteValue("Anzahl Lösungen:", SolutionCountText(result));
   WriteRows(SolutionTable(result, Puzzle.Attributes));
 }
 
 void RunSolve(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--term", "--all"}, {"--rules"});
+  const TOptions options(Arguments, {"--term", "--all"}, {"--rules", "--time-limit"});
   if (options.Operands().size() != 1) {
     throw TUsageError("Genau eine Rätseldatei angeben");
   }
@@ -76,6 +79,8 @@ void RunSolve(const std::vector<std::string>& Arguments) {
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
   transformOptions.OnWarning = ReportWarning;
+  transformOptions.Limits.MaxSeconds =
+      TimeLimitOption(options, TTransformLimits::DefaultMaxSeconds);
   Solve(puzzle, transformOptions,
         options.Flag("--all") ? std::numeric_limits<std::size_t>::max() : DefaultSolutionRowCap);
 }
@@ -87,16 +92,23 @@ static_assert(DefaultSolutionRowCap == 10000);
 
 const TCliCommand SolveCommand = {
     "solve", "eine Rätseldatei lösen wie \"Lösen...\"",
-    "Aufruf: kreuzform-cli solve [--rules DATEI] [--term] [--all] RÄTSEL.ini",
+    "Aufruf: kreuzform-cli solve [--rules DATEI] [--term] [--all] [--time-limit SEKUNDEN] "
+    "RÄTSEL.ini",
     "Lädt die Rätseldatei (jede Bedingung angehakt), baut den Rätselterm, formt ihn mit den\n"
     "Regeln der Regeldatei um und gibt die Statistik, den Lösungsterm, die genaue Anzahl der\n"
     "Lösungen und jede Lösung als Zeile aus (die Namen der wahren Merkmale in der Reihenfolge\n"
     "der Merkmale, durch Tabulatoren getrennt), oder \"Wahr\" (jede Kombination ist eine\n"
     "Lösung) bzw. \"Falsch\" (keine). Nach 10000 Zeilen sagt eine letzte Zeile, wie viele\n"
     "Lösungen noch folgen. Warnungen zu den Bedingungen stehen auf der Fehlerausgabe.\n"
+    "Sind alle Regeln gültig, bekommt die Umformung ein eigenes Budget; reicht es nicht, wird\n"
+    "der erreichte Term ohne weitere Umformung genau gezählt, und vor \"Anzahl Lösungen:\"\n"
+    "steht die Zeile \"Rest ohne Umformung gezählt\" (der Lösungsterm ist dann der erreichte\n"
+    "Term).\n"
     "\n"
     "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
     "                 ~/.config/kreuzform/kreuzform.ini)\n"
     "  --term         nur den Rätselterm ausgeben\n"
-    "  --all          alle Lösungen ausgeben, ohne Grenze\n",
+    "  --all          alle Lösungen ausgeben, ohne Grenze\n"
+    "  --time-limit SEKUNDEN\n"
+    "                 höchstens so lange lösen (sonst 60)\n",
     RunSolve};

@@ -94,10 +94,13 @@ private:
 };
 
 void RunTransform(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--final"}, {"--rules", "--export", "--scale"});
+  const TOptions options(Arguments, {"--final"},
+                         {"--rules", "--export", "--scale", "--time-limit"});
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
   transformOptions.OnWarning = ReportWarning;
+  transformOptions.Limits.MaxSeconds =
+      TimeLimitOption(options, TTransformLimits::DefaultMaxSeconds);
   if (options.Flag("--export")) {
     if (options.Operands().size() != 1 || options.Flag("--final"))
       throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
@@ -128,7 +131,8 @@ void RunTransform(const std::vector<std::string>& Arguments) {
 
 const TCliCommand TransformCommand = {
     "transform", "Terme umformen wie der Formumwandler",
-    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [TERM ...]",
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--time-limit SEKUNDEN] "
+    "[TERM ...]",
     "Formt jeden TERM um, ohne TERM jede Zeile der Standardeingabe, mit den Kreuzzeichen\n"
     "\"[\" und \"]\" und den Regeln der Regeldatei. Jeder Schritt gibt eine Zeile aus:\n"
     "Bezeichnung, Term, max. Termtiefe und Anzahl Terme mit max. Termtiefe, durch Tabulatoren\n"
@@ -144,5 +148,7 @@ const TCliCommand TransformCommand = {
     "  --export DATEI die ganze Umformung in DATEI schreiben, jeden Schritt mit seiner\n"
     "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png oder\n"
     "                 .txt (Bezeichnung, Tabulator, Term je Zeile)\n"
-    "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n",
+    "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n"
+    "  --time-limit SEKUNDEN\n"
+    "                 höchstens so lange je TERM umformen (sonst 60)\n",
     RunTransform};

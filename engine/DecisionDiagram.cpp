@@ -18,6 +18,8 @@ constexpr TRef NoRef = ~TRef{0};
 
 // How often the stop check is asked: once per this many steps of the diagram's operations.
 constexpr std::uint32_t StopCheckInterval = 1u << 14;
+// The steps of the diagram's operations it may take per node of its table.
+constexpr std::uint64_t StepsPerNode = 64;
 // Slots of the lossy cache of disjunctions, a power of two: a lost entry only costs its
 // recomputation. A short term needs few, and a fresh cache for each solve must stay cheap. About
 // one slot per eight characters of the term keeps the cache within the term's own size, and the
@@ -134,10 +136,18 @@ private:
   const std::vector<TRef>* FKeptRoots = nullptr;
   // Operands of the operations under way and the halves they have built so far.
   std::vector<TRef> FPinned;
-  std::uint32_t FSteps = 0;
+  std::uint64_t FSteps = 0;
 
+  // Also gives up once the steps taken are many times the table's size: a diagram that keeps
+  // sweeping at its limit frees a few nodes each time and would go on for minutes.
   void PollStop() {
-    if (++FSteps % StopCheckInterval == 0 && FStopRequested && FStopRequested()) {
+    if (++FSteps % StopCheckInterval != 0) {
+      return;
+    }
+    if (FSteps > StepsPerNode * FMaxNodes) {
+      throw TDiagramTooLarge(FMaxNodes);
+    }
+    if (FStopRequested && FStopRequested()) {
       throw TTransformStopped(TStopReason::Stopped, TransformStoppedText);
     }
   }

@@ -5,7 +5,7 @@
 TTermModels TermModels(const std::string& Term, char StartCross, char EndCross,
                        const TTermVariables& Variables, std::size_t Cap, bool TrueFirst,
                        const std::function<bool()>& StopRequested, std::size_t MaxDiagramNodes) {
-  if (Variables.Count <= MaxDiagramVariables) {
+  if (MaxDiagramNodes > 0 && Variables.Count <= MaxDiagramVariables) {
     try {
       return DiagramModels(Term, StartCross, EndCross, Variables, Cap, TrueFirst, StopRequested,
                            MaxDiagramNodes);

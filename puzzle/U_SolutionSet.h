@@ -34,8 +34,8 @@ struct TSolutionSet {
 };
 
 // The solutions of Term over Attributes, listing at most RowCap of them; a decision diagram
-// beyond MaxNodes hands over to the counting search. Throws a German error for attribute
-// letters that cannot stand for a solution's values (see CheckAttributeLetters), for an
+// beyond MaxNodes hands over to the counting search (at once for 0). Throws a German error for
+// attribute letters that cannot stand for a solution's values (see CheckAttributeLetters), for an
 // unbalanced term, and the stop error when StopRequested asks for it.
 TSolutionSet CompleteSolutions(const std::string& Term,
                                const std::vector<TPuzzleAttribute>& Attributes, std::size_t RowCap,

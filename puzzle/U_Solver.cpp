@@ -1,8 +1,13 @@
 #include "puzzle/U_Solver.h"
 
+#include "config/U_Text.h"
+#include "engine/RuleCheck.h"
+#include "engine/TransformErrors.h"
 #include "puzzle/U_PuzzleTerm.h"
 #include "puzzle/U_SolutionSet.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -28,26 +33,138 @@ TSolutionRow NamesOf(const std::vector<int>& Rows,
   return names;
 }
 
+// The names of the rules that are not "gültig", Latin-1.
+std::vector<std::string> UnsoundRules(const TPatterns& Patterns) {
+  std::vector<std::string> names;
+  const std::vector<TRuleCheck> checks = CheckRules(Patterns);
+  for (std::size_t k = 0; k < checks.size(); ++k) {
+    if (checks[k].Verdict != TRuleVerdict::Sound) {
+      names.push_back(Patterns.Rules[k].Name);
+    }
+  }
+  return names;
+}
+
+constexpr std::size_t MaxNamedRules = 5;
+
+std::string UnsoundRulesWarning(const std::vector<std::string>& Names) {
+  std::string named;
+  for (std::size_t k = 0; k < std::min(Names.size(), MaxNamedRules); ++k) {
+    named += (k > 0 ? ", " : "") + Latin1ToUtf8(Names[k]);
+  }
+  if (Names.size() > MaxNamedRules) {
+    named += " und " + std::to_string(Names.size() - MaxNamedRules) + " weitere";
+  }
+  return (Names.size() == 1 ? "Die Regel " + named + " ist" : "Die Regeln " + named + " sind") +
+         " nicht gültig: der umgeformte Term kann etwas anderes bedeuten als das Rätsel, und "
+         "die Lösungen werden allein aus ihm gelesen";
+}
+
+// The engine's limits, lowered to Budget where it is tighter.
+TTransformLimits BudgetLimits(const TTransformLimits& Limits, const TSolveBudget& Budget,
+                              std::size_t PuzzleTermLength) {
+  TTransformLimits budget = Limits;
+  budget.MaxWork = std::min(Limits.MaxWork, Budget.MaxWork);
+  const std::size_t growth = PuzzleTermLength > Limits.MaxTermLength / Budget.MaxGrowth
+                                 ? Limits.MaxTermLength
+                                 : PuzzleTermLength * Budget.MaxGrowth;
+  budget.MaxTermLength =
+      std::min(Limits.MaxTermLength, std::max({growth, Budget.MinTermLength, PuzzleTermLength}));
+  return budget;
+}
+
+using TClock = std::chrono::steady_clock;
+
+TClock::time_point DeadlineOf(const TTransformLimits& Limits) {
+  return TClock::now() + std::chrono::duration_cast<TClock::duration>(
+                             std::chrono::duration<double>(Limits.MaxSeconds));
+}
+
+// The solutions of Term, under the caller's stop check and what is left of the solve's time. A
+// term that the rewriting did not finish is far from a disjunction of solutions, and its
+// decision diagram would only fill up before the counting search takes over.
+TSolutionSet CompleteWithin(const std::string& Term, bool Finished,
+                            const std::vector<TPuzzleAttribute>& Attributes, std::size_t RowCap,
+                            const TTransformOptions& Options, TClock::time_point Deadline) {
+  bool late = false;
+  const auto stopRequested = [&] {
+    if (Options.StopRequested && Options.StopRequested()) {
+      return true;
+    }
+    late = TClock::now() > Deadline;
+    return late;
+  };
+  try {
+    return CompleteSolutions(Term, Attributes, RowCap, stopRequested,
+                             Finished ? MaxSolutionNodes : 0);
+  } catch (const TTransformStopped&) {
+    if (late) {
+      throw TTransformStopped(TStopReason::Time, "Lösen nach " +
+                                                     SecondsText(Options.Limits.MaxSeconds) +
+                                                     " Sekunden abgebrochen");
+    }
+    throw;
+  }
+}
+
 } // namespace
 
 TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
-                         const TTransformOptions& Options, std::size_t RowCap) {
+                         const TTransformOptions& Options, std::size_t RowCap,
+                         const TSolveBudget& Budget) {
+  const TClock::time_point deadline = DeadlineOf(Options.Limits);
   TPuzzleTerm puzzleTerm = MakePuzzleTerm(Puzzle, Options.Limits.MaxTermLength);
   if (Events.OnStart) {
     Events.OnStart(puzzleTerm.Term);
   }
   TSolveResult result;
-  result.SolutionTerm =
-      TransformTerm(puzzleTerm.Term, StartCross, EndCross, Events.OnStep, Options);
   result.Warnings = std::move(puzzleTerm.Warnings);
-  TSolutionSet solutions =
-      CompleteSolutions(result.SolutionTerm, Puzzle.Attributes, RowCap, Options.StopRequested);
+  TPatterns patterns;
+  LoadPatterns(patterns, Options.RuleFileName);
+  const std::vector<std::string> unsound = UnsoundRules(patterns);
+  TTransformOptions rewriting = Options;
+  std::string reached = SubstitutedTerm(puzzleTerm.Term, Options.Limits);
+  if (unsound.empty()) {
+    rewriting.Limits = BudgetLimits(Options.Limits, Budget, reached.size());
+  } else {
+    result.Warnings.push_back(UnsoundRulesWarning(unsound));
+  }
+  // Every term of the run means the puzzle, so the rest is counted from the shortest of them
+  // (often the puzzle term itself, as splitting grows the term before it shrinks): the logic
+  // core's work grows with the length of what it reads.
+  const TTransformStepEvent onStep = [&](const std::string& Label, const std::string& Term,
+                                         int MaxDepth, int CountAtMaxDepth) {
+    if (Term.size() < reached.size()) {
+      reached = Term;
+    }
+    if (Events.OnStep) {
+      Events.OnStep(Label, Term, MaxDepth, CountAtMaxDepth);
+    }
+  };
+  try {
+    result.SolutionTerm =
+        TransformTerm(puzzleTerm.Term, StartCross, EndCross, patterns, onStep, rewriting);
+  } catch (const TTransformStopped& stop) {
+    // Only the user's stop ends a solve whose every term means the puzzle; anything else is the
+    // budget (or a limit below it), and the term reached is as good a question as the puzzle.
+    if (!unsound.empty() || stop.Reason() == TStopReason::Stopped) {
+      throw;
+    }
+    result.SolutionTerm = std::move(reached);
+    result.Completed = true;
+  }
+  TSolutionSet solutions = CompleteWithin(result.SolutionTerm, !result.Completed, Puzzle.Attributes,
+                                          RowCap, Options, deadline);
   result.Count = solutions.Count;
   result.Kind = KindOf(result.Count, Puzzle.Attributes.size());
   if (result.Kind == TSolutionKind::Some) {
     result.Rows = std::move(solutions.Rows);
   }
   return result;
+}
+
+std::string CompletionText() {
+  return "Rest ohne Umformung gezählt";
 }
 
 std::string SolutionCountText(const TSolveResult& Result) {

@@ -2,6 +2,17 @@
 // Solving a puzzle: the puzzle term is transformed by the engine with the rules of the rule file,
 // and the solutions of the transformed term are completed, counted and listed exactly (see
 // U_SolutionSet.h): every row one solution, naming exactly its true attributes.
+//
+// The rewriting alone cannot answer every puzzle: it has to turn the whole puzzle into a
+// disjunction of solution crosses inside one term before anything is counted, and a puzzle with
+// millions of solutions has no short such disjunction. So where every rule of the rule file is
+// "gültig" (keeps what a term means), the rewriting runs under a budget of the solver's own,
+// far below the engine's limits. Every term it reaches means exactly what the puzzle means, so
+// when the budget runs out, the last term reached is handed to the logic core, which counts it
+// exactly and lists only the rows shown, and the result says so. A puzzle that the rewriting
+// finishes within the budget is answered from its final term as before. Where a rule is not
+// "gültig" the rewritten term may mean something else; then the run takes no budget, the answer
+// is read from the rewritten term alone, and a warning says why.
 #include "engine/U_Term.h"
 #include "puzzle/U_Puzzle.h"
 
@@ -33,8 +44,21 @@ struct TSolveResult {
   // The listed solutions (at most the cap, none for "Wahr"), each the ascending rows of the
   // attributes that hold in it, in a stable order.
   std::vector<std::vector<int>> Rows;
-  // What the puzzle term's conditions say but their user can hardly have meant (German).
+  // What the puzzle term's conditions say but their user can hardly have meant, and rules of the
+  // rule file that are not "gültig" (German).
   std::vector<std::string> Warnings;
+  // The budget ran out: the rest was counted from the term reached, which SolutionTerm then is.
+  bool Completed = false;
+};
+
+// What the solver lets the rewriting spend before the logic core counts the rest.
+struct TSolveBudget {
+  // Characters read and written by the rewriting (the engine's measure of work).
+  std::uint64_t MaxWork = 20'000'000;
+  // The term may grow to this many times the puzzle term's length, and at least to
+  // MinTermLength: the logic core reads the term reached in proportion to its length.
+  std::size_t MaxGrowth = 8;
+  std::size_t MinTermLength = std::size_t{1} << 14;
 };
 
 struct TSolveEvents {
@@ -45,12 +69,18 @@ struct TSolveEvents {
 };
 
 // Builds the puzzle term of Puzzle, transforms it with "[" and "]" under Options (rule file, stop
-// check, limits), and completes the solutions of the result over every attribute row of Puzzle,
-// listing at most RowCap. Throws the German errors of the puzzle term (a malformed puzzle is
-// refused before the transformation starts), of the transformation and of the completion.
+// check, limits) and Budget, and completes the solutions of the result over every attribute row
+// of Puzzle, listing at most RowCap. Throws the German errors of the puzzle term (a malformed
+// puzzle is refused before the transformation starts), of the rule file, the stop error, the
+// time error when the whole solve takes longer than Options.Limits.MaxSeconds, and, only where a
+// rule is not "gültig", the errors of the transformation's limits.
 TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
                          const TTransformOptions& Options,
-                         std::size_t RowCap = DefaultSolutionRowCap);
+                         std::size_t RowCap = DefaultSolutionRowCap,
+                         const TSolveBudget& Budget = {});
+
+// The line beside the statistics of a solve whose rest was counted without rewriting (UTF-8).
+std::string CompletionText();
 
 // The number beside "Anzahl Lösungen:", in decimal digits.
 std::string SolutionCountText(const TSolveResult& Result);

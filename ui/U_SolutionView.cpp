@@ -135,6 +135,7 @@ void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
 // The names are the attributes' names as the solve ends.
 void TSolutionView::FillSolutionGrid(const TSolveResult& Result) {
   FWarnings.clear();
+  FCompletion = Result.Completed ? QString::fromUtf8(CompletionText()) : QString();
   for (const std::string& warning : Result.Warnings) {
     FWarnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
   }
@@ -145,6 +146,7 @@ void TSolutionView::FillSolutionGrid(const TSolveResult& Result) {
 // No table of an earlier puzzle may pass for the answer to a refused one.
 void TSolutionView::ShowRefusal() {
   FWarnings.clear();
+  FCompletion.clear();
   FUi.L_Loesungen->setText(QString());
   ShowSolutionRows({});
 }
@@ -168,6 +170,7 @@ void TSolutionView::ShowSolutionRows(TSolutionRows Rows) {
 
 void TSolutionView::ResetSolutionDisplay() {
   FWarnings.clear();
+  FCompletion.clear();
   FUi.L_Loesungen->setText(QString());
   FUi.E_Loesungsterm->setText(QString());
   if (!FModel.Rows().empty()) {
@@ -189,6 +192,8 @@ void TSolutionView::UpdateHeader() {
                      "Termtiefe: %4")
           .arg(FUi.L_Steps->text(), FUi.L_TermLength->text(), FUi.L_TermDepth->text(),
                FUi.L_CountMaxDepth->text());
+  const QString completion =
+      FCompletion.isEmpty() ? QString() : QStringLiteral("   ") + FCompletion;
   QString state;
   if (FRunning) {
     state = QStringLiteral("Lösen läuft ...");
@@ -198,5 +203,5 @@ void TSolutionView::UpdateHeader() {
     state = QStringLiteral("Anzahl Lösungen: %1").arg(FUi.L_Loesungen->text());
   }
   // Warnings about the conditions stand beside the result they belong to.
-  FHeader->setText(state + QStringLiteral("\n") + statistics + FWarnings);
+  FHeader->setText(state + QStringLiteral("\n") + statistics + completion + FWarnings);
 }

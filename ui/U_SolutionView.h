@@ -71,6 +71,8 @@ private:
   // Written by the worker before the run finishes, read once it has.
   std::shared_ptr<TSolveResult> FResult;
   QString FWarnings;
+  // Beside the statistics when the budget ran out and the rest was counted without rewriting.
+  QString FCompletion;
 
   void ShowSteps(const std::vector<TTransformStep>& Steps, int Count);
   void SolveFinished(const TTransformOutcome& Outcome);

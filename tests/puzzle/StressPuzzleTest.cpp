@@ -193,8 +193,13 @@ TEST_P(StressPuzzleLimits, EndTheSolveWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, StressPuzzleLimits,
     testing::Values(
-        TLimitCase{"Cycles", "", [](TTransformOptions& O) { O.Limits.MaxCycles = 3; },
+        // A rule that is not "gültig" leaves the answer to the rewriting, so its limits end it.
+        TLimitCase{"Cycles", "S=[[a]b]=[[b]a]\n",
+                   [](TTransformOptions& O) { O.Limits.MaxCycles = 3; },
                    "Umformung nach 3 Schritten abgebrochen"},
+        TLimitCase{"Time", "S=[[a]b]=[[b]a]\n",
+                   [](TTransformOptions& O) { O.Limits.MaxSeconds = 1e-9; },
+                   "Umformung nach 1e-09 Sekunden abgebrochen"},
         TLimitCase{"TermLength", "", [](TTransformOptions& O) { O.Limits.MaxTermLength = 1000; },
                    "Umformung abgebrochen: der Term ist l\xC3\xA4nger als 1000 Zeichen"},
         TLimitCase{"Replacements", "S=[[a]b]=[[b]a]\n",
@@ -206,6 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Umformung abgebrochen"}),
     [](const testing::TestParamInfo<TLimitCase>& Info) { return Info.param.Name; });
+
+// Where every rule is "gültig" every term of the run means the puzzle: a limit that ends the
+// rewriting ends it in the completion, with the answer of the finished solve.
+TEST_F(StressPuzzleTest, LimitsOfAGueltigRuleSetEndInTheCompletion) {
+  FOptions.Limits.MaxCycles = 3;
+  long steps = 0;
+  TSolveEvents events;
+  events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
+  const TSolveResult result = SolvePuzzle(FullPuzzle(), events, FOptions);
+  EXPECT_TRUE(result.Completed);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(result.Count, 1u);
+  TSolutionRow names;
+  for (int row = 0; row < MaxAttributes; ++row) {
+    names.push_back(NameOf(AttributeLetter(row)));
+  }
+  EXPECT_EQ(SolutionTable(result, FullPuzzle().Attributes), TSolutionRows{names});
+}
 
 // ---------------------------------------------------------------------------------------------
 // Files with a hundred thousand keys
