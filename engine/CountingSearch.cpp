@@ -339,7 +339,9 @@ private:
         Assign(unit);
       }
     }
-    FUnsatisfiable = !Propagate();
+    if (!Propagate()) {
+      FUnsatisfiable = true;
+    }
   }
 
   // 1 true, 0 false, Unassigned.
@@ -572,7 +574,7 @@ private:
   }
 
   // Every clause holds: the term variables still open are free, listed in counting order.
-  void ListFree(std::size_t Cap, bool TrueFirst, std::vector<std::vector<int>>& Rows) const {
+  void ListFree(std::size_t Cap, bool TrueFirst, std::vector<std::vector<int>>& Rows) {
     std::vector<int> open;
     for (std::uint32_t v = 0; v < FTermVariables; ++v) {
       if (FValues[v] == Unassigned) {
@@ -585,6 +587,7 @@ private:
     const std::uint64_t combinations =
         open.size() >= 64 ? Saturated : std::uint64_t{1} << open.size();
     for (std::uint64_t n = 0; n < combinations && Rows.size() < Cap; ++n) {
+      PollStop();
       const std::uint64_t digits = TrueFirst ? combinations - 1 - n : n;
       std::vector<int> row = fixed;
       for (std::size_t k = 0; k < open.size(); ++k) {
