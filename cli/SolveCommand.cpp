@@ -33,9 +33,10 @@ void WriteRows(const TSolutionRows& Rows) {
   }
 }
 
+// Each warning once, also one that the solve told before its run.
 void WriteWarnings(const std::vector<std::string>& Warnings) {
   for (const std::string& warning : Warnings) {
-    std::cerr << "kreuzform-cli: Warnung: " << warning << '\n';
+    ReportWarning(warning);
   }
 }
 

@@ -127,7 +127,11 @@ TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
   if (unsound.empty()) {
     rewriting.Limits = BudgetLimits(Options.Limits, Budget, reached.size());
   } else {
+    // Told before the run as well, so that a run ended by a limit still says why it had one.
     result.Warnings.push_back(UnsoundRulesWarning(unsound));
+    if (Options.OnWarning) {
+      Options.OnWarning(result.Warnings.back());
+    }
   }
   // Every term of the run means the puzzle, so the rest is counted from the shortest of them
   // (often the puzzle term itself, as splitting grows the term before it shrinks): the logic

@@ -11,7 +11,8 @@ namespace {
 const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[a]]=a\n";
 
-const char* const Usage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--time-limit SEKUNDEN] [TERM ...]\n";
+const char* const Usage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--time-limit "
+                          "SEKUNDEN] [TERM ...]\n";
 
 std::string ExportNeedsOneTerm() {
   return "--export schreibt die Umformung genau eines TERMs, ohne --final";

@@ -170,6 +170,52 @@ TEST_F(SolveCommandTest, ManySolutionsAreCutUnlessAllAreAskedFor) {
   EXPECT_TRUE(all.Out.ends_with("\nN\tO\nN\nO\n\n"));
 }
 
+// Eight groups of six attributes, exactly one of each: 6^8 solutions, far too many for the
+// rewriting to spell out. Its budget runs out, the rest is counted without it, and a line says
+// so before the count; the rows come as for any other puzzle.
+TEST_F(SolveCommandTest, ARestCountedWithoutRewritingSaysSoBeforeTheCount) {
+  std::string puzzle = "[specifications]\n";
+  for (int row = 0; row < 48; ++row) {
+    const char letter = static_cast<char>(row < 26 ? 'a' + row : 'A' + row - 26);
+    puzzle += std::to_string(row) + "=" + letter + ";M" + std::to_string(row) + ";\n";
+  }
+  puzzle += "[functions]\n0=<1|{a}>;;\n[conditions]\n";
+  for (int group = 0; group < 8; ++group) {
+    puzzle += std::to_string(group) + "=0;6:";
+    for (int k = 0; k < 6; ++k) {
+      puzzle += " " + std::to_string(6 * group + k);
+    }
+    puzzle += ";\n";
+  }
+  WriteFile("gruppen.ini", puzzle);
+  WriteFile("shipped.ini", ReadBytes(KF_SHIPPED_RULE_FILE));
+  const TCliResult result = Run({"solve", "--rules", "shipped.ini", "gruppen.ini"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const std::size_t note =
+      result.Out.find("\nRest ohne Umformung gezählt\nAnzahl Lösungen:\t1679616\n"
+                      "M0\tM6\tM12\tM18\tM24\tM30\tM36\tM42\n"
+                      "M0\tM6\tM12\tM18\tM24\tM30\tM36\tM43\n");
+  EXPECT_NE(note, std::string::npos) << result.Out.substr(0, 2000);
+  EXPECT_NE(result.Out.find("\nLösungsterm:\t"), std::string::npos);
+  EXPECT_TRUE(result.Out.ends_with("\n... und 1669616 weitere Lösungen\n"));
+}
+
+TEST_F(SolveCommandTest, TimeLimitEndsARunThatNoBudgetBounds) {
+  WriteFile("unsound.ini", "[Regeln]\nS=[[a]b]=[[b]a]\n");
+  const TCliResult late =
+      Run({"solve", "--rules", "unsound.ini", "--time-limit", "1e-9", "farben.ini"});
+  EXPECT_EQ(late.Status, 2);
+  EXPECT_EQ(late.Err,
+            "kreuzform-cli: Warnung: Die Regel S ist nicht gültig: der umgeformte Term "
+            "kann etwas anderes bedeuten als das Rätsel, und die Lösungen werden allein "
+            "aus ihm gelesen\nkreuzform-cli: Umformung nach 1e-09 Sekunden abgebrochen\n");
+  for (const std::string wrong : {"0", "-1", "zehn", "100000"}) {
+    const TCliResult refused = Run({"solve", "--time-limit", wrong, "farben.ini"});
+    EXPECT_EQ(refused.Status, 1) << wrong;
+    EXPECT_TRUE(refused.Err.starts_with("kreuzform-cli: --time-limit braucht eine Zahl")) << wrong;
+  }
+}
+
 // A row is tab-separated, so a tab or a backslash in a name is written escaped, as everywhere
 // else in the command's output.
 TEST_F(SolveCommandTest, NamesInRowsAreEscaped) {

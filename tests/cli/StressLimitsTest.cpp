@@ -52,7 +52,11 @@ TEST_F(StressLimitsTest, SolveReachesTheReplacementLimit) {
   const TCliResult result = Run({"solve", "--rules", "turn.ini", "puzzle.ini"});
   EXPECT_EQ(result.Status, 2);
   EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(result.Err, ReplacementError);
+  // The rule is not "gültig", so the solve gives it no budget of its own and says why.
+  EXPECT_EQ(result.Err, "kreuzform-cli: Warnung: Die Regel S ist nicht g\xC3\xBCltig: der "
+                        "umgeformte Term kann etwas anderes bedeuten als das R\xC3\xA4tsel, und "
+                        "die L\xC3\xB6sungen werden allein aus ihm gelesen\n" +
+                            std::string(ReplacementError));
   EXPECT_EQ(ReadFile("turn.ini"), TurningRules);
 }
 

@@ -15,8 +15,8 @@ namespace {
 const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[]a]=\nC1=[[a]]=a\n";
 
-const char* const TransformUsage =
-    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--time-limit SEKUNDEN] [TERM ...]\n";
+const char* const TransformUsage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] "
+                                   "[--time-limit SEKUNDEN] [TERM ...]\n";
 
 class TransformCommandTest : public CliTest {
 protected:
