@@ -138,13 +138,6 @@ TRuleCheck CheckRule(const TPattern& Rule, char StartCross, char EndCross) {
   const std::size_t contextCount = static_cast<std::size_t>(opened + closed);
   const std::string ruleVariables =
       TermVariables({Rule.Pattern, Rule.Replacement}, StartCross, EndCross);
-  if (ruleVariables.size() + contextCount > MaxCompareVariables) {
-    check.Verdict = TRuleVerdict::Unchecked;
-    check.Reason = "Die Regel hat mit ihrer Umgebung " +
-                   std::to_string(ruleVariables.size() + contextCount) +
-                   " Variablen; verglichen werden höchstens " + std::to_string(MaxCompareVariables);
-    return check;
-  }
   check.Enclosed = contextCount > 0;
   const std::string context = FreshVariables(contextCount, ruleVariables, StartCross, EndCross);
   check.CheckedPattern = Enclose(Rule.Pattern, opened, closed, context, StartCross, EndCross);

@@ -13,7 +13,7 @@ enum class TRuleVerdict {
   Unsound,     // they differ for the assignment in Comparison
   Unbalancing, // the replacement closes more crosses, or leaves a different number open, than
                // the pattern
-  Unchecked,   // too many variables to go through every assignment; Reason says so
+  Unchecked,   // the comparison was refused; Reason says why
 };
 
 struct TRuleCheck {

@@ -1,11 +1,12 @@
-// Values of terms, 64 assignments at a time: every variable gets one machine word whose bit j is
-// its value in the j-th assignment of a batch, so one pass over the term evaluates a whole batch.
+// Values of terms. One assignment is evaluated in one pass over the term; value tables and
+// comparisons ask the logic core (TermModels.h), which does not go through every assignment.
 #include "engine/TermValue.h"
+
+#include "engine/TermModels.h"
 
 #include "config/U_Text.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -13,9 +14,8 @@
 namespace {
 
 using TWord = std::uint64_t;
-constexpr int BatchDigits = 6; // 64 assignments to a batch
 
-// The words of all variables in one batch, indexed by the variable's byte.
+// The words of all variables, indexed by the variable's byte: all ones for a marked one.
 using TBatchWords = std::array<TWord, 256>;
 
 std::size_t ByteOf(char C) {
@@ -26,38 +26,8 @@ std::string CharacterText(char C) {
   return Latin1ToUtf8(std::string(1, C));
 }
 
-// Assignment number r gives variable k of n the binary digit n-1-k of r. Within a batch of 64
-// numbers the six lowest digits follow a fixed pattern over the bits; the higher ones are the
-// same for the whole batch.
-TWord DigitWord(int Digit, std::size_t Batch) {
-  static constexpr TWord LowDigitPatterns[BatchDigits] = {0xAAAAAAAAAAAAAAAAu, 0xCCCCCCCCCCCCCCCCu,
-                                                          0xF0F0F0F0F0F0F0F0u, 0xFF00FF00FF00FF00u,
-                                                          0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u};
-  if (Digit < BatchDigits) {
-    return LowDigitPatterns[Digit];
-  }
-  return (Batch >> (Digit - BatchDigits)) & 1u ? ~TWord{0} : TWord{0};
-}
-
-std::size_t BatchCount(std::size_t VariableCount) {
-  return VariableCount <= BatchDigits ? 1 : std::size_t{1} << (VariableCount - BatchDigits);
-}
-
-// The bits of a batch that belong to an assignment: all 64 unless there are fewer assignments.
-TWord UsedBits(std::size_t VariableCount) {
-  return VariableCount >= BatchDigits ? ~TWord{0}
-                                      : (TWord{1} << (std::size_t{1} << VariableCount)) - 1;
-}
-
-void FillBatchWords(TBatchWords& Words, const std::string& Variables, std::size_t Batch) {
-  const int count = static_cast<int>(Variables.size());
-  for (int k = 0; k < count; ++k) {
-    Words[ByteOf(Variables[k])] = DigitWord(count - 1 - k, Batch);
-  }
-}
-
-// The values of the balanced Term for one batch. Open holds the "or" so far of every space that
-// is still open; it is kept by the caller so that its memory serves every batch.
+// The value of the balanced Term in every bit. Open holds the "or" so far of every space that
+// is still open.
 TWord EvaluateBatch(const std::string& Term, char StartCross, char EndCross,
                     const TBatchWords& Words, std::vector<TWord>& Open) {
   Open.assign(1, 0);
@@ -148,15 +118,15 @@ TValueTable ValueTable(const std::string& Term, char StartCross, char EndCross) 
                              std::to_string(MaxTableVariables));
   }
   const std::size_t rows = std::size_t{1} << count;
-  table.Values.resize(rows);
-  TBatchWords words{};
-  std::vector<TWord> open;
-  for (std::size_t batch = 0; batch < BatchCount(count); ++batch) {
-    FillBatchWords(words, table.Variables, batch);
-    const TWord values = EvaluateBatch(Term, StartCross, EndCross, words, open);
-    for (std::size_t bit = 0; bit < 64 && (batch << BatchDigits) + bit < rows; ++bit) {
-      table.Values[(batch << BatchDigits) + bit] = ((values >> bit) & 1u) != 0;
+  table.Values.assign(rows, false);
+  const TTermModels models =
+      TermModels(Term, StartCross, EndCross, TTermVariables::Of(table.Variables), rows, false);
+  for (const std::vector<int>& model : models.Rows) {
+    std::size_t row = 0;
+    for (const int variable : model) {
+      row |= std::size_t{1} << (count - 1 - static_cast<std::size_t>(variable));
     }
+    table.Values[row] = true;
   }
   return table;
 }
@@ -165,36 +135,29 @@ TTermAssignment RowAssignment(const TValueTable& Table, std::size_t Row) {
   return AssignmentOfNumber(Table.Variables, Row);
 }
 
+// The two terms differ exactly where "one but not both" is marked, "[[AB][[A][B]]]"; its first
+// model in counting order is the first assignment where they differ.
 TTermComparison CompareTerms(const std::string& First, const std::string& Second, char StartCross,
                              char EndCross) {
   CheckBalanced(First, StartCross, EndCross);
   CheckBalanced(Second, StartCross, EndCross);
   const std::string variables = TermVariables({First, Second}, StartCross, EndCross);
-  const std::size_t count = variables.size();
-  if (count > MaxCompareVariables) {
-    throw std::runtime_error("Die Terme haben zusammen " + std::to_string(count) +
-                             " Variablen; verglichen werden höchstens " +
-                             std::to_string(MaxCompareVariables));
+  const auto cross = [&](const std::string& Inside) { return StartCross + Inside + EndCross; };
+  const std::string exactlyOne = cross(cross(First + Second) + cross(cross(First) + cross(Second)));
+  const TTermModels differences =
+      TermModels(exactlyOne, StartCross, EndCross, TTermVariables::Of(variables), 1, false);
+  if (differences.Rows.empty()) {
+    return {};
   }
-  const std::size_t batches = BatchCount(count);
-  if ((First.size() + Second.size()) > MaxCompareWork / batches) {
-    throw std::runtime_error("Die Terme sind zu lang, um alle Belegungen ihrer " +
-                             std::to_string(count) + " Variablen zu vergleichen");
+  TTermAssignment assignment;
+  for (const char variable : variables) {
+    assignment.push_back({variable, false});
   }
-  TBatchWords words{};
-  std::vector<TWord> open;
-  for (std::size_t batch = 0; batch < batches; ++batch) {
-    FillBatchWords(words, variables, batch);
-    const TWord first = EvaluateBatch(First, StartCross, EndCross, words, open);
-    const TWord second = EvaluateBatch(Second, StartCross, EndCross, words, open);
-    const TWord differing = (first ^ second) & UsedBits(count);
-    if (differing != 0) {
-      const int bit = std::countr_zero(differing);
-      return {false, AssignmentOfNumber(variables, (batch << BatchDigits) + bit),
-              ((first >> bit) & 1u) != 0, ((second >> bit) & 1u) != 0};
-    }
+  for (const int variable : differences.Rows.front()) {
+    assignment[static_cast<std::size_t>(variable)].Marked = true;
   }
-  return {};
+  return {false, assignment, EvaluateTerm(First, StartCross, EndCross, assignment),
+          EvaluateTerm(Second, StartCross, EndCross, assignment)};
 }
 
 std::string VariableLabel(char Variable) {

@@ -2,7 +2,7 @@
 // What a term means. Read as logic, writing side by side is "or" and a cross is "not": the empty
 // space is unmarked (false), "[]" is marked (true), and a variable stands for a space, which is
 // marked or unmarked as a whole. Here a term is evaluated, tabulated over all assignments of its
-// variables, and compared with another term.
+// variables, and compared with another term; the last two ask the logic core (TermModels.h).
 //
 // Every character other than the two cross characters is a variable, blanks and digits included.
 // Variables are listed in byte order.
@@ -21,11 +21,6 @@ using TTermAssignment = std::vector<TVariableValue>;
 
 // The largest value table shown: 4 096 rows are still readable.
 constexpr int MaxTableVariables = 12;
-// Comparisons go through every assignment of the variables of both terms, 64 at a time.
-constexpr int MaxCompareVariables = 20;
-// Character visits a comparison may spend (term lengths times batches of 64 assignments), so that
-// a huge term refuses at once instead of keeping the program busy for minutes.
-constexpr std::size_t MaxCompareWork = std::size_t{1} << 30;
 
 // Throws std::runtime_error with a German message unless every closing cross character closes an
 // open cross and no cross stays open.
@@ -63,9 +58,9 @@ struct TTermComparison {
   bool SecondValue = false;
 };
 
-// Compares First and Second over every assignment of the variables of both. Throws
-// std::runtime_error with a German message for an unbalanced term, more than MaxCompareVariables
-// variables, or terms too long for MaxCompareWork.
+// Compares First and Second over every assignment of the variables of both, through the logic
+// core: any number of variables. Throws std::runtime_error with a German message for an
+// unbalanced term.
 TTermComparison CompareTerms(const std::string& First, const std::string& Second, char StartCross,
                              char EndCross);
 

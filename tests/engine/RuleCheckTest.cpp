@@ -70,9 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleCheckCase{"ReplacementClosesLessThanThePattern", "]]a[", "]a",
                        "ungültig bei a=0 x=0 y=0 z=0: Muster 1, Ersatz 0 (geprüft als "
                        "[x[y]]a[z] = [x[y]az])"},
-        TRuleCheckCase{"TooManyVariables", "[abcdefghijklmnopqrstu]", "[utsrqponmlkjihgfedcba]",
-                       "nicht geprüft: Die Regel hat mit ihrer Umgebung 21 Variablen; verglichen "
-                       "werden höchstens 20"}),
+        // Any number of letters is checked, not only as many as every assignment allows.
+        TRuleCheckCase{"ManyVariables", "[abcdefghijklmnopqrstu]", "[utsrqponmlkjihgfedcba]",
+                       "gültig"},
+        TRuleCheckCase{"ManyVariablesOneLost", "[abcdefghijklmnopqrstuvwxyzABCD]",
+                       "[abcdefghijklmnopqrstuvwxyzABC]",
+                       "ungültig bei A=0 B=0 C=0 D=1 a=0 b=0 c=0 d=0 e=0 f=0 g=0 h=0 i=0 j=0 "
+                       "k=0 l=0 m=0 n=0 o=0 p=0 q=0 r=0 s=0 t=0 u=0 v=0 w=0 x=0 y=0 z=0: "
+                       "Muster 0, Ersatz 1"}),
     [](const testing::TestParamInfo<TRuleCheckCase>& Info) { return Info.param.Name; });
 
 TEST(RuleCheck, GivesTheCounterexampleAndTheCheckedSides) {

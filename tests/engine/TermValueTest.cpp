@@ -228,25 +228,30 @@ INSTANTIATE_TEST_SUITE_P(
                      AllMarked(TwentyVariables), true, false}),
     [](const testing::TestParamInfo<TCompareCase>& Info) { return Info.param.Name; });
 
-TEST(CompareTerms, RefusesMoreThanTwentyVariables) {
-  try {
-    CompareTerms(TwentyVariables, "u", '[', ']');
-    FAIL() << "21 variables were compared";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "Die Terme haben zusammen 21 Variablen; verglichen werden "
-                               "höchstens 20");
+// Beyond what every assignment could go through: 21 variables, 52, and a long term.
+TEST(CompareTerms, ComparesAnyNumberOfVariables) {
+  const TTermComparison beyond = CompareTerms(TwentyVariables, "u", '[', ']');
+  EXPECT_FALSE(beyond.Equal);
+  TTermAssignment onlyU;
+  for (const char variable : TwentyVariables + "u") {
+    onlyU.push_back({variable, variable == 'u'});
   }
-}
+  EXPECT_EQ(beyond.Counterexample, onlyU);
+  EXPECT_FALSE(beyond.FirstValue);
+  EXPECT_TRUE(beyond.SecondValue);
 
-TEST(CompareTerms, RefusesTermsTooLongForAllAssignments) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  EXPECT_TRUE(
+      CompareTerms(AllOf(letters), AllOf(std::string(letters.rbegin(), letters.rend())), '[', ']')
+          .Equal);
+  const TTermComparison last = CompareTerms(AllOf(letters), "", '[', ']');
+  EXPECT_EQ(last.Counterexample, AllMarked(letters));
+
   const std::string longTerm = TwentyVariables + std::string(70'000, 'a');
-  try {
-    CompareTerms(longTerm, "a", '[', ']');
-    FAIL() << "the long terms were compared";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "Die Terme sind zu lang, um alle Belegungen ihrer 20 Variablen zu "
-                               "vergleichen");
-  }
+  const TTermComparison longer = CompareTerms(longTerm, "a", '[', ']');
+  EXPECT_FALSE(longer.Equal);
+  EXPECT_TRUE(longer.FirstValue);
+  EXPECT_FALSE(longer.SecondValue);
 }
 
 TEST(VariableLabel, ShowsInvisibleCharactersVisibly) {

@@ -81,12 +81,10 @@ private slots:
                                   << QStringList{"Eingabe", "C1", "Ende"}
                                   << QStringList{"", "", "confirmed"}
                                   << QStringList{"", "", "gleicher Wert wie die Eingabe"};
-    QTest::newRow("too many variables")
+    QTest::newRow("many variables")
         << QStringList{"C1=[[a]]=a"} << "[[abcdefghijklmnopqrstu]]"
-        << QStringList{"Eingabe", "C1", "Ende"} << QStringList{"", "", ""}
-        << QStringList{"", "",
-                       "nicht mit der Eingabe verglichen: Die Terme haben zusammen 21 Variablen; "
-                       "verglichen werden höchstens 20"};
+        << QStringList{"Eingabe", "C1", "Ende"} << QStringList{"", "", "confirmed"}
+        << QStringList{"", "", "gleicher Wert wie die Eingabe"};
   }
 
   void StepsAndResultAreMarked() {

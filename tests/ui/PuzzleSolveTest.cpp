@@ -126,7 +126,8 @@ private slots:
 
   void EscapeStopsALongSolve() {
     F.Stop();
-    F.Start({"R=[a]=[[[a]]]"}); // wraps its match for ever
+    // Wraps its match for ever; not "gültig", so no budget of the solver's ends the run.
+    F.Start({"R=[a]=[[[a]]]b"});
     Form().PageControl1->setCurrentWidget(Form().TabSheet2);
     SetAttributes(Form(), {"Rot"});
     SetFunctions(Form(), {{"[x]", ""}});
