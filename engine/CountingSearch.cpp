@@ -265,8 +265,9 @@ public:
 
   std::vector<std::vector<int>> List(std::size_t Cap, bool TrueFirst) {
     std::vector<std::vector<int>> rows;
-    if (Cap > 0 && Count() > 0) {
-      ListFrom(0, Cap, TrueFirst, rows);
+    const std::uint64_t count = Count();
+    if (Cap > 0 && count > 0) {
+      ListFrom(0, count, Cap, TrueFirst, rows);
     }
     return rows;
   }
@@ -602,8 +603,10 @@ private:
     }
   }
 
-  // What is left has solutions; lists them, deciding Next and the term variables after it.
-  void ListFrom(std::uint32_t Next, std::size_t Cap, bool TrueFirst,
+  // What is left has Left solutions (Saturated: at least that many); lists them, deciding Next
+  // and the term variables after it. The second branch has what the first leaves of Left, so
+  // only the first one's count is asked.
+  void ListFrom(std::uint32_t Next, std::uint64_t Left, std::size_t Cap, bool TrueFirst,
                 std::vector<std::vector<int>>& Rows) {
     while (Next < FTermVariables && FValues[Next] != Unassigned) {
       ++Next;
@@ -612,11 +615,22 @@ private:
       ListFree(Cap, TrueFirst, Rows);
       return;
     }
+    std::uint64_t firstCount = 0;
     for (const bool value : {TrueFirst, !TrueFirst}) {
+      const bool first = value == TrueFirst;
+      if (!first && Left != Saturated && Left - firstCount == 0) {
+        return;
+      }
       const std::size_t level = FTrail.size();
       Assign(LiteralOf(Next, value));
-      if (Propagate() && CountLeft() > 0) {
-        ListFrom(Next + 1, Cap, TrueFirst, Rows);
+      if (Propagate()) {
+        const std::uint64_t count = first || Left == Saturated ? CountLeft() : Left - firstCount;
+        if (first) {
+          firstCount = count;
+        }
+        if (count > 0) {
+          ListFrom(Next + 1, count, Cap, TrueFirst, Rows);
+        }
       }
       Undo(level);
       if (Rows.size() >= Cap) {

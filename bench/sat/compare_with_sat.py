@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""kreuzform-cli solve side by side with picosat --all.
+"""kreuzform-cli solve side by side with picosat --all and clasp 0.
 
 Generates a seeded set of puzzle files (queens, map and ladder colourings, random 3-clause
-puzzles, puzzles with free attributes), solves each with `kreuzform-cli solve` and, written as
-CNF by `kreuzform-cli cnf`, with `picosat --all`, checks that both find the same solutions and
-prints a table of the whole processes' times, wall clock and processor. Every run has a time
-limit (wall clock), so the script always ends.
+puzzles, puzzles with free attributes, and a loose set: random 3-clauses at 1.5 and 2.5 per
+letter over 20 to 52 letters, mixed 2- and 3-clauses, groups of "exactly one" with few clues,
+free attributes), solves each with `kreuzform-cli solve` and, written as CNF by
+`kreuzform-cli cnf`, with `picosat --all` and `clasp 0`, checks that all of them that finish
+find the same number of solutions and that kreuzform's rows are picosat's solutions where all
+are listed, and prints a table of the whole processes' times, wall clock and processor, with the
+ratio against the faster peer. Every run has a time limit (wall clock), so the script always
+ends; a peer that runs out of it is skipped and the table says so.
 
     bench/sat/compare_with_sat.py [--cli build/bin/kreuzform-cli] [--rules rules/kreuzform.ini]
-                                  [--time-limit 60] [--seed 1] [--only queens]
+                                  [--time-limit 60] [--seed 1] [--only queens] [--keep DIR]
 """
 
 import argparse
@@ -23,8 +27,6 @@ import tempfile
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-# Above this many solutions the solution crosses are not spelt out into single solutions.
-MAX_EXPANDED_SOLUTIONS = 2_000_000
 
 
 # --------------------------------------------------------------------------------------------
@@ -135,6 +137,46 @@ def random_3_clauses(rng, letters, per_letter, free=0):
     return p
 
 
+def exactly_one_groups(rng, groups, size, clues):
+    """Groups of "exactly one" with a few clues "not both" between members of different
+    groups: the everyday assignment puzzle with little said."""
+    p = Puzzle(f"loose: {groups} groups of {size}, {clues} clues")
+    rows = [[p.attribute(f"Gruppe {g + 1} Wahl {k + 1}") for k in range(size)]
+            for g in range(groups)]
+    for group in rows:
+        p.exactly_one(group)
+    for _ in range(clues):
+        g, h = rng.sample(range(groups), 2)
+        p.not_both(rng.choice(rows[g]), rng.choice(rows[h]))
+    return p
+
+
+def mixed_clauses(rng, letters, per_letter):
+    p = Puzzle(f"loose: 2- and 3-clauses, {letters} letters, {per_letter}/letter")
+    for i in range(letters):
+        p.attribute(f"x{i + 1}")
+    for _ in range(round(letters * per_letter)):
+        rows = rng.sample(range(letters), rng.choice((2, 3)))
+        p.clause([(row, rng.random() < 0.5) for row in rows])
+    return p
+
+
+def loose_puzzles(rng):
+    result = []
+    for per_letter in (1.5, 2.5):
+        for letters in (20, 36, 52):
+            p = random_3_clauses(rng, letters, per_letter)
+            p.name = "loose: " + p.name
+            result.append(p)
+    result.append(exactly_one_groups(rng, 8, 6, 10))
+    result.append(exactly_one_groups(rng, 10, 5, 12))
+    result.append(mixed_clauses(rng, 40, 1.5))
+    p = random_3_clauses(rng, 30, 2.5, free=22)
+    p.name = "loose: " + p.name
+    result.append(p)
+    return result
+
+
 def with_free_attributes(p, free):
     p.name += f", {free} free"
     for i in range(free):
@@ -156,7 +198,7 @@ def puzzles(seed):
     result.append(with_free_attributes(queens(4), 4))
     result.append(with_free_attributes(colouring("3-colouring, Australia", 7, australia, 3), 5))
     result.append(random_3_clauses(rng, 20, 3.5, free=6))
-    return result
+    return result + loose_puzzles(random.Random(seed + 1000))
 
 
 # --------------------------------------------------------------------------------------------
@@ -215,88 +257,63 @@ def solve_values(output):
     return values, rows
 
 
-def read_solution_crosses(term, attributes):
-    """The solution crosses of a solution term, each as (true rows, false rows, clauses): a member
-    cross of one letter makes it true, a letter in the cross false, and a member cross of several
-    letters is a condition the rules left open, "one of them is true". None when the term has
-    another form."""
-    row_of = {LETTERS[i]: i for i in range(attributes)}
-    crosses, i = [], 0
-    while i < len(term):
-        if term[i] != "[":
-            return None
-        i += 1
-        true_rows, false_rows, clauses = set(), set(), []
-        while i < len(term) and term[i] != "]":
-            if term[i] == "[":
-                end = term.find("]", i)
-                member = term[i + 1:end]
-                if end < 0 or not member or any(m not in row_of for m in member):
-                    return None
-                if len(member) == 1:
-                    true_rows.add(row_of[member])
-                else:
-                    clauses.append({row_of[m] for m in member})
-                i = end + 1
-            elif term[i] in row_of:
-                false_rows.add(row_of[term[i]])
-                i += 1
-            else:
-                return None
-        if i == len(term):
-            return None
-        crosses.append((true_rows, false_rows, clauses))
-        i += 1
-    return crosses
+def clasp_count(output):
+    """The number of models clasp 0 counted, or None when it did not finish counting."""
+    for line in output.decode().splitlines():
+        if line.startswith("c Models"):
+            text = line.partition(":")[2].strip()
+            return None if text.endswith("+") else int(text)
+    return None
 
 
-def expand(crosses, attributes):
-    """Every solution the solution crosses stand for, or None when there are too many."""
-    solutions = set()
-    for true_rows, false_rows, clauses in crosses:
-        if true_rows & false_rows:
-            continue
-        free = [r for r in range(attributes) if r not in true_rows and r not in false_rows]
-        if len(solutions) + (1 << len(free)) > MAX_EXPANDED_SOLUTIONS:
-            return None
-        for mask in range(1 << len(free)):
-            solution = true_rows | {free[k] for k in range(len(free)) if mask >> k & 1}
-            if all(clause & solution for clause in clauses):
-                solutions.add(frozenset(solution))
-    return solutions
+def kreuzform_answer(output, puzzle):
+    """kreuzform's count and, where every solution is listed, the set of solutions (frozensets
+    of true attribute rows); None for a cut list or "Wahr"."""
+    values, rows = solve_values(output)
+    count = int(values["Anzahl Lösungen:"])
+    if rows == ["Falsch"]:
+        return count, set()
+    if rows == ["Wahr"] or len(rows) != count:
+        return count, None
+    row_of = {name: i for i, name in enumerate(puzzle.attributes)}
+    return count, {frozenset(row_of[name] for name in row.split("\t") if name) for row in rows}
 
 
-def kreuzform_solutions(term, attributes):
-    if term == "":
-        return set()
-    if term == "[]":
-        return expand([(set(), set(), [])], attributes)
-    crosses = read_solution_crosses(term, attributes)
-    return None if crosses is None else expand(crosses, attributes)
-
-
-def verdict(kreuzform_run, picosat_run, attributes, strict):
-    """Whether both found the same solutions: "same", "same, rows partial" (the solution
-    crosses stand for the right solutions, but some row stands for several or leaves a condition
-    open), "DIFFERENT", or why it cannot be said."""
-    if kreuzform_run.timed_out or picosat_run.timed_out:
-        return "-"
+def verdict(kreuzform_run, picosat_run, clasp_run, puzzle):
+    """"same" where every solver that finished has the same count (and kreuzform's rows are
+    picosat's solutions where all are listed), "DIFFERENT: ..." or "ERROR ..." otherwise; peers
+    that ran out of time are named."""
+    if kreuzform_run.timed_out:
+        return "kreuzform > time limit"
     if kreuzform_run.status != 0:
         return "ERROR " + kreuzform_run.err.decode(errors="replace").strip()
-    values, rows = solve_values(kreuzform_run.out)
-    expected, models = picosat_solutions(picosat_run.out, attributes)
-    if models != len(expected):
-        return f"DIFFERENT: {models} models for {len(expected)} solutions"
-    found = kreuzform_solutions(values.get("Lösungsterm:", "?"), attributes)
-    if found is None:
-        return "? (solution term not readable)"
-    if found != expected:
-        return f"DIFFERENT: {len(found)} vs {len(expected)} solutions"
-    term = values["Lösungsterm:"]
-    exact_rows = term in ("", "[]") or len(rows) == len(expected)
-    if exact_rows:
-        return "same"
-    return "DIFFERENT: rows partial" if strict else "same, rows partial"
+    count, solutions = kreuzform_answer(kreuzform_run.out, puzzle)
+    attributes = len(puzzle.attributes)
+    skipped = []
+    if picosat_run.timed_out:
+        skipped.append("picosat")
+    else:
+        expected, models = picosat_solutions(picosat_run.out, attributes)
+        if models != len(expected):
+            return f"DIFFERENT: picosat has {models} models for {len(expected)} solutions"
+        if models != count:
+            return f"DIFFERENT: {count} vs picosat's {models} solutions"
+        if solutions is not None and solutions != expected:
+            return "DIFFERENT: the rows are not picosat's solutions"
+    clasp_models = None if clasp_run.timed_out else clasp_count(clasp_run.out)
+    if clasp_models is None:
+        skipped.append("clasp")
+    elif clasp_models != count:
+        return f"DIFFERENT: {count} vs clasp's {clasp_models} solutions"
+    if len(skipped) == 2:
+        return "no peer within the time limit"
+    return "same" + (f" ({', '.join(skipped)} > time limit)" if skipped else "")
+
+
+def install_missing(program, package):
+    if shutil.which(program) is None:
+        print(f"{program} is missing; installing Debian's package {package}", file=sys.stderr)
+        subprocess.run(["apt-get", "install", "-y", package], check=True)
 
 
 def main():
@@ -307,26 +324,24 @@ def main():
                         help="seconds per solver run (default 60)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--only", default="", help="run the puzzles whose name holds this text")
-    parser.add_argument("--strict", action="store_true",
-                        help="a row that stands for several solutions counts as a difference")
     parser.add_argument("--keep", metavar="DIR", help="write the puzzle files into DIR")
     args = parser.parse_args()
 
-    if shutil.which("picosat") is None:
-        print("picosat is missing; installing Debian's package", file=sys.stderr)
-        subprocess.run(["apt-get", "install", "-y", "picosat"], check=True)
+    install_missing("picosat", "picosat")
+    install_missing("clasp", "clasp")
     work = args.keep or tempfile.mkdtemp(prefix="kreuzform-sat-")
     os.makedirs(work, exist_ok=True)
     # A copy, as reading a rule file may write its default keys back.
     rules = os.path.join(work, "rules.ini")
     shutil.copyfile(args.rules, rules)
 
-    header = ("puzzle", "attributes", "steps", "kreuzform s", "picosat s", "ratio",
-              "kreuzform cpu s", "picosat cpu s", "cpu ratio",
-              "solutions", "rows", "check")
+    header = ("puzzle", "attributes", "steps", "kreuzform s", "picosat s", "clasp s",
+              "ratio to faster peer", "kreuzform cpu s", "cpu ratio", "solutions", "rows",
+              "check")
     print(" | ".join(header))
     print(" | ".join("---" for _ in header))
     failures = 0
+    slowest_loose = (0.0, "")
     for index, puzzle in enumerate(puzzles(args.seed)):
         if args.only not in puzzle.name:
             continue
@@ -339,19 +354,19 @@ def main():
 
         kreuzform = run([args.cli, "solve", "--rules", rules, base + ".ini"], args.time_limit)
         picosat = run(["picosat", "--all", base + ".cnf"], args.time_limit)
-        attributes = len(puzzle.attributes)
+        clasp = run(["clasp", "0", "-q", base + ".cnf"], args.time_limit)
+        check = verdict(kreuzform, picosat, clasp, puzzle)
+        failures += check.startswith(("DIFFERENT", "ERROR", "kreuzform >"))
         values, rows = solve_values(kreuzform.out)
-        expected, _ = picosat_solutions(picosat.out, attributes)
-        check = verdict(kreuzform, picosat, attributes, args.strict)
-        failures += check.startswith(("DIFFERENT", "ERROR"))
+        peers = [r for r in (picosat, clasp) if not r.timed_out]
 
         def seconds(r, measure):
             return f"> {args.time_limit:g}" if r.timed_out else f"{measure(r):.3f}"
 
         def ratio(measure):
-            if kreuzform.timed_out or picosat.timed_out:
+            if kreuzform.timed_out or not peers:
                 return "-"
-            return f"{measure(kreuzform) / max(measure(picosat), 1e-3):.1f}"
+            return f"{measure(kreuzform) / max(min(measure(p) for p in peers), 1e-3):.1f}"
 
         def wall(r):
             return r.wall
@@ -359,11 +374,15 @@ def main():
         def cpu(r):
             return r.cpu
 
-        print(" | ".join([puzzle.name, str(attributes), values.get("Schritte:", "-"),
-                          seconds(kreuzform, wall), seconds(picosat, wall), ratio(wall),
-                          seconds(kreuzform, cpu), seconds(picosat, cpu), ratio(cpu),
-                          "-" if picosat.timed_out else str(len(expected)),
-                          "-" if kreuzform.timed_out else str(len(rows)), check]), flush=True)
+        if puzzle.name.startswith("loose") and kreuzform.wall > slowest_loose[0]:
+            slowest_loose = (kreuzform.wall, puzzle.name)
+        print(" | ".join([puzzle.name, str(len(puzzle.attributes)), values.get("Schritte:", "-"),
+                          seconds(kreuzform, wall), seconds(picosat, wall), seconds(clasp, wall),
+                          ratio(wall), seconds(kreuzform, cpu), ratio(cpu),
+                          values.get("Anzahl Lösungen:", "-"), str(len(rows)), check]),
+              flush=True)
+    if slowest_loose[1]:
+        print(f"\nslowest loose puzzle: {slowest_loose[1]}, {slowest_loose[0]:.3f} s")
     if not args.keep:
         shutil.rmtree(work)
     return 1 if failures else 0

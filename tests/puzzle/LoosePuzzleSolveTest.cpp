@@ -3,6 +3,7 @@
 // rewriting to spell out. The solver's budget runs out and the logic core counts the rest; the
 // answer must be exactly the one of an enumeration, and puzzles of 40 to 52 letters built from
 // independent blocks must have the count that the blocks' counts multiply to.
+#include "PuzzleTestData.h"
 #include "reference/PuzzleReference.h"
 #include "reference/ShippedRules.h"
 
@@ -107,45 +108,6 @@ private:
   }
 };
 
-// The solutions of the reference reading, in the solver's order (true before false, row by
-// row), each as the letters of its true attributes.
-std::vector<std::string> Enumerated(const TPuzzle& Puzzle) {
-  const TReferencePuzzle reference = ReadReferencePuzzle(Puzzle);
-  std::string letters;
-  for (const TPuzzleAttribute& attribute : Puzzle.Attributes) {
-    letters += attribute.Letter;
-  }
-  std::vector<std::vector<bool>> assignments;
-  const TTruthFunction function = [&reference](const TAssignment& A) { return reference.Value(A); };
-  for (const std::string& trueLetters : TrueLetterSets(function, letters)) {
-    std::vector<bool>& values = assignments.emplace_back();
-    for (const char letter : letters) {
-      values.push_back(trueLetters.find(letter) != std::string::npos);
-    }
-  }
-  std::sort(assignments.begin(), assignments.end(), std::greater<>());
-  std::vector<std::string> solutions;
-  for (const std::vector<bool>& values : assignments) {
-    std::string& solution = solutions.emplace_back();
-    for (std::size_t r = 0; r < values.size(); ++r) {
-      solution += values[r] ? letters.substr(r, 1) : "";
-    }
-  }
-  return solutions;
-}
-
-std::vector<std::string> Listed(const TPuzzle& Puzzle, const TSolveResult& Result) {
-  std::vector<std::string> rows;
-  for (const std::vector<int>& row : Result.Rows) {
-    std::string letters;
-    for (const int r : row) {
-      letters += Puzzle.Attributes[static_cast<std::size_t>(r)].Letter;
-    }
-    rows.push_back(letters);
-  }
-  return rows;
-}
-
 struct TLooseCase {
   std::string Name;
   unsigned Seed = 0;
@@ -172,10 +134,11 @@ TEST_P(LooseSolve, AgreesWithEnumeration) {
   for (int i = 0; i < LoosePuzzleCount; ++i) {
     const TPuzzle puzzle = random.Make();
     const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options(), 20000, budget);
-    const std::vector<std::string> expected = Enumerated(puzzle);
+    const std::vector<std::string> expected =
+        EnumeratedSolutions(puzzle, ReadReferencePuzzle(puzzle));
     ASSERT_EQ(result.Count, expected.size()) << "puzzle " << i << "\n" << BuildPuzzleTerm(puzzle);
     if (result.Kind == TSolutionKind::Some) {
-      ASSERT_EQ(Listed(puzzle, result), expected) << "puzzle " << i;
+      ASSERT_EQ(ListedSolutions(puzzle, result.Rows), expected) << "puzzle " << i;
     }
     completed += result.Completed;
   }

@@ -36,3 +36,15 @@ struct TBinding {
   bool operator==(const TBinding&) const = default;
 };
 std::vector<TBinding> Bindings(const TCondition& Condition);
+
+struct TReferencePuzzle;
+
+// Every assignment of the puzzle's attribute rows under which the puzzle holds, found by the
+// reference's exhaustive search, in the order the solver lists them: true before false, row by
+// row. Each solution is the letters of its true attributes in row order.
+std::vector<std::string> EnumeratedSolutions(const TPuzzle& Puzzle,
+                                             const TReferencePuzzle& Reference);
+
+// The solver's rows the same way.
+std::vector<std::string> ListedSolutions(const TPuzzle& Puzzle,
+                                         const std::vector<std::vector<int>>& Rows);

@@ -1,5 +1,6 @@
 // Solving with the shipped rule file against exhaustive enumeration: the example puzzles and a
 // few hundred random small puzzles.
+#include "PuzzleTestData.h"
 #include "reference/PuzzleReference.h"
 #include "reference/ShippedRules.h"
 
@@ -43,48 +44,6 @@ TTruthFunction TermFunction(const std::string& Term) {
   return [space = ParseCrossTerm(Term)](const TAssignment& Assignment) {
     return SpaceValue(space, Assignment);
   };
-}
-
-// Every assignment of the puzzle's attribute rows under which the puzzle holds, found by the
-// reference's exhaustive search, in the order the solver lists them: true before false, row by
-// row. Each solution is the letters of its true attributes in row order.
-std::vector<std::string> EnumeratedSolutions(const TPuzzle& Puzzle,
-                                             const TReferencePuzzle& Reference) {
-  std::string letters;
-  for (const TPuzzleAttribute& attribute : Puzzle.Attributes) {
-    letters += attribute.Letter;
-  }
-  const TTruthFunction function = [&Reference](const TAssignment& Assignment) {
-    return Reference.Value(Assignment);
-  };
-  std::vector<std::vector<bool>> assignments;
-  for (const std::string& trueLetters : TrueLetterSets(function, letters)) {
-    std::vector<bool>& values = assignments.emplace_back();
-    for (char letter : letters) {
-      values.push_back(trueLetters.find(letter) != std::string::npos);
-    }
-  }
-  std::sort(assignments.begin(), assignments.end(), std::greater<>());
-  std::vector<std::string> solutions;
-  for (const std::vector<bool>& values : assignments) {
-    std::string& solution = solutions.emplace_back();
-    for (std::size_t r = 0; r < values.size(); ++r) {
-      solution += values[r] ? std::string(1, letters[r]) : "";
-    }
-  }
-  return solutions;
-}
-
-std::vector<std::string> ListedSolutions(const TPuzzle& Puzzle, const TSolveResult& Result) {
-  std::vector<std::string> rows;
-  for (const std::vector<int>& row : Result.Rows) {
-    std::string letters;
-    for (int r : row) {
-      letters += Puzzle.Attributes[static_cast<std::size_t>(r)].Letter;
-    }
-    rows.push_back(letters);
-  }
-  return rows;
 }
 
 // What a solve looked like, for the statistics of a test run.
@@ -164,7 +123,7 @@ private:
       return Failure("the count " + std::to_string(FResult.Count) + " is not the " +
                      std::to_string(expected.size()) + " enumerated solutions");
     }
-    const std::vector<std::string> rows = ListedSolutions(FPuzzle, FResult);
+    const std::vector<std::string> rows = ListedSolutions(FPuzzle, FResult.Rows);
     if (kind == TSolutionKind::Some && rows != expected) {
       std::string shown;
       for (const std::string& row : rows) {
@@ -298,10 +257,10 @@ TEST(ExampleSolve, FourDisjunctionsOverEightAttributesHave81Solutions) {
       LetterPuzzle(8, {{"xy", {0, 1}}, {"xy", {2, 3}}, {"xy", {4, 5}}, {"xy", {6, 7}}});
   const TSolveResult result = SolvePuzzle(puzzle, {}, rules.Options());
   EXPECT_EQ(result.Count, 81u);
-  EXPECT_EQ(ListedSolutions(puzzle, result),
+  EXPECT_EQ(ListedSolutions(puzzle, result.Rows),
             EnumeratedSolutions(puzzle, ReadReferencePuzzle(puzzle)));
-  EXPECT_EQ(ListedSolutions(puzzle, result).front(), "abcdefgh");
-  EXPECT_EQ(ListedSolutions(puzzle, result).back(), "bdfh");
+  EXPECT_EQ(ListedSolutions(puzzle, result.Rows).front(), "abcdefgh");
+  EXPECT_EQ(ListedSolutions(puzzle, result.Rows).back(), "bdfh");
 }
 
 // One fact and forty attributes that nothing mentions: counted at once, listed up to the cap,
