@@ -1,12 +1,13 @@
-// Values of terms: comparing two terms over every assignment, a value table, and the check of a
-// rule that reaches into its enclosing crosses. The comparison's cost grows with 2^variables
-// times the terms' length; these show where the limits of 20 variables and 2^30 character visits
-// put it.
+// Values of terms through the logic core: comparing two terms, a value table, the check of a
+// rule that reaches into its enclosing crosses, and the exact count of loose clauses over 52
+// letters by the counting search (which no decision diagram of them would fit).
 #include "engine/RuleCheck.h"
+#include "engine/TermModels.h"
 #include "engine/TermValue.h"
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -43,7 +44,14 @@ void BM_CompareEqualTerms(benchmark::State& State) {
   }
   State.SetLabel(std::to_string(first.size() + second.size()) + " characters");
 }
-BENCHMARK(BM_CompareEqualTerms)->Arg(8)->Arg(12)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareEqualTerms)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(52)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ValueTable(benchmark::State& State) {
   const std::string term = NeighbourChain(static_cast<int>(State.range(0)));
@@ -60,6 +68,34 @@ void BM_CheckEnclosedRule(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_CheckEnclosedRule)->Unit(benchmark::kMicrosecond);
+
+// A puzzle term of random 3-clauses over 52 letters, Ratio tenths of a clause per letter.
+std::string LooseClauses(int Ratio) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::mt19937 random(52);
+  std::string term = "[";
+  for (int k = 0; k < 52 * Ratio / 10; ++k) {
+    std::string clause = "[";
+    for (int literal = 0; literal < 3; ++literal) {
+      const char letter = letters[random() % letters.size()];
+      clause += random() % 2 ? std::string(1, letter) : std::string("[") + letter + "]";
+    }
+    term += clause + "]";
+  }
+  return term + "]";
+}
+
+void BM_CountLooseClauses(benchmark::State& State) {
+  const std::string term = LooseClauses(static_cast<int>(State.range(0)));
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::uint64_t count = 0;
+  for (auto _ : State) {
+    count = TermModels(term, '[', ']', TTermVariables::Of(letters), 10000, true, {}, 0).Count;
+    benchmark::DoNotOptimize(count);
+  }
+  State.SetLabel(std::to_string(count) + " solutions, 10000 rows");
+}
+BENCHMARK(BM_CountLooseClauses)->Arg(15)->Arg(25)->Arg(35)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
