@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -211,6 +212,55 @@ TEST_F(TransformTermTest, AGrowingTermIsStoppedAtTheLengthLimit) {
   EXPECT_EQ(ErrorOf("[x]"), "Umformung abgebrochen: der Term ist länger als 20 Zeichen");
   ASSERT_FALSE(FSteps.empty());
   EXPECT_LE(FSteps.back().Term.size(), 20u);
+}
+
+struct TStopCase {
+  std::string Name;
+  std::function<void(TTransformOptions&)> Limit;
+  TStopReason Reason;
+  std::string Message;
+};
+
+void PrintTo(const TStopCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class TransformStop : public TransformTermTest, public testing::WithParamInterface<TStopCase> {};
+
+// Every early end says why as a value, so that a caller can tell its own stop from a limit, and
+// in words: the time limit in seconds, as a person waits for it.
+TEST_P(TransformStop, CarriesItsReasonAndItsMessage) {
+  WriteRules(GrowingRule);
+  GetParam().Limit(FOptions);
+  try {
+    Transform("[x]");
+    FAIL() << "no stop";
+  } catch (const TTransformStopped& stop) {
+    EXPECT_EQ(stop.Reason(), GetParam().Reason);
+    EXPECT_EQ(std::string(stop.what()), GetParam().Message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TransformStop,
+    testing::Values(
+        TStopCase{"Stopped", [](TTransformOptions& O) { O.StopRequested = [] { return true; }; },
+                  TStopReason::Stopped, "Umformung abgebrochen"},
+        TStopCase{"Cycles", [](TTransformOptions& O) { O.Limits.MaxCycles = 2; },
+                  TStopReason::Cycles, "Umformung nach 2 Schritten abgebrochen"},
+        TStopCase{"TermLength", [](TTransformOptions& O) { O.Limits.MaxTermLength = 12; },
+                  TStopReason::TermLength,
+                  "Umformung abgebrochen: der Term ist länger als 12 Zeichen"},
+        TStopCase{"Work", [](TTransformOptions& O) { O.Limits.MaxWork = 50; }, TStopReason::Work,
+                  "Umformung abgebrochen: zu viel Rechenarbeit (mehr als 50 Zeichen bearbeitet)"},
+        TStopCase{"Time", [](TTransformOptions& O) { O.Limits.MaxSeconds = 0.5e-9; },
+                  TStopReason::Time, "Umformung nach 5e-10 Sekunden abgebrochen"}),
+    [](const testing::TestParamInfo<TStopCase>& Info) { return Info.param.Name; });
+
+TEST(TimeLimitText, WritesSecondsAsAGermanReaderDoes) {
+  EXPECT_EQ(TimeLimitText(60), "Umformung nach 60 Sekunden abgebrochen");
+  EXPECT_EQ(TimeLimitText(1), "Umformung nach 1 Sekunde abgebrochen");
+  EXPECT_EQ(TimeLimitText(2.5), "Umformung nach 2,5 Sekunden abgebrochen");
 }
 
 // A rule that grows the term by two characters in every cycle would take weeks to reach the
