@@ -127,10 +127,10 @@ TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
   if (unsound.empty()) {
     rewriting.Limits = BudgetLimits(Options.Limits, Budget, reached.size());
   } else {
-    // Told before the run as well, so that a run ended by a limit still says why it had one.
-    result.Warnings.push_back(UnsoundRulesWarning(unsound));
+    // Told with the rule file's own warnings, before the run, so that a run ended by a limit
+    // still says why it had one.
     if (Options.OnWarning) {
-      Options.OnWarning(result.Warnings.back());
+      Options.OnWarning(UnsoundRulesWarning(unsound));
     }
   }
   // Every term of the run means the puzzle, so the rest is counted from the shortest of them

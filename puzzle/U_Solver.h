@@ -44,8 +44,8 @@ struct TSolveResult {
   // The listed solutions (at most the cap, none for "Wahr"), each the ascending rows of the
   // attributes that hold in it, in a stable order.
   std::vector<std::vector<int>> Rows;
-  // What the puzzle term's conditions say but their user can hardly have meant, and rules of the
-  // rule file that are not "gültig" (German).
+  // What the puzzle term's conditions say but their user can hardly have meant (German). That a
+  // rule is not "gültig" is told to Options.OnWarning, with the rule file's other warnings.
   std::vector<std::string> Warnings;
   // The budget ran out: the rest was counted from the term reached, which SolutionTerm then is.
   bool Completed = false;

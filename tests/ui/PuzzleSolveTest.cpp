@@ -3,6 +3,7 @@
 #include "PuzzleTest.h"
 #include "UiTest.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -36,6 +37,11 @@ private:
     return cells;
   }
 
+  QString HeaderText() {
+    const auto* header = Form().findChild<QLabel*>("L_LoesungKopf");
+    return header != nullptr ? header->text() : QString("(kein Kopf)");
+  }
+
   QStringList Statistics() {
     return {Form().L_Steps->text(), Form().L_TermLength->text(), Form().L_TermDepth->text(),
             Form().L_CountMaxDepth->text()};
@@ -56,6 +62,8 @@ private slots:
     QCOMPARE(Form().E_Loesung->RowCount(), 3);
     QCOMPARE(SolutionCells(), (QStringList{"Rot", QString::fromUtf8("Grün"), "Blau"}));
     QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    // The rewriting finished: nothing was counted without it.
+    QVERIFY(!HeaderText().contains(QString::fromUtf8("Rest ohne Umformung")));
     const QFontMetrics metrics(Form().E_Loesung->font());
     int widest = 0;
     for (const QString& name : SolutionCells()) {
@@ -63,6 +71,21 @@ private slots:
     }
     QCOMPARE(Form().E_Loesung->columnWidth(0), widest + 4);
     QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet2);
+  }
+
+  // A rule that keeps wrapping its match never ends the rewriting, but it is "gültig": the
+  // solver's budget runs out, the rest is counted without it, and the header says so.
+  void ARestCountedWithoutRewritingIsNamedBesideTheStatistics() {
+    F.Stop();
+    F.Start({"R=[a]=[[[a]]]"});
+    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    MakeExample();
+    F.Solve();
+    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    QCOMPARE(SolutionCells(), (QStringList{"Rot", QString::fromUtf8("Grün"), "Blau"}));
+    QVERIFY(Form().L_Steps->text().toInt() > 1);
+    QVERIFY2(HeaderText().contains(QString::fromUtf8("Rest ohne Umformung gezählt")),
+             qPrintable(HeaderText()));
   }
 
   void ASecondSolveLeavesNothingOfTheFirst() {
@@ -127,7 +150,7 @@ private slots:
   void EscapeStopsALongSolve() {
     F.Stop();
     // Wraps its match for ever; not "gültig", so no budget of the solver's ends the run.
-    F.Start({"R=[a]=[[[a]]]b"});
+    F.Start({"R=[a]=[[[a]]][]"});
     Form().PageControl1->setCurrentWidget(Form().TabSheet2);
     SetAttributes(Form(), {"Rot"});
     SetFunctions(Form(), {{"[x]", ""}});
@@ -138,7 +161,10 @@ private slots:
                        [&] { QTest::keyClick(Form().E_Conditions, Qt::Key_Escape); });
     QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
     QVERIFY(F.WaitForRun());
-    QVERIFY(boxes.Texts.isEmpty());
+    // The one box says why the run had no budget of the solver's.
+    QCOMPARE(boxes.Texts.size(), 1);
+    QVERIFY2(boxes.Texts.front().startsWith(QString::fromUtf8("Die Regel R ist nicht gültig")),
+             qPrintable(boxes.Texts.join("|")));
     QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
     QVERIFY(Form().L_Steps->text().toInt() > 1);
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
