@@ -5,15 +5,25 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QStyle>
 
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 std::string DisplayForm(const std::string& Term, const TTermDrawInfo& Info) {
   const std::string display = ReplaceText(Term, std::string{Info.StartCross, Info.EndCross},
                                           std::string{Info.StartCross, ' ', ' ', Info.EndCross});
   return display.empty() ? " " : display;
+}
+
+// The window's texts are German, so its numbers are grouped as German writes them, whatever the
+// system's language.
+QString StepCountText(long long Steps) {
+  const QString number = QLocale(QLocale::German).toString(Steps);
+  return Steps == 1 ? QStringLiteral("%1 Schritt").arg(number)
+                    : QStringLiteral("%1 Schritte").arg(number);
 }
 
 namespace {
@@ -26,6 +36,9 @@ QIcon MarkIcon(TRowMark Mark) {
 
 } // namespace
 
+TConverterModel::TConverterModel(TMeasure Measure, QObject* Parent)
+    : QAbstractTableModel(Parent), FMeasure(std::move(Measure)) {}
+
 int TConverterModel::rowCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : static_cast<int>(FRows.size());
 }
@@ -34,11 +47,21 @@ int TConverterModel::columnCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : 2;
 }
 
+const TConverterRow& TConverterModel::Row(int Index) const {
+  const TConverterRow& row = FRows.at(static_cast<std::size_t>(Index));
+  if (!row.Measured) {
+    FMeasure(row);
+    row.Measured = true;
+  }
+  return row;
+}
+
 QVariant TConverterModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) {
     return {};
   }
-  const TConverterRow& row = Row(Index.row());
+  // The data of a row is asked for only when it is shown or read; that is when it is measured.
+  const TConverterRow& row = FRows.at(static_cast<std::size_t>(Index.row()));
   if (Index.column() == LabelColumn && Role == Qt::DecorationRole && row.Mark != TRowMark::None) {
     return MarkIcon(row.Mark);
   }
@@ -51,12 +74,16 @@ QVariant TConverterModel::data(const QModelIndex& Index, int Role) const {
   if (Index.column() == LabelColumn) {
     return FromLatin1(row.Label);
   }
-  return row.Label.empty() ? QString() : FromLatin1(DisplayForm(row.Term, row.Info));
+  if (row.LeftOut > 0) {
+    return StepCountText(row.LeftOut) + QStringLiteral(" ausgelassen");
+  }
+  return row.Label.empty() ? QString() : FromLatin1(DisplayForm(row.Term, Row(Index.row()).Info));
 }
 
 void TConverterModel::Reset(const TConverterRow& Input) {
   beginResetModel();
   FRows.assign(1, Input);
+  FHasLatest = false;
   endResetModel();
 }
 
@@ -69,6 +96,9 @@ void TConverterModel::Append(std::vector<TConverterRow> Rows) {
   if (Rows.empty()) {
     return;
   }
+  if (FHasLatest) {
+    throw std::logic_error("Schritte nach dem letzten Schritt");
+  }
   const int first = rowCount();
   beginInsertRows({}, first, first + static_cast<int>(Rows.size()) - 1);
   FRows.insert(FRows.end(), std::make_move_iterator(Rows.begin()),
@@ -76,8 +106,49 @@ void TConverterModel::Append(std::vector<TConverterRow> Rows) {
   endInsertRows();
 }
 
+bool TConverterModel::HasLeftOutLine() const {
+  return FHasLatest && FRows.size() >= 2 && FRows[FRows.size() - 2].LeftOut > 0;
+}
+
+long long TConverterModel::LeftOut() const {
+  return HasLeftOutLine() ? FRows[FRows.size() - 2].LeftOut : 0;
+}
+
+TConverterRow TConverterModel::LeftOutLine(long long LeftOut) {
+  TConverterRow line;
+  line.Label = LeftOutLabel;
+  line.LeftOut = LeftOut;
+  return line;
+}
+
+void TConverterModel::SetLatest(TConverterRow Latest, long long LeftOut) {
+  if (!FHasLatest) {
+    const int first = rowCount();
+    const int count = LeftOut > 0 ? 2 : 1;
+    beginInsertRows({}, first, first + count - 1);
+    if (LeftOut > 0) {
+      FRows.push_back(LeftOutLine(LeftOut));
+    }
+    FRows.push_back(std::move(Latest));
+    FHasLatest = true;
+    endInsertRows();
+    return;
+  }
+  const int latest = rowCount() - 1;
+  if (LeftOut > 0 && !HasLeftOutLine()) {
+    beginInsertRows({}, latest, latest);
+    FRows.insert(FRows.begin() + latest, LeftOutLine(LeftOut));
+    endInsertRows();
+  } else if (LeftOut > 0) {
+    FRows[static_cast<std::size_t>(latest) - 1].LeftOut = LeftOut;
+  }
+  FRows.back() = std::move(Latest);
+  const int last = rowCount() - 1;
+  emit dataChanged(index(HasLeftOutLine() ? last - 1 : last, 0), index(last, 1));
+}
+
 void TConverterModel::SetMark(int Index, TRowMark Mark, const std::string& Note) {
-  TConverterRow& row = Row(Index);
+  TConverterRow& row = FRows.at(static_cast<std::size_t>(Index));
   row.Mark = Mark;
   row.Note = Note;
   emit dataChanged(index(Index, LabelColumn), index(Index, LabelColumn));

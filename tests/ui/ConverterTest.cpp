@@ -165,12 +165,41 @@ private slots:
     CheckRecordsMatchRows();
   }
 
-  void ReversedCrossesCountAsBalanced() {
-    F.Type("][");
+  // As many "[" as "]" is not enough: a cross closed before it is opened is refused like an
+  // unbalanced term, with the place named, in the input or after its substitutions.
+  void CrossesThatDoNotNestAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("reversed") << "]["
+                              << "das \"]\" an Stelle 1 schließt kein offenes Kreuz";
+    QTest::newRow("after a variable") << "a]["
+                                      << "das \"]\" an Stelle 2 schließt kein offenes Kreuz";
+    QTest::newRow("behind a closed cross") << "[a]b]c[d"
+                                           << "das \"]\" an Stelle 5 schließt kein offenes Kreuz";
+    QTest::newRow("made by a substitution") << "x;x=]["
+                                            << "nach den Ersetzungen gilt: Der Term ist nicht "
+                                               "ausgeglichen: das \"]\" an Stelle 1";
+  }
+
+  void CrossesThatDoNotNestAreRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    F.Type(typed);
+    TMessageBoxWatcher boxes;
     F.PressEnter();
-    QVERIFY(Form().StringGrid1->RowCount() > 1);
+    QVERIFY(!Form().Running());
+    QCOMPARE(F.Column(0), QStringList{"Eingabe"});
+    QVERIFY2(Form().StatusText().startsWith("Nicht umgeformt: "), qPrintable(Form().StatusText()));
+    QVERIFY2(Form().StatusText().contains(reason), qPrintable(Form().StatusText()));
+    QVERIFY(boxes.Texts.isEmpty());
+  }
+
+  // A substitution may also mend what the typed text leaves open; what counts is the term that
+  // is transformed.
+  void ASubstitutionThatMakesCrossesNestRuns() {
+    F.Type("[x;x=[a]]");
+    F.PressEnter();
     QCOMPARE(F.Column(0).last(), QString("Ende"));
-    CheckRecordsMatchRows();
   }
 
   void EmptyInputShowsASpaceAndTransforms() {
