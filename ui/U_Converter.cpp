@@ -54,9 +54,10 @@ QString UnbalancedReason(const std::string& Term, const TTermDrawInfo& Info) {
     CheckBalanced(transformed, Info.StartCross, Info.EndCross);
   } catch (const std::runtime_error& Fault) {
     const QString fault = QString::fromUtf8(Fault.what());
-    return substituted ? QStringLiteral("Nicht umgeformt: nach den Ersetzungen gilt: %1.").arg(fault)
-                       : QStringLiteral("Nicht umgeformt: %1; die Kreuze müssen ineinander liegen.")
-                             .arg(fault);
+    return substituted
+               ? QStringLiteral("Nicht umgeformt: nach den Ersetzungen gilt: %1.").arg(fault)
+               : QStringLiteral("Nicht umgeformt: %1; die Kreuze müssen ineinander liegen.")
+                     .arg(fault);
   }
   return {};
 }
@@ -88,8 +89,8 @@ struct TConverter::TRunFindings {
         ResultNote = "gleicher Wert wie die Eingabe";
       } else {
         ResultMark = TRowMark::Warning;
-        ResultNote = "anderer Wert als die Eingabe" +
-                     DifferenceText(comparison, "Eingabe", "Ergebnis");
+        ResultNote =
+            "anderer Wert als die Eingabe" + DifferenceText(comparison, "Eingabe", "Ergebnis");
       }
     } catch (const std::runtime_error& Refusal) {
       ResultMark = TRowMark::None;
@@ -199,21 +200,29 @@ bool TConverter::SizeRow(int Row) {
 }
 
 // Sizing a row moves the ones below it, which may bring others into view or push them out, so the
-// rows in view are found again until none changes. Each row changes at most once.
+// rows in view are found again until none changes. Each row changes at most once. The rows of the
+// grid's last page are sized too: the scroll bar's range depends on their heights alone, so the
+// grid then scrolls exactly to its end.
 void TConverter::SizeShownRows() {
-  if (FSizing) {
+  const int viewHeight = FGrid.viewport()->height();
+  // A grid with no room shows no row; taking every row for one in view would size them all.
+  if (FSizing || viewHeight <= 0) {
     return;
   }
   FSizing = true;
   FSizeTimer.stop();
-  // A grid with no room shows no row; taking every row for one in view would size them all.
-  for (bool resized = FGrid.viewport()->height() > 0; resized;) {
+  int lastPageHeight = 0;
+  for (int row = FModel.rowCount() - 1; row >= 0 && lastPageHeight < viewHeight; --row) {
+    SizeRow(row);
+    lastPageHeight += FGrid.rowHeight(row);
+  }
+  for (bool resized = true; resized;) {
     resized = false;
     const int first = FGrid.rowAt(0);
     if (first < 0) {
       break;
     }
-    int last = FGrid.rowAt(FGrid.viewport()->height() - 1);
+    int last = FGrid.rowAt(viewHeight - 1);
     if (last < 0) {
       last = FModel.rowCount() - 1;
     }
@@ -367,8 +376,8 @@ void TConverter::AddTransformRows(const std::vector<TTransformStep>& Steps, int 
     FModel.SetLatest(MarkedStep(Steps.back(), checks.get()), FStepCount - FKeptCount - 1);
   }
   SizeShownRows();
-  emit StatusMessage(QStringLiteral("Umformung läuft: %1 (Esc bricht ab)")
-                         .arg(StepCountText(FStepCount)));
+  emit StatusMessage(
+      QStringLiteral("Umformung läuft: %1 (Esc bricht ab)").arg(StepCountText(FStepCount)));
 }
 
 bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,

@@ -9,8 +9,8 @@
 #include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
 #include "export/U_Derivation.h"
-#include "ui/U_ConverterModel.h"
 #include "export/U_QtCanvas.h"
+#include "ui/U_ConverterModel.h"
 #include "ui/U_TransformRun.h"
 
 #include <QObject>

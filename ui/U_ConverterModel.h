@@ -56,6 +56,8 @@ public:
 
   // The row, measured.
   const TConverterRow& Row(int Index) const;
+  // Whether the row has been measured: it has been shown or read.
+  bool RowMeasured(int Index) const { return FRows.at(static_cast<std::size_t>(Index)).Measured; }
 
   // Only the input row stays: Input, or a row that shows nothing.
   void Reset(const TConverterRow& Input);

@@ -94,7 +94,7 @@ private:
   std::vector<TTransformStep> FPending;  // kept steps not yet delivered; guarded by FMutex
   std::optional<TTransformStep> FLatest; // the last step beyond them; guarded by FMutex
   int FPendingCount = 0;                 // guarded by FMutex
-  TTransformOutcome FOutcome;           // written by the worker before it ends
+  TTransformOutcome FOutcome;            // written by the worker before it ends
 
   void AddStep(const std::string& Label, const std::string& Term, int MaxDepth,
                int CountAtMaxDepth);
