@@ -313,9 +313,11 @@ void TConverter::RunTransform(const std::string& Term) {
   emit RunningChanged(true);
 }
 
-QString TConverter::FinishedText() const {
+// How a run ended, with its steps and, where there were more than the rows kept, how many of
+// them the grid does not list: they would otherwise go unnoticed at the end of a long grid.
+QString TConverter::EndText(const QString& How) const {
+  QString text = QStringLiteral("Umformung %1: %2").arg(How, StepCountText(FStepCount));
   const long long leftOut = FModel.LeftOut();
-  QString text = QStringLiteral("Umformung beendet: ") + StepCountText(FStepCount);
   if (leftOut > 0) {
     text += QStringLiteral(", davon %1 nicht aufgelistet").arg(StepCountText(leftOut));
   }
@@ -327,13 +329,14 @@ void TConverter::RunFinished(const TTransformOutcome& Outcome) {
   FInput.setReadOnly(false);
   emit RunningChanged(false);
   if (Outcome.Stopped) {
-    emit StatusMessage(QStringLiteral("Umformung abgebrochen"));
+    emit StatusMessage(EndText(QStringLiteral("abgebrochen")));
   } else if (!Outcome.Error.empty()) {
-    emit StatusMessage(QString());
+    // A run that failed before its first step, such as on its rule file, has nothing to count.
+    emit StatusMessage(FStepCount > 0 ? EndText(QStringLiteral("nicht beendet")) : QString());
     TApplication::ShowError(QString::fromUtf8(Outcome.Error));
   } else {
     MarkResult();
-    emit StatusMessage(FinishedText());
+    emit StatusMessage(EndText(QStringLiteral("beendet")));
   }
   FFindings.reset();
 }

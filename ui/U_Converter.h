@@ -111,7 +111,7 @@ private:
   bool FilterInputKey(QKeyEvent& Event);
   bool FilterContextMenu(QContextMenuEvent& Event);
   void RunFinished(const TTransformOutcome& Outcome);
-  QString FinishedText() const;
+  QString EndText(const QString& How) const;
   TConverterRow MarkedStep(const TTransformStep& Step, const TRuleSetCheck* Checks) const;
   void MarkResult();
   bool RefuseLeftOutLine(int Row);

@@ -220,7 +220,6 @@ private slots:
     F.Type("[x]");
     TMessageBoxWatcher boxes;
     RunAndStopAfter(400);
-    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
     QVERIFY(boxes.Texts.isEmpty());
     const QStringList labels = F.Column(0);
     const QStringList terms = F.Column(1);
@@ -234,8 +233,13 @@ private slots:
     const int latest = (Depth(terms[kept + 2]) - 1) / 2;
     QVERIFY2(latest > kept + 1, qPrintable(QString::number(latest)));
     QCOMPARE(terms[kept + 2], Nested(2 * latest + 1, "x"));
-    QCOMPARE(terms[kept + 1], QString("%1 Schritte ausgelassen")
-                                  .arg(QLocale(QLocale::German).toString(latest - kept - 1)));
+    const QLocale german(QLocale::German);
+    QCOMPARE(terms[kept + 1],
+             QString("%1 Schritte ausgelassen").arg(german.toString(latest - kept - 1)));
+    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen: %1 Schritte, davon %2 Schritte "
+                                          "nicht aufgelistet")
+                                      .arg(german.toString(latest))
+                                      .arg(german.toString(latest - kept - 1)));
     // The line has no term to copy; saying so leaves the clipboard alone.
     Form().StringGrid1->setCurrentCell(kept + 1, 1);
     QGuiApplication::clipboard()->setText("vorher");
@@ -257,7 +261,8 @@ private slots:
     RunAndStopAfter(600);
     ticker.stop();
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
+    QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: "),
+             qPrintable(Form().StatusText()));
     TStringGrid& grid = *Form().StringGrid1;
     const int rows = grid.RowCount();
     QVERIFY2(rows > 200, qPrintable(QString::number(rows)));

@@ -295,7 +295,9 @@ private slots:
     QVERIFY(readOnlyWhileRunning);
     // A stop is what the user asked for: a note in the status line, no error box.
     QVERIFY(boxes.Texts.isEmpty());
-    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
+    QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: ") &&
+                 Form().StatusText().contains(" Schritte"),
+             qPrintable(Form().StatusText()));
     QVERIFY(!Form().E_Form->isReadOnly());
     QVERIFY(Form().StringGrid1->RowCount() > 2); // the steps shown so far stay
     QCOMPARE(F.Column(0)[1], QString("R"));
