@@ -25,23 +25,8 @@ start_virtual_screen
 # A few hundred megabytes at most; the grid keeps 100 000 rows of this run in about 75.
 max_peak_kb=$((400 * 1024))
 
-cp "$program" "$work/kreuzform"
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nX=a=aa\n' >"$work/kreuzform.ini"
-"$work/kreuzform" 2>"$work/kreuzform.log" &
-program_pid=$!
-stop_at_exit "$program_pid"
-
-fail() {
-  echo "$*"
-  kill -0 "$program_pid" 2>/dev/null || { echo "kreuzform läuft nicht mehr"; cat "$work/kreuzform.log"; }
-  exit 1
-}
-
-bands() {
-  local count _
-  read -r count _ < <("$grab" "$1")
-  echo "$count"
-}
+start_kreuzform "$program"
 
 now_ms() {
   date +%s%3N
