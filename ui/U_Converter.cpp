@@ -121,7 +121,8 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
                                .Depth = 0};
   FInput.setValidator(new TLatin1Validator(&FInput));
   FInput.setPlaceholderText(
-      QStringLiteral("Term eingeben, etwa [[a]b]a – ( und - schreiben [, ) und / schreiben ], "
+      QStringLiteral("Term eingeben, etwa [[a]b]a – \u201E(\u201C oder \u201E-\u201C tippt "
+                     "\u201E[\u201C, \u201E)\u201C oder \u201E/\u201C tippt \u201E]\u201C – "
                      "Enter formt um"));
   FGrid.SetDataModel(&FModel);
   FGrid.setItemDelegate(new TDrawCellDelegate(

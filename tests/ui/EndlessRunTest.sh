@@ -9,8 +9,8 @@
 #     every tenth of a second: the input takes one only once the run has stopped, and the grid
 #     then shows the input row alone, which must happen within a second;
 #  3. check that the program's memory stayed bounded all along (its peak resident size).
-# The screenshots stay in the output folder for a look: running.png, stopped.png,
-# stopped-end.png and typed.png.
+# The screenshots stay in the output folder for a look: start.png (the empty input with its
+# hint), running.png, stopped.png, stopped-end.png and typed.png.
 #
 #   EndlessRunTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR
 set -euo pipefail
@@ -55,7 +55,8 @@ xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 sleep 1
 
-# 1. "(" and ")" type the cross characters.
+# 1. The empty input shows its hint; "(" and ")" type the cross characters.
+"$grab" "$out/start.png" >/dev/null
 xdotool type --delay 40 '()ab'
 xdotool key Return
 sleep 1
