@@ -75,7 +75,7 @@ QVariant TConverterModel::data(const QModelIndex& Index, int Role) const {
     return FromLatin1(row.Label);
   }
   if (row.LeftOut > 0) {
-    return StepCountText(row.LeftOut) + QStringLiteral(" ausgelassen");
+    return FromLatin1(row.Term);
   }
   return row.Label.empty() ? QString() : FromLatin1(DisplayForm(row.Term, Row(Index.row()).Info));
 }
@@ -114,10 +114,13 @@ long long TConverterModel::LeftOut() const {
   return HasLeftOutLine() ? FRows[FRows.size() - 2].LeftOut : 0;
 }
 
+// The line's text stands where a row's term stands, so that whatever lists the rows, such as
+// the export of the derivation, says that steps are left out and how many.
 TConverterRow TConverterModel::LeftOutLine(long long LeftOut) {
   TConverterRow line;
   line.Label = LeftOutLabel;
   line.LeftOut = LeftOut;
+  line.Term = ToLatin1(StepCountText(LeftOut) + QStringLiteral(" ausgelassen"));
   return line;
 }
 
@@ -140,7 +143,7 @@ void TConverterModel::SetLatest(TConverterRow Latest, long long LeftOut) {
     FRows.insert(FRows.begin() + latest, LeftOutLine(LeftOut));
     endInsertRows();
   } else if (LeftOut > 0) {
-    FRows[static_cast<std::size_t>(latest) - 1].LeftOut = LeftOut;
+    FRows[static_cast<std::size_t>(latest) - 1] = LeftOutLine(LeftOut);
   }
   FRows.back() = std::move(Latest);
   const int last = rowCount() - 1;

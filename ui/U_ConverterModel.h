@@ -23,7 +23,8 @@ struct TConverterRow {
   TRowMark Mark = TRowMark::None;
   // The label's tool tip (UTF-8), saying what the mark means; empty: none.
   std::string Note;
-  // More than 0 for the line of the steps left out: how many they are. That line has no term.
+  // More than 0 for the line of the steps left out: how many they are. That line has no term;
+  // Term holds its text.
   long long LeftOut = 0;
   // The measurements of the term's drawing, made the first time the model hands the row out.
   mutable TTermDrawInfo Info;

@@ -211,6 +211,21 @@ private slots:
              QString("gleicher Wert wie die Eingabe"));
   }
 
+  // The export of the derivation says where steps are left out, and how many.
+  void TheExportOfALongRunSaysWhatIsLeftOut() {
+    F.Start();
+    Converter().StepKeeping.Steps = 1;
+    F.Type("[a][[a]b]");
+    F.PressEnter();
+    const QString fileName = F.Dir() + "/umformung.txt";
+    Converter().ExportDerivation(fileName.toStdString(), 1);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"Eingabe\t[a][[a]b]", "2 * C5\t[b][a]", "...\t1 Schritt ausgelassen",
+                          "Ende\t[a][b]"}));
+  }
+
   // Stopped at any point, the rows are the run's first steps without a gap, the line counts the
   // steps between them and the latest, and the latest is the step the run had got to.
   void AnEndlessRunStoppedShowsItsFirstStepsAndItsLatest() {
