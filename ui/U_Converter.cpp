@@ -201,9 +201,9 @@ bool TConverter::SizeRow(int Row) {
 }
 
 // Sizing a row moves the ones below it, which may bring others into view or push them out, so the
-// rows in view are found again until none changes. Each row changes at most once. The rows of the
-// grid's last page are sized too: the scroll bar's range depends on their heights alone, so the
-// grid then scrolls exactly to its end.
+// rows in view are found again until none changes. Each row changes at most once. Once no run
+// adds rows, the rows of the grid's last page are sized too: the scroll bar's range depends on
+// their heights alone, so the grid then scrolls exactly to its end.
 void TConverter::SizeShownRows() {
   const int viewHeight = FGrid.viewport()->height();
   // A grid with no room shows no row; taking every row for one in view would size them all.
@@ -212,7 +212,7 @@ void TConverter::SizeShownRows() {
   }
   FSizing = true;
   FSizeTimer.stop();
-  int lastPageHeight = 0;
+  int lastPageHeight = FRunning ? viewHeight : 0;
   for (int row = FModel.rowCount() - 1; row >= 0 && lastPageHeight < viewHeight; --row) {
     SizeRow(row);
     lastPageHeight += FGrid.rowHeight(row);
@@ -340,6 +340,7 @@ void TConverter::RunFinished(const TTransformOutcome& Outcome) {
     emit StatusMessage(EndText(QStringLiteral("beendet")));
   }
   FFindings.reset();
+  SizeShownRows();
 }
 
 // A derivation through a rule that changes a term's value proves nothing: its steps say so.
@@ -362,7 +363,6 @@ void TConverter::MarkResult() {
     return;
   }
   FModel.SetMark(last, FFindings->ResultMark, FFindings->ResultNote);
-  SizeShownRows();
 }
 
 void TConverter::AddTransformRows(const std::vector<TTransformStep>& Steps, int Count, int Kept) {

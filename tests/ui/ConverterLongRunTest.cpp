@@ -290,7 +290,8 @@ private slots:
       QVERIFY(model.RowMeasured(row));
       QCOMPARE(grid.rowHeight(row), MeasuredHeight(metrics, grid.Cells(1, row)) + 4);
     }
-    // The rows of the last page are sized too, for the scroll bar's range; none between.
+    // The rows of the last page are sized too once the run has ended, for the scroll bar's
+    // range; none between.
     const int defaultHeight = grid.verticalHeader()->defaultSectionSize();
     for (int row = lastInView + 50; row < rows - 100; row += 97) {
       QVERIFY2(!model.RowMeasured(row), qPrintable(QString::number(row)));

@@ -12,18 +12,16 @@
 # The screenshots stay in the output folder for a look: start.png (the empty input with its
 # hint), running.png, stopped.png, stopped-end.png and typed.png.
 #
-#   EndlessRunTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR
+#   EndlessRunTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR MAX_PEAK_MB
 set -euo pipefail
 program=$1
 grab=$2
 out=$3
+max_peak_kb=$(($4 * 1024))
 mkdir -p "$out"
 rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
 start_virtual_screen
-
-# A few hundred megabytes at most; the grid keeps 100 000 rows of this run in about 75.
-max_peak_kb=$((400 * 1024))
 
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nX=a=aa\n' >"$work/kreuzform.ini"
 start_kreuzform "$program"
