@@ -96,7 +96,8 @@ void TTransformRun::AddStep(const std::string& Label, const std::string& Term, i
   if (!FLatest) {
     FLatest.emplace();
   }
-  // Assigned into the strings already there, so that a step not kept allocates nothing.
+  // Assigned into the strings already there, so that the steps of a batch that are not kept
+  // allocate once, not each.
   FLatest->Label = Label;
   FLatest->Term = Term;
   FLatest->MaxDepth = MaxDepth;
