@@ -1,0 +1,18 @@
+# The files an installed kreuzform consists of, shared by the test of the install and the test of
+# the Debian package. Sourced, not run.
+
+# expected_package_files SOURCE_DIR WITH_WINDOW(ON|OFF): one path a line, relative to the root.
+expected_package_files() {
+  local source_dir=$1 with_window=$2
+  printf '%s\n' usr/bin/kreuzform-cli usr/share/kreuzform/kreuzform.ini \
+    usr/share/man/man1/kreuzform-cli.1.gz usr/share/doc/kreuzform/copyright \
+    usr/share/doc/kreuzform/changelog.gz
+  local example
+  for example in "$source_dir"/examples/*.ini; do
+    echo "usr/share/kreuzform/examples/$(basename "$example")"
+  done
+  if [ "$with_window" = ON ]; then
+    printf '%s\n' usr/bin/kreuzform usr/share/man/man1/kreuzform.1.gz \
+      usr/share/applications/kreuzform.desktop usr/share/icons/hicolor/scalable/apps/kreuzform.svg
+  fi
+}
