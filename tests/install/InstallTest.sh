@@ -10,15 +10,11 @@ source_dir=$2
 with_window=$3
 validate=${4:-}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-root=$work/root
-fail() { echo "FEHLER: $*"; exit 1; }
+. "$(dirname "$0")/InstallSupport.sh"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" \
   || { cat "$work/install.log"; fail "cmake --install"; }
 
-. "$(dirname "$0")/PackageFiles.sh"
 mapfile -t expected < <(expected_package_files "$source_dir" "$with_window")
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$file fehlt"

@@ -14,10 +14,7 @@ with_window=$4
 version=$5
 lintian=${6:-}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-root=$work/root
-fail() { echo "FEHLER: $*"; exit 1; }
+. "$(dirname "$0")/InstallSupport.sh"
 
 # 027 is a common hardened umask: the package's folders must not inherit it.
 (umask 027 && "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 \
@@ -27,7 +24,6 @@ deb=$work/out/kreuzform_${version}_$(dpkg --print-architecture).deb
 dpkg-deb -x "$deb" "$root"
 
 # Exactly the program's files, nothing of the build beside them.
-. "$(dirname "$0")/PackageFiles.sh"
 expected_package_files "$source_dir" "$with_window" | sort >"$work/expected"
 (cd "$root" && find . -type f -printf '%P\n' | sort) >"$work/packed"
 diff -u "$work/expected" "$work/packed" \

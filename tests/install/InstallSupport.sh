@@ -1,5 +1,11 @@
-# The files an installed kreuzform consists of, shared by the test of the install and the test of
-# the Debian package. Sourced, not run.
+# What the test of the install and the test of the Debian package share: a temporary folder
+# removed at the end, the message that fails a test, and the files an installed kreuzform
+# consists of. Sourced, not run.
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+fail() { echo "FEHLER: $*"; exit 1; }
 
 # expected_package_files SOURCE_DIR WITH_WINDOW(ON|OFF): one path a line, relative to the root.
 expected_package_files() {
