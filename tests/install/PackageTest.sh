@@ -43,7 +43,8 @@ for program in "$root"/usr/bin/*; do
   if grep -q -e '\.debug_' -e ' \.symtab ' <<<"$sections"; then
     fail "$(basename "$program") ist nicht gestrippt"
   fi
-  readelf -d "$program" | grep -q -E 'BIND_NOW|FLAGS.*\bNOW\b' \
+  dynamic=$(readelf -d "$program")
+  grep -q -E 'BIND_NOW|FLAGS.*\bNOW\b' <<<"$dynamic" \
     || fail "$(basename "$program") kommt nicht aus dem Release-Build des Pakets"
 done
 export HOME=$work/home XDG_CONFIG_HOME=$work/xdg
