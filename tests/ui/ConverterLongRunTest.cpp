@@ -324,6 +324,22 @@ private slots:
     QVERIFY(!Form().E_Form->isReadOnly());
   }
 
+  // What the rule file's reading found odd is shown also when the run never ends and is stopped.
+  void ARuleFileWarningComesAlsoFromAStoppedRun() {
+    F.Start();
+    QFile ruleFile(F.Dir() + "/kreuzform.ini");
+    QVERIFY(ruleFile.open(QIODevice::WriteOnly));
+    ruleFile.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nR=[a]=[[[a]]]\nR=a=a\n");
+    ruleFile.close();
+    F.Type("[x]");
+    TMessageBoxWatcher boxes;
+    RunAndStopAfter(300);
+    QCOMPARE(boxes.Texts.size(), 1);
+    QVERIFY2(boxes.Texts[0].contains("mehrfach vergebene Regelnamen"), qPrintable(boxes.Texts[0]));
+    QCOMPARE(boxes.Titles[0], QString("Warnung"));
+    QCOMPARE(F.Column(0).value(1), QString("R"));
+  }
+
   // "1 Schritt", not "1 Schritte"; and a message about the term goes once the term is edited.
   void TheStatusLineCountsStepsAndForgetsAnEditedTerm_data() {
     QTest::addColumn<QString>("typed");
