@@ -326,11 +326,7 @@ private slots:
 
   // What the rule file's reading found odd is shown also when the run never ends and is stopped.
   void ARuleFileWarningComesAlsoFromAStoppedRun() {
-    F.Start();
-    QFile ruleFile(F.Dir() + "/kreuzform.ini");
-    QVERIFY(ruleFile.open(QIODevice::WriteOnly));
-    ruleFile.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nR=[a]=[[[a]]]\nR=a=a\n");
-    ruleFile.close();
+    F.Start({WrappingRule.front(), "R=a=a"});
     F.Type("[x]");
     TMessageBoxWatcher boxes;
     RunAndStopAfter(300);
