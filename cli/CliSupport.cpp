@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 
+#include "U_FileSystem.h"
 #include "U_FileUtils.h"
 #include "U_Text.h"
 
@@ -143,8 +144,15 @@ std::string ExistingFileArgument(const std::string& Argument) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(Argument, error);
   const std::string path = error ? Argument : absolute.string();
-  if (!std::filesystem::exists(path, error))
-    throw std::runtime_error(path + " ist nicht vorhanden");
+  // A link in a circle is there but leads nowhere; "not there" would send the user looking for a
+  // file that exists.
+  const bool exists = std::filesystem::exists(std::filesystem::status(path, error));
+  if (!exists && (!error || error == std::errc::no_such_file_or_directory ||
+                  error == std::errc::not_a_directory))
+    throw std::runtime_error(FileNameText(path) + " ist nicht vorhanden");
+  if (error)
+    throw std::runtime_error(FileNameText(path) +
+                             " kann nicht gelesen werden: " + FailureReason(error.value()));
   return path;
 }
 

@@ -43,6 +43,7 @@ TIniText::TIniText(const std::string& Bytes) {
     FLines.push_back(ParseLine(Bytes.substr(start, end - start)));
     start = end;
   }
+  FLineBreak = LineBreak();
 }
 
 TIniText::TLine TIniText::ParseLine(std::string Text) {
@@ -181,7 +182,7 @@ std::string TIniText::LineBreak() const {
     if (!lineBreak.empty())
       return lineBreak;
   }
-  return "\n";
+  return FLineBreak;
 }
 
 void TIniText::AppendLine(const std::string& Content) {

@@ -80,6 +80,9 @@ private:
   std::optional<std::size_t> FindEntry(const TBlock& Block, const std::string& FoldedKey) const;
 
   std::vector<TLine> FLines;
+  // The line break of the text as it was read: lines added after all others were erased still
+  // follow the file's style.
+  std::string FLineBreak = "\n";
 
   // Lookup tables, built on demand and dropped by every edit, so that reading many keys of a big
   // file costs no more than reading it once.
