@@ -19,8 +19,7 @@ protected:
   }
 
   // Writes the variant of Original and runs the command on it and on the original file.
-  void ExpectAsOriginal(const std::string& Original,
-                        const std::vector<std::string>& OnVariant,
+  void ExpectAsOriginal(const std::string& Original, const std::vector<std::string>& OnVariant,
                         const std::vector<std::string>& OnOriginal) const {
     WriteFile(GetParam().FileName, GetParam().Bytes(Original));
     const TCliResult read = Run(OnVariant);
@@ -64,8 +63,7 @@ TEST_F(CliTest, TheOriginalPuzzleHasTwoSolutions) {
   WriteFile("regeln.ini", OriginalRules);
   WriteFile("original.ini", OriginalPuzzle);
   const TCliResult result = Run({"solve", "--rules", "regeln.ini", "original.ini"});
-  EXPECT_NE(result.Out.find("Anzahl Lösungen:\t2\nGrün\nBlau\n"), std::string::npos)
-      << result.Out;
+  EXPECT_NE(result.Out.find("Anzahl Lösungen:\t2\nGrün\nBlau\n"), std::string::npos) << result.Out;
   EXPECT_EQ(result.Status, 0);
 }
 

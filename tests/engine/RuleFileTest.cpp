@@ -202,6 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "[Regeln]\nC1=[[a]]=a\nc1=[a]=\nX=\nx=[]\nc1=b=\n\xc4=[[a]]=a\n\xe4=b=\n",
                      {"mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: \"c1\", "
                       "\"x\", \"\xc3\xa4\""}},
+        TWarningCase{"NoSection",
+                     "C1=[[a]]=a\n",
+                     {"weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein"}},
+        TWarningCase{"MistypedSection",
+                     "; Regeln\r[Regel]\rC1=[[a]]=a\r",
+                     {"weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein"}},
+        TWarningCase{"EmptyRulesSection", "[Regeln]\n", {}},
+        TWarningCase{"OnlyBlankLines", "\n \r\n\r", {}},
         TWarningCase{"ManyRepeatedNames",
                      "[Regeln]\nA=[[a]]=a\nB=[[a]]=a\nC=[[a]]=a\nD=[[a]]=a\nE=[[a]]=a\n"
                      "F=[[a]]=a\nG=[[a]]=a\na=x\nb=x\nc=x\nd=x\ne=x\nf=x\ng=x\n",
