@@ -30,6 +30,9 @@ void CheckEntry(const std::string& Section, const std::string& Key, const std::s
     throw std::runtime_error("Ungültiger Schlüssel: " + Quoted(Key));
   if (HasLineBreak(Value))
     throw std::runtime_error("Zeilenumbruch im Wert von " + Quoted(Key) + " ist nicht erlaubt");
+  // A file with a byte of zero is refused when it is read, so it must never be written.
+  if ((Section + Key + Value).find('\0') != std::string::npos)
+    throw std::runtime_error("Null-Byte im Eintrag " + Quoted(Key) + " ist nicht erlaubt");
 }
 
 // The name part of a "key=value" line, folded; a line without "=" has no name.
@@ -116,7 +119,11 @@ std::string TIniFile::DecodedText(std::string Bytes) {
 }
 
 std::string TIniFile::EncodedText(const TIniText& Text) const {
-  const std::string bytes = FUtf8 ? Latin1ToUtf8(Text.Bytes()) : Text.Bytes();
+  // Latin-1 text that happens to form UTF-8 characters would be read as them; written in UTF-8 it
+  // reads back as it was.
+  std::string bytes = Text.Bytes();
+  if (FUtf8 || (HasMultiByteCharacter(bytes) && IsValidUtf8(bytes)))
+    bytes = Latin1ToUtf8(bytes);
   return FByteOrderMark ? Utf8ByteOrderMark + bytes : bytes;
 }
 

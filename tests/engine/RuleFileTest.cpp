@@ -217,6 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"b\", \"c\", \"d\", \"e\" und 2 weitere"}}),
     [](const testing::TestParamInfo<TWarningCase>& Info) { return Info.param.Name; });
 
+// The system's bytes of a file name are UTF-8 mostly and Latin-1 at times; a message shows either
+// as the user reads it, never encoded twice.
+TEST_F(RuleFileTest, WarningsNameTheFileAsItIsSpelt) {
+  const std::pair<std::string, std::string> names[] = {{"dup\xC3\xBC.ini", "dup\xC3\xBC.ini"},
+                                                       {"dup\xFC.ini", "dup\xC3\xBC.ini"}};
+  for (const auto& [name, shown] : names) {
+    WriteBytes(FDir.File(name), "[Regeln]\nA=[[a]]=a\na=[a]=\n");
+    TPatterns patterns;
+    LoadPatterns(patterns, FDir.File(name));
+    ASSERT_EQ(patterns.Warnings.size(), 1u);
+    EXPECT_EQ(patterns.Warnings.front().rfind("Regeldatei " + FDir.File(shown) + ": ", 0), 0u)
+        << patterns.Warnings.front();
+  }
+}
+
 // One character for both ends of a cross: no rule could be read, so no term is transformed as if
 // the file held none.
 TEST_F(RuleFileTest, OneCharacterForBothCrossesIsAnError) {
