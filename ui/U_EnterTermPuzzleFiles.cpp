@@ -159,6 +159,10 @@ QMessageBox::StandardButton TForm1::AskWithCaptions(
       box.button(button)->setText(caption);
     }
   }
+  // Enter must not be the answer that loses something.
+  if (buttons.testFlag(QMessageBox::SaveAll)) {
+    box.setDefaultButton(QMessageBox::SaveAll);
+  }
   box.exec();
   return box.standardButton(box.clickedButton());
 }
