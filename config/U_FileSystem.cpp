@@ -238,6 +238,29 @@ private:
   bool FDone = true;
 };
 
+// The next bytes of Handle into Buffer, read again when a signal broke in: their count, 0 at the
+// end, -1 with errno on a failure.
+ssize_t ReadSome(int Handle, char* Buffer, std::size_t Size) {
+  for (;;) {
+    const ssize_t count = ::read(Handle, Buffer, Size);
+    if (count >= 0 || errno != EINTR)
+      return count;
+  }
+}
+
+// Writes all Size bytes of Data to Handle; false with errno when that fails.
+bool WriteFully(int Handle, const char* Data, std::size_t Size) {
+  std::size_t done = 0;
+  while (done < Size) {
+    const ssize_t count = ::write(Handle, Data + done, Size - done);
+    if (count < 0 && errno != EINTR)
+      return false;
+    if (count > 0)
+      done += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 // Copies the content of From into the existing file To, replacing To's content, and syncs it.
 bool CopyContent(const std::string& From, const std::string& To) {
   TDescriptor source(::open(From.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -245,22 +268,9 @@ bool CopyContent(const std::string& From, const std::string& To) {
   if (source.Handle() < 0 || copy.Handle() < 0)
     return false;
   char chunk[65536];
-  for (;;) {
-    const ssize_t count = ::read(source.Handle(), chunk, sizeof chunk);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0)
+  for (ssize_t count; (count = ReadSome(source.Handle(), chunk, sizeof chunk)) != 0;) {
+    if (count < 0 || !WriteFully(copy.Handle(), chunk, static_cast<std::size_t>(count)))
       return false;
-    if (count == 0)
-      break;
-    for (ssize_t done = 0; done < count;) {
-      const ssize_t written =
-          ::write(copy.Handle(), chunk + done, static_cast<std::size_t>(count - done));
-      if (written < 0 && errno != EINTR)
-        return false;
-      if (written > 0)
-        done += written;
-    }
   }
   return ::fsync(copy.Handle()) == 0 && copy.Close();
 }
@@ -349,15 +359,8 @@ bool TFileSystem::WriteAll(const std::string& FileName, const std::string& Bytes
   }
   if (::ftruncate(file.Handle(), 0) != 0)
     return false;
-  std::size_t done = 0;
-  while (done < Bytes.size()) {
-    const ssize_t count = ::write(file.Handle(), Bytes.data() + done, Bytes.size() - done);
-    if (count < 0 && errno != EINTR)
-      return false;
-    if (count > 0)
-      done += static_cast<std::size_t>(count);
-  }
-  return ::fsync(file.Handle()) == 0 && file.Close();
+  return WriteFully(file.Handle(), Bytes.data(), Bytes.size()) && ::fsync(file.Handle()) == 0 &&
+         file.Close();
 }
 
 bool TFileSystem::Rename(const std::string& From, const std::string& To) {
@@ -403,14 +406,9 @@ std::optional<std::string> ReadWholeFile(const std::string& FileName) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(fileStat.st_size));
   char chunk[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.Handle(), chunk, sizeof chunk);
-    if (count < 0 && errno == EINTR)
-      continue;
+  for (ssize_t count; (count = ReadSome(file.Handle(), chunk, sizeof chunk)) != 0;) {
     if (count < 0)
       ThrowUnreadable(FileName);
-    if (count == 0)
-      break;
     // The file may grow while it is read; the limit holds for what is read, too.
     if (bytes.size() + static_cast<std::size_t>(count) > MaxFileSize)
       ThrowTooLarge(FileName);

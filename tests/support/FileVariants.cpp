@@ -1,5 +1,7 @@
 #include "FileVariants.h"
 
+#include "U_Text.h"
+
 const std::string OriginalPuzzle = "[specifications]\n0=a;Rot;\n1=b;Gr\xFCn;\n2=c;Blau;\n\n"
                                    "[functions]\n0=<1|{a}>;nur 1 aus {a};\n1=[x];nicht {x};\n\n"
                                    "[conditions]\n0=0;3: 0 1 2;\n1=1; 0;\n";
@@ -38,22 +40,8 @@ std::string Mixed(const std::string& Original) {
   return WithLineEnds(Original, {"\r", "\n", "\r\n", "\r"});
 }
 
-std::string Latin1AsUtf8(const std::string& Original) {
-  std::string utf8;
-  for (const char c : Original) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 std::string Utf8WithMark(const std::string& Original) {
-  return "\xEF\xBB\xBF" + Latin1AsUtf8(Original);
+  return "\xEF\xBB\xBF" + Latin1ToUtf8(Original);
 }
 
 std::string MarkAndCrAlone(const std::string& Original) {
@@ -87,7 +75,7 @@ std::string ZeroByte(const std::string& Original) {
 }
 
 std::string BeyondLatin1(const std::string& Original) {
-  return Latin1AsUtf8("; \xFC") + "\xE2\x82\xAC\n" + Latin1AsUtf8(Original);
+  return Latin1ToUtf8("; \xFC") + "\xE2\x82\xAC\n" + Latin1ToUtf8(Original);
 }
 
 } // namespace
@@ -99,7 +87,7 @@ const std::vector<TFileVariant>& FileVariants() {
       {"CrAlone", "datei.ini", CrAlone, "", "datei.ini"},
       {"Mixed", "datei.ini", Mixed, "", "datei.ini"},
       {"Utf8WithMark", "datei.ini", Utf8WithMark, "", "datei.ini"},
-      {"Utf8WithoutMark", "datei.ini", Latin1AsUtf8, "", "datei.ini"},
+      {"Utf8WithoutMark", "datei.ini", Latin1ToUtf8, "", "datei.ini"},
       {"MarkAndCrAlone", "datei.ini", MarkAndCrAlone, "", "datei.ini"},
       {"Utf16Le", "datei.ini", Utf16Le, "ist in UTF-16 geschrieben", "datei.ini"},
       {"Utf16Be", "datei.ini", Utf16Be, "ist in UTF-16 geschrieben", "datei.ini"},
