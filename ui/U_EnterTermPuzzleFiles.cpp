@@ -195,7 +195,11 @@ void TForm1::OpenPuzzleFile(const QString& FileName) {
   SetModified(false);
   RememberRecentFile(FileName);
   // The status line spoke of the last run, which belonged to the puzzle shown before.
-  ShowStatus(QStringLiteral("Rätsel geladen: %1").arg(QFileInfo(FileName).fileName()));
+  const QString loaded = QStringLiteral("Rätsel geladen: %1").arg(QFileInfo(FileName).fileName());
+  ShowStatus(content.NotRead.empty()
+                 ? loaded
+                 : loaded + QStringLiteral(" (%1 Stelle(n) der Datei nicht gelesen)")
+                                .arg(content.NotRead.size()));
   if (content.SkippedEntries > 0) {
     QMessageBox::information(this, QApplication::applicationDisplayName(),
                              QString::fromUtf8(SkippedEntriesMessage(content.SkippedEntries)));

@@ -220,4 +220,30 @@ TEST(SaveTargetTest, ALinkIntoAStrangersPublicFolderCreatesNothing) {
   EXPECT_TRUE(fs::is_symlink(link));
 }
 
+// The kernel's rule for links in a sticky folder that everybody may write into: followed for the
+// link's owner or the folder's, not for a stranger's link, which may lead anywhere the user may
+// write. Only the superuser can lay a stranger's link; anybody can check that their own is taken.
+TEST(SaveTargetTest, ALinkInAStickyPublicFolderIsFollowedOnlyForItsOwners) {
+  TTempDir dir;
+  const std::string folder = dir.File("offen");
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  WriteBytes(dir.File("ziel.ini"), "alt\n");
+  const std::string own = folder + "/eigen.ini";
+  fs::create_symlink(dir.File("ziel.ini"), own);
+  ReplaceFile(own, "eigen\n");
+  EXPECT_EQ(ReadBytes(dir.File("ziel.ini")), "eigen\n");
+  if (::geteuid() != 0)
+    return;
+  ASSERT_EQ(::chown(folder.c_str(), 65533, 65533), 0);
+  const std::string strangers = folder + "/fremd.ini";
+  fs::create_symlink(dir.File("ziel.ini"), strangers);
+  ASSERT_EQ(::lchown(strangers.c_str(), 65534, 65534), 0);
+  ExpectError([&] { ReplaceFile(strangers, "fremd\n"); },
+              "nach " + strangers + " kann nicht geschrieben werden: die Verknüpfung " + strangers +
+                  " gehört einem anderen Benutzer und liegt in einem Ordner, in den alle "
+                  "schreiben dürfen");
+  EXPECT_EQ(ReadBytes(dir.File("ziel.ini")), "eigen\n");
+}
+
 } // namespace

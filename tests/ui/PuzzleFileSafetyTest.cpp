@@ -181,6 +181,16 @@ private slots:
     QVERIFY(FDialogs.isEmpty());
   }
 
+  // The load itself says that not all was read, before anybody thinks of saving.
+  void TheStatusLineTellsThatNotAllWasRead() {
+    Load("raetsel.ini", "[specifications]\n; Farben\n0=a;Rot;\n");
+    QCOMPARE(
+        Form().StatusText(),
+        QString::fromUtf8("Rätsel geladen: raetsel.ini (1 Stelle(n) der Datei nicht gelesen)"));
+    Load("ganz.ini", "[specifications]\n0=a;Rot;\n");
+    QCOMPARE(Form().StatusText(), QString::fromUtf8("Rätsel geladen: ganz.ini"));
+  }
+
   // "Speichern unter..." writes another file and leaves the loaded one; that new file lost nothing.
   void SavingUnderAnotherNameKeepsTheLoadedFile() {
     const QByteArray bytes = "[specifications]\n; Farben\n0=a;Rot;\n";
