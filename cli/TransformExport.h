@@ -7,10 +7,12 @@
 
 #include <string>
 
-// Writes Derivation into the file of --export, with --scale for a PNG. Throws TUsageError for a
-// wrong call and std::runtime_error when the file cannot be written.
-void ExportTransform(const TOptions& Options, const TDerivation& Derivation);
+// Writes the derivation of Input (Latin-1) into the file of --export, with --scale for a PNG.
+// Throws TUsageError for a wrong call and std::runtime_error when the file cannot be written.
+void ExportTransform(const TOptions& Options, const std::string& Input,
+                     const TTransformOptions& TransformOptions);
 
 // The picture formats: drawn through Qt, or refused by a build without it.
 void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
-                            const TDerivation& Derivation, double Scale);
+                            const std::string& Input, const TTransformOptions& TransformOptions,
+                            double Scale);

@@ -19,7 +19,8 @@ void ReportQtFailures(QtMsgType Type, const QMessageLogContext&, const QString& 
 } // namespace
 
 void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
-                            const TDerivation& Derivation, double Scale) {
+                            const std::string& Input, const TTransformOptions& TransformOptions,
+                            double Scale) {
   // Fonts need a QGuiApplication; the offscreen platform needs no screen.
   char program[] = "kreuzform-cli";
   char platformOption[] = "-platform";
@@ -30,5 +31,5 @@ void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
   const QGuiApplication application(count, arguments);
   TPictureSettings settings;
   settings.Scale = Scale;
-  ExportDerivationPicture(FileName, Format, Derivation, settings);
+  ExportTermPicture(FileName, Format, Input, TransformOptions, settings);
 }

@@ -3,7 +3,8 @@
 
 #include <stdexcept>
 
-void WriteDerivationPicture(const std::string&, TExportFormat, const TDerivation&, double) {
+void WriteDerivationPicture(const std::string&, TExportFormat, const std::string&,
+                            const TTransformOptions&, double) {
   throw std::runtime_error("Dieses kreuzform-cli ist ohne Qt gebaut und kann nur Text (.txt) "
                            "exportieren, keine Bilder (.svg, .pdf, .png)");
 }

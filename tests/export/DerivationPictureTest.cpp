@@ -1,6 +1,7 @@
 // The pictures of a derivation: laid out with the grid's measures, drawn as the grid draws, and
 // readable files of every format, also for long derivations of long terms.
 #include "export/U_DerivationPicture.h"
+#include "export/U_ExportSize.h"
 #include "export/U_QtCanvas.h"
 
 #include "TempFiles.h"
@@ -227,7 +228,8 @@ TEST_F(DerivationPictureTest, PngTooLargeIsRefusedAndKeepsTheOldFile) {
     Export("umformung.png", derivation, 8);
     FAIL() << "no error";
   } catch (const std::runtime_error& Error) {
-    EXPECT_TRUE(std::string(Error.what()).starts_with("Das PNG-Bild wäre mit ")) << Error.what();
+    EXPECT_TRUE(std::string(Error.what()).starts_with("Die Umformung ist zu groß für ein PNG-Bild"))
+        << Error.what();
   }
   EXPECT_EQ(ReadBytes(FDir.File("umformung.png")), "alt");
   EXPECT_EQ(FDir.EntryNames(), "umformung.png ");
