@@ -18,10 +18,13 @@ long long SvgTextBytes(int Digits) {
   return 190 + 2 * Digits;
 }
 
-// A PDF compresses its page streams; the embedded font and the objects of a page are about fixed.
-constexpr long long PdfHeaderBytes = 40'000;
+// A PDF compresses its page streams, in which an element is a few numbers of Digits digits; the
+// embedded font and the objects of a page are about fixed.
+constexpr long long PdfHeaderBytes = 20'000;
 constexpr long long PdfPageBytes = 2'000;
-constexpr long long PdfElementBytes = 14;
+long long PdfElementBytes(int Digits) {
+  return 2 + Digits;
+}
 
 // A PNG of few grey levels compresses well; an eighth of its pixels is a generous guess.
 constexpr long long PngCompression = 8;
@@ -120,7 +123,7 @@ TExportCost ExportCost(const TDerivationSize& Size, TExportFormat Format, double
   case TExportFormat::Pdf:
     cost.OutputBytes = PdfHeaderBytes +
                        PdfPageBytes * static_cast<long long>(Size.PageStarts().size()) +
-                       PdfElementBytes * Size.Elements();
+                       PdfElementBytes(digits) * Size.Elements();
     break;
   case TExportFormat::Png:
     cost.PixelWidth = static_cast<long long>(std::ceil(static_cast<double>(Size.Width()) * Scale));
