@@ -103,7 +103,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
       throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
     const std::string input = Utf8ToLatin1(options.Operands().front());
     CheckCrossCounts(input);
-    ExportTransform(options, input, transformOptions);
+    ExportTransform(Arguments, options, input, transformOptions);
     return;
   }
   if (options.Flag("--scale"))

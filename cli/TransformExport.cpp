@@ -21,8 +21,8 @@ double ScaleOption(const TOptions& Options, TExportFormat Format) {
 
 } // namespace
 
-void ExportTransform(const TOptions& Options, const std::string& Input,
-                     const TTransformOptions& TransformOptions) {
+void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
+                     const std::string& Input, const TTransformOptions& TransformOptions) {
   const std::string fileName = Options.Value("--export");
   TExportFormat format;
   try {
@@ -34,5 +34,5 @@ void ExportTransform(const TOptions& Options, const std::string& Input,
   if (format == TExportFormat::Text)
     ExportDerivationText(fileName, DeriveTerm(Input, TransformOptions));
   else
-    WriteDerivationPicture(fileName, format, Input, TransformOptions, scale);
+    WriteDerivationPicture({Arguments, fileName, format, Input, TransformOptions, scale});
 }
