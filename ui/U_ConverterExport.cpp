@@ -111,6 +111,11 @@ void TConverter::ExportDerivation(const std::string& FileName, double Scale) {
 }
 
 void TConverter::ExportClicked() {
+  // Asked before the dialog, so that no file name is chosen in vain.
+  if (FRun.Running()) {
+    emit StatusMessage(QStringLiteral("Es läuft schon eine Umformung (Esc bricht sie ab)."));
+    return;
+  }
   QString chosenFilter;
   const QString chosen = QFileDialog::getSaveFileName(
       &FGrid, QStringLiteral("Umformung exportieren"), QString(), FilterList(), &chosenFilter);

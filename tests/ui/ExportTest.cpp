@@ -3,11 +3,13 @@
 #include "UiTest.h"
 #include "ui/U_Application.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 class TExportTest : public QObject {
   Q_OBJECT
@@ -80,6 +82,36 @@ private slots:
     QCOMPARE(watcher.Texts.size(), 1);
     QVERIFY(watcher.Texts.first().startsWith(QStringLiteral("Das Exportformat von")));
     QVERIFY(!QFile::exists(F.Dir() + "/u.jpg"));
+  }
+
+  // The worker does one thing at a time: during a transformation the menu command opens no file
+  // dialog, and an export asked for all the same is refused.
+  void ExportDuringATransformationIsRefused() {
+    F.Stop();
+    F.Start({"R=[a]=[[[a]]]"}); // wraps its match for ever
+    F.Type("[x]");
+    QTest::keyClick(Form().E_Form, Qt::Key_Return);
+    QVERIFY(Form().Running());
+    bool dialogOpened = false;
+    QTimer closer; // ends a dialog that should not have opened, so the test cannot hang on it
+    closer.setSingleShot(true);
+    connect(&closer, &QTimer::timeout, [&dialogOpened] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialogOpened = true;
+        dialog->close();
+      }
+    });
+    closer.start(1000);
+    Form().Converter().ExportClicked();
+    closer.stop();
+    QVERIFY(!dialogOpened);
+    QCOMPARE(Form().StatusText(), QString("Es läuft schon eine Umformung (Esc bricht sie ab)."));
+    TMessageBoxWatcher boxes;
+    ShowErrors([this] { Form().Converter().ExportDerivation(FileIn("u.svg"), 1); });
+    QCOMPARE(boxes.Texts, QStringList{"Es läuft schon eine Umformung (Esc bricht sie ab)"});
+    Form().StopRun();
+    QVERIFY(F.WaitForRun());
+    QVERIFY(!QFile::exists(F.Dir() + "/u.svg"));
   }
 
   // Two rows of 3 000 nested crosses: 9 000 pixels square each, four times that at scale 2, so
