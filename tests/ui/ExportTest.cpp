@@ -132,9 +132,9 @@ private slots:
 
   // While the export runs the status line shows how far it has got and the stop button shows; a
   // stop ends it quietly with nothing written, and the window takes the next export. Rows of
-  // 20 000 letters take a while to draw, each letter clipped to its slot.
+  // 30 000 letters take a while to draw.
   void StopEndsTheExportQuietlyAndWritesNothing() {
-    Form().E_Form->setText(QString("ab").repeated(10'000));
+    Form().E_Form->setText(QString("ab").repeated(15'000));
     F.PressEnter();
     QVERIFY(F.WaitForRun());
     TMessageBoxWatcher boxes;
