@@ -10,7 +10,7 @@ namespace {
 // (four numbers of Digits digits), a character a text element with its font and place; every row
 // adds the groups for its fills and pens.
 constexpr long long SvgHeaderBytes = 1'000;
-constexpr long long SvgRowBytes = 700;
+constexpr long long SvgRowBytes = 1'000;
 long long SvgLineBytes(int Digits) {
   return 60 + 4 * Digits;
 }

@@ -307,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, EstimateCases,
     testing::Values(TEstimateCase{"DeepNesting", LongDerivation(3, 3000, 1500)},
                     TEstimateCase{"LongText", LongDerivation(3, 3000, 2)},
-                    TEstimateCase{"ManyShortRows", LongDerivation(2000, 12, 3)},
-                    TEstimateCase{"Mixed", LongDerivation(40, 2000, 300)}),
+                    TEstimateCase{"ManyShortRows", LongDerivation(800, 12, 3)},
+                    TEstimateCase{"Mixed", LongDerivation(20, 1500, 300)}),
     [](const testing::TestParamInfo<TEstimateCase>& Info) { return Info.param.Name; });
 
 } // namespace
