@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 start_packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                 libgmock-dev libbenchmark-dev fonts-dejavu-core qt6-translations-l10n)
 packages=("${start_packages[@]}" xvfb xauth xdotool clang libclang-rt-14-dev poppler-utils
-          desktop-file-utils)
+          desktop-file-utils dpkg-dev file lintian)
 
 # install_missing_packages PACKAGE...
 install_missing_packages() {
