@@ -219,6 +219,7 @@ private slots:
     F.PressEnter();
     const QString fileName = F.Dir() + "/umformung.txt";
     Converter().ExportDerivation(fileName.toStdString(), 1);
+    QVERIFY(F.WaitForRun());
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),
