@@ -109,7 +109,8 @@ private:
 TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTransformRun& Run,
                        QObject* Parent)
     : QObject(Parent), FInput(Input), FGrid(Grid), FPopup(Popup), FRun(Run),
-      FGridCanvas(Grid.font()), FModel([this](const TConverterRow& Row) { Measure(Row); }) {
+      FGridCanvas(Grid.font()),
+      FModel([this](const TConverterRow& Row, TTermDrawInfo& Info) { Measure(Row, Info); }) {
   // The grid's surface exists as long as the converter, so every record can measure on it from
   // the start, even before the grid has painted anything.
   DrawTemplate = TTermDrawInfo{.Canvas = &FGridCanvas,
@@ -164,19 +165,20 @@ TConverterRow TConverter::InputRow(const std::string& Term) const {
   return row;
 }
 
-void TConverter::Measure(const TConverterRow& Row) {
-  Row.Info = DrawTemplate;
-  Row.Info.Canvas = &FGridCanvas;
+void TConverter::Measure(const TConverterRow& Row, TTermDrawInfo& Info) {
+  Info = DrawTemplate;
+  Info.Canvas = &FGridCanvas;
   if (Row.Label.empty()) {
     return;
   }
   FGridCanvas.SetFont(FGrid.font());
-  MeasureTerm(DisplayForm(Row.Term, Row.Info), Row.Info);
+  MeasureTerm(DisplayForm(Row.Term, Info), Info);
 }
 
 // Sizes Row's height and widens the columns to what it shows; returns whether its height changed.
 bool TConverter::SizeRow(int Row) {
   const TConverterRow& shown = FModel.Row(Row);
+  const TTermDrawInfo& drawing = FModel.Drawing(Row);
   FGridCanvas.SetFont(FGrid.font());
   // "Eingabe" too: a label is never cut.
   if (!shown.Label.empty()) {
@@ -195,9 +197,9 @@ bool TConverter::SizeRow(int Row) {
     const QModelIndex shownText = FGrid.model()->index(Row, TermColumn);
     FGrid.WidenColumn(TermColumn, CellExtent(FGrid.sizeHintForIndex(shownText).width()));
   } else {
-    FGrid.WidenColumn(TermColumn, CellExtent(shown.Info.Width));
+    FGrid.WidenColumn(TermColumn, CellExtent(drawing.Width));
   }
-  return FGrid.SetRowHeight(Row, CellExtent(shown.Info.Height));
+  return FGrid.SetRowHeight(Row, CellExtent(drawing.Height));
 }
 
 // Sizing a row moves the ones below it, which may bring others into view or push them out, so the
@@ -403,7 +405,7 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
   Painter.setPen(Qt::black);
   Painter.setBrush(gridColour);
   Painter.setClipRect(Option.rect, Qt::IntersectClip);
-  TTermDrawInfo info = row.Info;
+  TTermDrawInfo info = FModel.Drawing(Index.row());
   info.Canvas = &FGridCanvas;
   FGridCanvas.SetFont(FGrid.font());
   FGridCanvas.Begin(Painter);
@@ -555,7 +557,7 @@ void TConverter::CopyCurrentRow() {
   if (!shown) {
     return;
   }
-  const QImage picture = TermPicture(DisplayForm(row.Term, row.Info));
+  const QImage picture = TermPicture(DisplayForm(row.Term, DrawTemplate));
   if (!picture.isNull()) {
     Clipboard().PutHandle(picture);
   }

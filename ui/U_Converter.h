@@ -107,7 +107,7 @@ private:
   bool FSizing = false;
 
   TConverterRow InputRow(const std::string& Term) const;
-  void Measure(const TConverterRow& Row);
+  void Measure(const TConverterRow& Row, TTermDrawInfo& Info);
   bool SizeRow(int Row);
   void FitColumnsToRows();
   bool FilterInputKey(QKeyEvent& Event);

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QStyle>
 
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -47,21 +46,20 @@ int TConverterModel::columnCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : 2;
 }
 
-const TConverterRow& TConverterModel::Row(int Index) const {
-  const TConverterRow& row = FRows.at(static_cast<std::size_t>(Index));
-  if (!row.Measured) {
-    FMeasure(row);
-    row.Measured = true;
+const TTermDrawInfo& TConverterModel::Drawing(int Index) const {
+  const TStoredRow& stored = Stored(Index);
+  if (!stored.Measured) {
+    FMeasure(stored.Row, stored.Info);
+    stored.Measured = true;
   }
-  return row;
+  return stored.Info;
 }
 
 QVariant TConverterModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid()) {
     return {};
   }
-  // The data of a row is asked for only when it is shown or read; that is when it is measured.
-  const TConverterRow& row = FRows.at(static_cast<std::size_t>(Index.row()));
+  const TConverterRow& row = Row(Index.row());
   if (Index.column() == LabelColumn && Role == Qt::DecorationRole && row.Mark != TRowMark::None) {
     return MarkIcon(row.Mark);
   }
@@ -77,18 +75,18 @@ QVariant TConverterModel::data(const QModelIndex& Index, int Role) const {
   if (row.LeftOut > 0) {
     return FromLatin1(row.Term);
   }
-  return row.Label.empty() ? QString() : FromLatin1(DisplayForm(row.Term, Row(Index.row()).Info));
+  return row.Label.empty() ? QString() : FromLatin1(DisplayForm(row.Term, Drawing(Index.row())));
 }
 
 void TConverterModel::Reset(const TConverterRow& Input) {
   beginResetModel();
-  FRows.assign(1, Input);
+  FRows.assign(1, TStoredRow{Input});
   FHasLatest = false;
   endResetModel();
 }
 
 void TConverterModel::SetInputRow(const TConverterRow& Input) {
-  FRows.front() = Input;
+  FRows.front() = TStoredRow{Input};
   emit dataChanged(index(0, 0), index(0, 1));
 }
 
@@ -101,17 +99,19 @@ void TConverterModel::Append(std::vector<TConverterRow> Rows) {
   }
   const int first = rowCount();
   beginInsertRows({}, first, first + static_cast<int>(Rows.size()) - 1);
-  FRows.insert(FRows.end(), std::make_move_iterator(Rows.begin()),
-               std::make_move_iterator(Rows.end()));
+  FRows.reserve(FRows.size() + Rows.size());
+  for (TConverterRow& row : Rows) {
+    FRows.push_back(TStoredRow{std::move(row)});
+  }
   endInsertRows();
 }
 
 bool TConverterModel::HasLeftOutLine() const {
-  return FHasLatest && FRows.size() >= 2 && FRows[FRows.size() - 2].LeftOut > 0;
+  return FHasLatest && FRows.size() >= 2 && FRows[FRows.size() - 2].Row.LeftOut > 0;
 }
 
 long long TConverterModel::LeftOut() const {
-  return HasLeftOutLine() ? FRows[FRows.size() - 2].LeftOut : 0;
+  return HasLeftOutLine() ? FRows[FRows.size() - 2].Row.LeftOut : 0;
 }
 
 // The line's text stands where a row's term stands, so that whatever lists the rows, such as
@@ -130,9 +130,9 @@ void TConverterModel::SetLatest(TConverterRow Latest, long long LeftOut) {
     const int count = LeftOut > 0 ? 2 : 1;
     beginInsertRows({}, first, first + count - 1);
     if (LeftOut > 0) {
-      FRows.push_back(LeftOutLine(LeftOut));
+      FRows.push_back(TStoredRow{LeftOutLine(LeftOut)});
     }
-    FRows.push_back(std::move(Latest));
+    FRows.push_back(TStoredRow{std::move(Latest)});
     FHasLatest = true;
     endInsertRows();
     return;
@@ -140,18 +140,18 @@ void TConverterModel::SetLatest(TConverterRow Latest, long long LeftOut) {
   const int latest = rowCount() - 1;
   if (LeftOut > 0 && !HasLeftOutLine()) {
     beginInsertRows({}, latest, latest);
-    FRows.insert(FRows.begin() + latest, LeftOutLine(LeftOut));
+    FRows.insert(FRows.begin() + latest, TStoredRow{LeftOutLine(LeftOut)});
     endInsertRows();
   } else if (LeftOut > 0) {
-    FRows[static_cast<std::size_t>(latest) - 1] = LeftOutLine(LeftOut);
+    FRows[static_cast<std::size_t>(latest) - 1] = TStoredRow{LeftOutLine(LeftOut)};
   }
-  FRows.back() = std::move(Latest);
+  FRows.back() = TStoredRow{std::move(Latest)};
   const int last = rowCount() - 1;
   emit dataChanged(index(HasLeftOutLine() ? last - 1 : last, 0), index(last, 1));
 }
 
 void TConverterModel::SetMark(int Index, TRowMark Mark, const std::string& Note) {
-  TConverterRow& row = FRows.at(static_cast<std::size_t>(Index));
+  TConverterRow& row = FRows.at(static_cast<std::size_t>(Index)).Row;
   row.Mark = Mark;
   row.Note = Note;
   emit dataChanged(index(Index, LabelColumn), index(Index, LabelColumn));

@@ -2,14 +2,16 @@
 // The converter's rows: the input row "Eingabe" and the steps of the last transformation, each
 // with its label and its term. A run that goes on and on keeps only its first steps and its
 // latest, with a line between them that says how many steps are left out. A term is measured for
-// drawing only when its row is asked for, so that the rows cost the window no work until they are
-// shown. The grid shows the rows; copying reads the term from here, never the text shown.
+// drawing only when its row's drawing is asked for, so that the rows cost the window no work
+// until they are shown. The grid shows the rows; copying reads the term from here, never the text
+// shown.
 #include "engine/U_Term.h"
 
 #include <QAbstractTableModel>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A mark beside a row's label: a step of a rule that changes a term's value, or the last step's
@@ -26,9 +28,6 @@ struct TConverterRow {
   // More than 0 for the line of the steps left out: how many they are. That line has no term;
   // Term holds its text.
   long long LeftOut = 0;
-  // The measurements of the term's drawing, made the first time the model hands the row out.
-  mutable TTermDrawInfo Info;
-  mutable bool Measured = false;
 };
 
 // The form in which a term is measured and drawn: an empty cross gets two spaces inside, so that
@@ -45,8 +44,8 @@ public:
   // The label of the line of the steps left out.
   static constexpr const char* LeftOutLabel = "...";
 
-  // Measure fills a row's Info from its term.
-  using TMeasure = std::function<void(const TConverterRow& Row)>;
+  // Measure fills Info, the drawing of a row, from the row's term.
+  using TMeasure = std::function<void(const TConverterRow& Row, TTermDrawInfo& Info)>;
 
   explicit TConverterModel(TMeasure Measure, QObject* Parent = nullptr);
 
@@ -55,10 +54,11 @@ public:
   // The label with its mark and note, and the term in its display form.
   QVariant data(const QModelIndex& Index, int Role) const override;
 
-  // The row, measured.
-  const TConverterRow& Row(int Index) const;
-  // Whether the row has been measured: it has been shown or read.
-  bool RowMeasured(int Index) const { return FRows.at(static_cast<std::size_t>(Index)).Measured; }
+  const TConverterRow& Row(int Index) const { return Stored(Index).Row; }
+  // The drawing of the row's term, measured the first time it is asked for.
+  const TTermDrawInfo& Drawing(int Index) const;
+  // Whether the row's drawing has been measured: the row has been shown.
+  bool RowMeasured(int Index) const { return Stored(Index).Measured; }
 
   // Only the input row stays: Input, or a row that shows nothing.
   void Reset(const TConverterRow& Input);
@@ -74,9 +74,18 @@ public:
   void SetMark(int Index, TRowMark Mark, const std::string& Note);
 
 private:
+  struct TStoredRow {
+    explicit TStoredRow(TConverterRow Shown = {}) : Row(std::move(Shown)) {}
+    TConverterRow Row;
+    mutable TTermDrawInfo Info;
+    mutable bool Measured = false;
+  };
+
   TMeasure FMeasure;
-  std::vector<TConverterRow> FRows{TConverterRow{}};
+  std::vector<TStoredRow> FRows{TStoredRow{}};
   bool FHasLatest = false;
+
+  const TStoredRow& Stored(int Index) const { return FRows.at(static_cast<std::size_t>(Index)); }
 
   bool HasLeftOutLine() const;
   static TConverterRow LeftOutLine(long long LeftOut);

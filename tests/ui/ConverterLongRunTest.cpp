@@ -44,9 +44,9 @@ private:
 
   // Measures a row as wide as its term has characters, and counts how often it is called.
   TConverterModel::TMeasure CountingMeasure() {
-    return [this](const TConverterRow& Row) {
+    return [this](const TConverterRow& Row, TTermDrawInfo& Info) {
       ++FMeasured;
-      Row.Info.Width = static_cast<int>(Row.Term.size());
+      Info.Width = static_cast<int>(Row.Term.size());
     };
   }
 
@@ -117,7 +117,7 @@ private slots:
     QCOMPARE(Column(model, 0), (QStringList{"Eingabe", "K1"}));
   }
 
-  // Rows are measured when they are asked for, and only once.
+  // Rows are measured when their drawing or their text shown is asked for, and only once.
   void RowsAreMeasuredWhenAskedFor() {
     TConverterModel model(CountingMeasure());
     std::vector<TConverterRow> rows;
@@ -125,14 +125,16 @@ private slots:
       rows.push_back(Step("C5", std::string(static_cast<std::size_t>(i % 7 + 1), 'a')));
     }
     model.Append(std::move(rows));
-    // Row 0 is the input row; row r is the step made from i = r - 1.
+    // Row 0 is the input row; row r is the step made from i = r - 1. Reading a row's label and
+    // term, as copying and the export do, measures nothing.
+    QCOMPARE(model.Row(700).Term, std::string(699 % 7 + 1, 'a'));
     QCOMPARE(FMeasured, 0);
     QVERIFY(!model.RowMeasured(500));
     QCOMPARE(model.index(500, 1).data().toString(), QString("aaa"));
     QCOMPARE(FMeasured, 1);
     QVERIFY(model.RowMeasured(500));
-    QCOMPARE(model.Row(500).Info.Width, 3);
-    QCOMPARE(model.Row(998).Info.Width, 4);
+    QCOMPARE(model.Drawing(500).Width, 3);
+    QCOMPARE(model.Drawing(998).Width, 4);
     QCOMPARE(FMeasured, 2);
     QVERIFY(!model.RowMeasured(499));
   }

@@ -36,7 +36,7 @@ private:
     for (int row = 0; row < Form().StringGrid1->RowCount(); ++row) {
       const QString shown = Form().StringGrid1->Cells(1, row);
       if (!shown.isEmpty()) {
-        QCOMPARE(Form().Converter().Model().Row(row).Info.Width, MeasuredWidth(metrics, shown));
+        QCOMPARE(Form().Converter().Model().Drawing(row).Width, MeasuredWidth(metrics, shown));
       }
     }
   }
@@ -228,8 +228,7 @@ private slots:
     const QStringList terms = F.Column(1);
     for (int row = 0; row < terms.size(); ++row) {
       QCOMPARE(Form().StringGrid1->rowHeight(row), MeasuredHeight(metrics, terms[row]) + 4);
-      QCOMPARE(Form().Converter().Model().Row(row).Info.Height,
-               MeasuredHeight(metrics, terms[row]));
+      QCOMPARE(Form().Converter().Model().Drawing(row).Height, MeasuredHeight(metrics, terms[row]));
     }
     QVERIFY(Form().StringGrid1->rowHeight(0) > Form().StringGrid1->rowHeight(1));
   }
@@ -404,8 +403,8 @@ private slots:
     QFETCH(QString, term);
     Form().E_Form->setText(term);
     const QFontMetrics metrics = GridMetrics(Form());
-    QCOMPARE(Form().Converter().Model().Row(0).Info.Width, MeasuredWidth(metrics, term));
-    QCOMPARE(Form().Converter().Model().Row(0).Info.Height, MeasuredHeight(metrics, term));
+    QCOMPARE(Form().Converter().Model().Drawing(0).Width, MeasuredWidth(metrics, term));
+    QCOMPARE(Form().Converter().Model().Drawing(0).Height, MeasuredHeight(metrics, term));
     // Beyond the largest section Qt allows, the row or column ends there.
     TStringGrid& grid = *Form().StringGrid1;
     QCOMPARE(grid.rowHeight(0), std::min(MeasuredHeight(metrics, term) + 4,
