@@ -83,6 +83,17 @@ void ReportMissingSections(TConfigFile& RuleFile, std::vector<std::string>& Warn
                      "weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein");
 }
 
+// A rule longer than a value is read would be cut to another rule without a word.
+void ReportCutRules(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
+  for (const TIniText::TUnreadLine& line : RuleFile.Text().UnreadLines("Regeln")) {
+    if (line.Cut)
+      Warnings.push_back(InRuleFile(RuleFile) + "die Regel in Zeile " +
+                         std::to_string(line.Number) + " ist länger als " +
+                         std::to_string(TIniText::MaxValueLength) +
+                         " Zeichen und wird abgeschnitten gelesen");
+  }
+}
+
 } // namespace
 
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
@@ -103,6 +114,7 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
                              Quoted(std::string(1, Patterns.StartCross)) +
                              ", so lässt sich keine Regel lesen");
   ReportRepeatedNames(ruleFile, Patterns.Warnings);
+  ReportCutRules(ruleFile, Patterns.Warnings);
 
   std::vector<std::string> lines;
   ruleFile.ReadSectionValues("Regeln", lines);
