@@ -135,9 +135,20 @@ std::string TOptions::Value(const std::string& Name, const std::string& Default)
   return given == FGiven.end() ? Default : given->second;
 }
 
+namespace {
+
+std::string ProgramDir; // empty: this program's own
+
+} // namespace
+
+void UseProgramDir(const std::string& Dir) {
+  ProgramDir = Dir;
+}
+
 void InitProgramPaths() {
-  InitAppPaths();
-  SetAppFileName(AppDir() + "kreuzform");
+  if (ProgramDir.empty())
+    InitAppPaths();
+  SetAppFileName(CombinePath(ProgramDir.empty() ? AppDir() : ProgramDir, "kreuzform"));
 }
 
 std::string ExistingFileArgument(const std::string& Argument) {

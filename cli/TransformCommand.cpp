@@ -120,7 +120,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
       throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
     const std::string input = Utf8ToLatin1(options.Operands().front());
     CheckCrossCounts(input);
-    ExportTransform(options, DeriveTerm(input, transformOptions));
+    ExportTransform(Arguments, options, input, transformOptions);
     return;
   }
   if (options.Flag("--scale"))
@@ -158,7 +158,8 @@ const TCliCommand TransformCommand = {
     "Zeilenvorschub in einer Bezeichnung oder einem Term erscheinen als \\t, \\r und \\n, ein\n"
     "Rückstrich als \\\\. Eine Eingabezeile, die länger ist als jeder zulässige Term, wird\n"
     "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe. Mit --export\n"
-    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe.\n"
+    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe;\n"
+    "ein Bild, das zu groß würde, wird abgewiesen, bevor es gezeichnet wird.\n"
     "\n"
     "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
     "                 ~/.config/kreuzform/kreuzform.ini)\n"
