@@ -89,6 +89,19 @@ void TQtCanvas::Line(int X0, int Y0, int X1, int Y1) {
   Painter().drawLine(X0, Y0, endX, endY);
 }
 
+// The outline runs along the middle of the rectangle's edge pixels, as a line does.
+void TQtCanvas::Oval(const TRect& Rect) {
+  QPainter& painter = Painter();
+  const QRectF outline(Rect.Left + 0.5, Rect.Top + 0.5, Rect.Right - Rect.Left - 1.0,
+                       Rect.Bottom - Rect.Top - 1.0);
+  const double radius = std::min(outline.width(), outline.height()) / 2;
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.drawRoundedRect(outline, radius, radius);
+  painter.restore();
+}
+
 TBrushStyle TQtCanvas::BrushStyle() const {
   return Painter().brush().style() == Qt::NoBrush ? TBrushStyle::Clear : TBrushStyle::Solid;
 }
