@@ -21,17 +21,30 @@ double ScaleOption(const TOptions& Options, TExportFormat Format) {
 
 } // namespace
 
+TNotation NotationOption(const TOptions& Options) {
+  TNotation notation = TNotation::Overbar;
+  const std::string name = Options.Value("--notation", NotationName(notation));
+  if (!NotationNamed(name, notation))
+    throw TUsageError("--notation braucht overbar, box, circle oder parens, nicht \"" + name +
+                      "\"");
+  return notation;
+}
+
 void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
   const std::string fileName = Options.Value("--export");
-  TExportFormat format;
+  TDrawnExport drawn;
   try {
-    format = ExportFormatOf(fileName);
+    drawn.Format = ExportFormatOf(fileName);
   } catch (const std::runtime_error& Error) {
     throw TUsageError(Error.what());
   }
-  const double scale = ScaleOption(Options, format);
-  if (format == TExportFormat::Text)
-    ExportDerivationText(fileName, Derivation);
+  drawn.Scale = ScaleOption(Options, drawn.Format);
+  drawn.Notation = NotationOption(Options);
+  drawn.Fragment = Options.Flag("--latex-fragment");
+  if (drawn.Fragment && drawn.Format != TExportFormat::Latex)
+    throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
+  if (drawn.Format == TExportFormat::Text)
+    ExportDerivationText(fileName, Derivation, drawn.Notation);
   else
-    WriteDerivationPicture(fileName, format, Derivation, scale);
+    WriteDrawnDerivation(fileName, Derivation, drawn);
 }

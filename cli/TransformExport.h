@@ -7,10 +7,23 @@
 
 #include <string>
 
-// Writes Derivation into the file of --export, with --scale for a PNG. Throws TUsageError for a
-// wrong call and std::runtime_error when the file cannot be written.
+// The notation of --notation, the converter's overbars without it. Throws TUsageError for an
+// unknown name.
+TNotation NotationOption(const TOptions& Options);
+
+// Writes Derivation into the file of --export, with --scale for a PNG, --latex-fragment for LaTeX
+// and --notation for all. Throws TUsageError for a wrong call and std::runtime_error when the
+// file cannot be written.
 void ExportTransform(const TOptions& Options, const TDerivation& Derivation);
 
-// The picture formats: drawn through Qt, or refused by a build without it.
-void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
-                            const TDerivation& Derivation, double Scale);
+struct TDrawnExport {
+  TExportFormat Format = TExportFormat::Svg;
+  double Scale = 1;
+  TNotation Notation = TNotation::Overbar;
+  bool Fragment = false;
+};
+
+// The formats drawn at the window's measures, the pictures and LaTeX: through Qt, or refused by a
+// build without it.
+void WriteDrawnDerivation(const std::string& FileName, const TDerivation& Derivation,
+                          const TDrawnExport& Export);

@@ -43,8 +43,11 @@ TExportFormat ExportFormatOf(const std::string& FileName) {
     return TExportFormat::Png;
   if (extension == ".txt")
     return TExportFormat::Text;
+  if (extension == ".tex")
+    return TExportFormat::Latex;
   throw std::runtime_error("Das Exportformat von \"" + FileName +
-                           "\" ist unbekannt: der Name muss auf .svg, .pdf, .png oder .txt enden");
+                           "\" ist unbekannt: der Name muss auf .svg, .pdf, .png, .txt oder .tex "
+                           "enden");
 }
 
 std::string ShownTerm(const std::string& Term) {
@@ -53,13 +56,17 @@ std::string ShownTerm(const std::string& Term) {
   return shown.empty() ? " " : shown;
 }
 
-std::string DerivationText(const TDerivation& Derivation) {
+std::string DerivationText(const TDerivation& Derivation, TNotation Notation) {
   std::string text;
-  for (const TDerivationStep& step : Derivation)
-    text += Latin1ToUtf8(step.Label) + '\t' + Latin1ToUtf8(step.Term) + '\n';
+  for (const TDerivationStep& step : Derivation) {
+    const std::string term =
+        Notation == TNotation::Parens ? ParensText(step.Term, StartCross, EndCross) : step.Term;
+    text += Latin1ToUtf8(step.Label) + '\t' + Latin1ToUtf8(term) + '\n';
+  }
   return text;
 }
 
-void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation) {
-  ReplaceFile(FileName, DerivationText(Derivation));
+void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation,
+                          TNotation Notation) {
+  ReplaceFile(FileName, DerivationText(Derivation, Notation));
 }

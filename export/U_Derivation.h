@@ -17,9 +17,10 @@ using TDerivation = std::vector<TDerivationStep>;
 // Transforms Input with the converter's cross characters and Options; the first row is the input.
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options);
 
-enum class TExportFormat { Svg, Pdf, Png, Text };
+enum class TExportFormat { Svg, Pdf, Png, Text, Latex };
 
-// The format named by the extension of FileName (".svg", ".pdf", ".png", ".txt", in any case);
+// The format named by the extension of FileName (".svg", ".pdf", ".png", ".txt", ".tex", in any
+// case);
 // any other name is refused with a German message that lists them.
 TExportFormat ExportFormatOf(const std::string& FileName);
 
@@ -31,8 +32,10 @@ std::string ShownTerm(const std::string& Term);
 constexpr double MinPngScale = 0.25;
 constexpr double MaxPngScale = 8;
 
-// One row a line, its label, a tab and its term, as UTF-8 text.
-std::string DerivationText(const TDerivation& Derivation);
+// One row a line, its label, a tab and its term, as UTF-8 text; with Parens the terms in the
+// parenthesis notation (refused for a term holding "(" or ")" as a variable, see ParensText).
+std::string DerivationText(const TDerivation& Derivation, TNotation Notation = TNotation::Overbar);
 
 // Writes the text form into FileName, which is replaced as a whole or left as it was.
-void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation);
+void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation,
+                          TNotation Notation = TNotation::Overbar);

@@ -54,12 +54,15 @@ struct TRow {
 // The rows of the derivation measured as the grid measures them, and their drawing.
 class TDerivationTable {
 public:
-  TDerivationTable(const TDerivation& Derivation, const QFont& Font) : FCanvas(Font) {
+  TDerivationTable(const TDerivation& Derivation, const QFont& Font, TNotation Notation)
+      : FCanvas(Font), FNotation(Notation) {
     long long labelWidth = DefaultColumnWidth;
     long long termWidth = DefaultColumnWidth;
     long long height = 0;
     FRows.reserve(Derivation.size());
     for (const TDerivationStep& step : Derivation) {
+      if (Notation == TNotation::Parens)
+        ParensText(step.Term, '[', ']'); // refuses a form that could not be read back
       TRow row{step.Label, ShownTerm(step.Term), ConverterDrawInfo(), 0};
       MeasureTerm(row.Shown, row.Info);
       int textWidth = 0;
@@ -118,6 +121,7 @@ public:
 
 private:
   TQtCanvas FCanvas;
+  TNotation FNotation;
   std::vector<TRow> FRows;
   int FLabelWidth = 0;
   QSize FSize;
@@ -125,6 +129,7 @@ private:
   TTermDrawInfo ConverterDrawInfo() {
     TTermDrawInfo info;
     info.Canvas = &FCanvas;
+    info.Notation = FNotation;
     info.StartCross = '[';
     info.EndCross = ']';
     info.LineWidth = 1;
@@ -246,13 +251,13 @@ QFont ConverterFont() {
   return font;
 }
 
-QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font) {
-  return TDerivationTable(Derivation, Font).Size();
+QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font, TNotation Notation) {
+  return TDerivationTable(Derivation, Font, Notation).Size();
 }
 
 void ExportDerivationPicture(const std::string& FileName, TExportFormat Format,
                              const TDerivation& Derivation, const TPictureSettings& Settings) {
-  TDerivationTable table(Derivation, Settings.Font);
+  TDerivationTable table(Derivation, Settings.Font, Settings.Notation);
   switch (Format) {
   case TExportFormat::Svg:
     ReplaceFile(FileName, Svg(table));
@@ -264,6 +269,7 @@ void ExportDerivationPicture(const std::string& FileName, TExportFormat Format,
     ReplaceFile(FileName, Png(table, Settings.Scale));
     break;
   case TExportFormat::Text:
-    throw std::logic_error("ExportDerivationPicture: Text ist kein Bild");
+  case TExportFormat::Latex:
+    throw std::logic_error("ExportDerivationPicture: Text und LaTeX sind keine Bilder");
   }
 }

@@ -15,19 +15,21 @@ QFont ConverterFont();
 
 struct TPictureSettings {
   QFont Font = ConverterFont();
+  TNotation Notation = TNotation::Overbar;
   double Scale = 1; // PNG only
 };
 
 // The size of the whole table in pixels of the grid: the size of an SVG picture and of a PNG at
 // scale 1, the width of every PDF page.
-QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font);
+QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font,
+                            TNotation Notation = TNotation::Overbar);
 
 // A PDF page breaks only between two rows and holds at most this many pixels of the grid in
 // height (the height of an A4 page, with a pixel of the grid drawn as one point), unless a
 // single row is taller.
 constexpr int PdfPageHeight = 842;
 
-// Writes the picture of Derivation into FileName as Format (not Text): the file is replaced as a
-// whole or left as it was. Needs a QGuiApplication for the fonts.
+// Writes the picture of Derivation into FileName as Format (not Text or Latex): the file is
+// replaced as a whole or left as it was. Needs a QGuiApplication for the fonts.
 void ExportDerivationPicture(const std::string& FileName, TExportFormat Format,
                              const TDerivation& Derivation, const TPictureSettings& Settings);

@@ -11,7 +11,8 @@ namespace {
 const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[a]]=a\n";
 
-const char* const Usage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [TERM ...]\n";
+const char* const Usage =
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation ART] [TERM ...]\n";
 
 std::string ExportNeedsOneTerm() {
   return "--export schreibt die Umformung genau eines TERMs, ohne --final";
@@ -49,8 +50,9 @@ TEST_F(ExportCommandTest, PicturesAreWrittenOrRefusedByABuildWithoutQt) {
       EXPECT_GT(ReadFile(name).size(), 100u) << name;
     } else {
       EXPECT_EQ(result.Status, 2) << name;
-      EXPECT_EQ(result.Err, "kreuzform-cli: Dieses kreuzform-cli ist ohne Qt gebaut und kann nur "
-                            "Text (.txt) exportieren, keine Bilder (.svg, .pdf, .png)\n");
+      EXPECT_EQ(result.Err,
+                "kreuzform-cli: Dieses kreuzform-cli ist ohne Qt gebaut und kann nur "
+                "Text (.txt) exportieren, keine Bilder (.svg, .pdf, .png) und kein LaTeX (.tex)\n");
       EXPECT_FALSE(std::filesystem::exists(PathOf(name))) << name;
     }
   }

@@ -16,7 +16,7 @@ const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[]a]=\nC1=[[a]]=a\n";
 
 const char* const TransformUsage =
-    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [TERM ...]\n";
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation ART] [TERM ...]\n";
 
 class TransformCommandTest : public CliTest {
 protected:
