@@ -118,8 +118,9 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     ExportTransform(options, DeriveTerm(input, transformOptions));
     return;
   }
-  if (options.Flag("--scale") || options.Flag("--latex-fragment"))
-    throw TUsageError("--scale und --latex-fragment gelten nur mit --export");
+  for (const char* exportOnly : {"--scale", "--latex-fragment"})
+    if (options.Flag(exportOnly))
+      throw TUsageError(std::string(exportOnly) + " gilt nur mit --export");
   TTransformRun run(transformOptions, options.Flag("--final"), NotationOption(options));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {
