@@ -58,6 +58,38 @@ TEST_F(ExportCommandTest, PicturesAreWrittenOrRefusedByABuildWithoutQt) {
   }
 }
 
+// LaTeX is measured in the window's font: a build with Qt writes a document or a fragment with
+// the package beside it, one without refuses.
+TEST_F(ExportCommandTest, LatexDocumentOrFragmentWithItsPackage) {
+  const TCliResult document =
+      Run({"transform", "--rules", "rules.ini", "--export", "u.tex", "--notation", "box", "[a]"});
+  if (!KF_CLI_DRAWS_PICTURES) {
+    EXPECT_EQ(document.Status, 2);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("u.tex")));
+    return;
+  }
+  EXPECT_EQ(document.Status, 0) << document.Err;
+  EXPECT_NE(ReadFile("u.tex").find("\\documentclass"), std::string::npos);
+  EXPECT_NE(ReadFile("u.tex").find("\\kfstep{Ende}"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("kreuzform.sty"))) << "a document needs no package";
+  const TCliResult fragment =
+      Run({"transform", "--rules", "rules.ini", "--export", "teil.tex", "--latex-fragment", "[a]"});
+  EXPECT_EQ(fragment.Status, 0) << fragment.Err;
+  EXPECT_EQ(ReadFile("teil.tex").find("\\documentclass"), std::string::npos);
+  EXPECT_NE(ReadFile("kreuzform.sty").find("\\ProvidesPackage{kreuzform}"), std::string::npos);
+}
+
+TEST_F(ExportCommandTest, ParensTextExportAndRefusal) {
+  const TCliResult result = Run(
+      {"transform", "--rules", "rules.ini", "--notation", "parens", "--export", "u.txt", "[[a]]b"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ReadFile("u.txt"), "Eingabe\t((a))b\n\xc3\x84\tab\nEnde\tab\n");
+  const TCliResult refused = Run(
+      {"transform", "--rules", "rules.ini", "--notation", "parens", "--export", "k.txt", "[a])("});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("k.txt")));
+}
+
 struct TWrongCallCase {
   std::string Name;
   std::vector<std::string> Arguments;
