@@ -14,13 +14,14 @@ namespace {
 constexpr char StartCross = '[';
 constexpr char EndCross = ']';
 
-std::string LowerCase(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(),
-                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-  return Text;
-}
-
 } // namespace
+
+std::string LowerCaseExtension(const std::string& FileName) {
+  std::string extension = std::filesystem::path(FileName).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return extension;
+}
 
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options) {
   TDerivation derivation{{"Eingabe", Input}};
@@ -34,7 +35,7 @@ TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Option
 }
 
 TExportFormat ExportFormatOf(const std::string& FileName) {
-  const std::string extension = LowerCase(std::filesystem::path(FileName).extension().string());
+  const std::string extension = LowerCaseExtension(FileName);
   if (extension == ".svg")
     return TExportFormat::Svg;
   if (extension == ".pdf")

@@ -19,6 +19,9 @@ TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Option
 
 enum class TExportFormat { Svg, Pdf, Png, Text, Latex };
 
+// The extension of FileName with its dot, in lower case: ".svg".
+std::string LowerCaseExtension(const std::string& FileName);
+
 // The format named by the extension of FileName (".svg", ".pdf", ".png", ".txt", ".tex", in any
 // case);
 // any other name is refused with a German message that lists them.

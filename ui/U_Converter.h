@@ -5,8 +5,8 @@
 #include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
 #include "export/U_Derivation.h"
-#include "ui/U_ConverterModel.h"
 #include "export/U_QtCanvas.h"
+#include "ui/U_ConverterModel.h"
 #include "ui/U_TransformRun.h"
 
 #include <QObject>
@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+class QActionGroup;
 class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPainter;
 class QStyleOptionViewItem;
 class TStringGrid;
@@ -36,6 +38,13 @@ public:
   TTermDrawInfo DrawTemplate;
 
   TConverterModel& Model() { return FModel; }
+
+  // The menu "Ansicht" on Bar: how the grid, the copied picture and the exports draw the forms.
+  // The choice is remembered for the next start.
+  void AddNotationMenu(QMenuBar& Bar);
+  // Draws every row in Notation from now on; the rows shown are measured anew.
+  void SetNotation(TNotation Notation);
+  TNotation Notation() const { return DrawTemplate.Notation; }
 
   // Shows the input's term as the row "Eingabe"; a changed input discards the steps of the old one.
   void InputChanged();
@@ -56,9 +65,10 @@ public:
   // Shows the value table of the current row's term in a window of its own.
   void ShowValueTable();
   // The export of the whole derivation (U_ConverterExport.cpp): every row with its label, into
-  // FileName in the format of its extension (Scale for a PNG); the menu command asks for both.
+  // FileName in the format of its extension (Scale for a PNG, LatexFragment for LaTeX), drawn in
+  // the notation of the view; the menu command asks for all of them.
   TDerivation Derivation() const;
-  void ExportDerivation(const std::string& FileName, double Scale);
+  void ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment = false);
   void ExportClicked();
 
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
@@ -81,6 +91,7 @@ private:
   // The grid's drawing surface: measures in the grid's font at any time, draws while the grid
   // paints a cell.
   TQtCanvas FGridCanvas;
+  QActionGroup* FNotationActions = nullptr;
   bool FRunning = false;
   // The checks of the rules the running transformation applies, and the term it started from.
   TRuleSetCheck FRuleChecks;
@@ -97,4 +108,6 @@ private:
   // The term whose value a row stands for: the input row's with its substitutions applied.
   std::string ValueTerm(int Row) const;
   QImage TermPicture(const std::string& Display);
+  // A row's term as copied text: in the parenthesis notation when the view shows it.
+  std::string CopiedText(const std::string& Term) const;
 };

@@ -2,6 +2,7 @@
 // the grid draws it, into a file the user chooses.
 #include "ui/U_Converter.h"
 
+#include "export/U_DerivationLatex.h"
 #include "export/U_DerivationPicture.h"
 #include "ui/U_StringGrid.h"
 
@@ -12,15 +13,18 @@
 
 namespace {
 
+// A fragment to \input into a paper, with the package it needs beside it.
+constexpr char LatexFragmentFilter[] = "LaTeX-Ausschnitt mit Paket kreuzform.sty (*.tex)";
+
 struct TExportFilter {
   const char* Filter;
   const char* Extension;
 };
 
-const TExportFilter ExportFilters[] = {{"SVG-Grafik (*.svg)", ".svg"},
-                                       {"PDF-Dokument (*.pdf)", ".pdf"},
-                                       {"PNG-Bild (*.png)", ".png"},
-                                       {"Text (*.txt)", ".txt"}};
+const TExportFilter ExportFilters[] = {
+    {"SVG-Grafik (*.svg)", ".svg"},     {"PDF-Dokument (*.pdf)", ".pdf"},
+    {"PNG-Bild (*.png)", ".png"},       {"Text (*.txt)", ".txt"},
+    {"LaTeX-Dokument (*.tex)", ".tex"}, {LatexFragmentFilter, ".tex"}};
 
 QString FilterList() {
   QStringList filters;
@@ -48,15 +52,21 @@ TDerivation TConverter::Derivation() const {
   return rows;
 }
 
-void TConverter::ExportDerivation(const std::string& FileName, double Scale) {
+void TConverter::ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment) {
   const TExportFormat format = ExportFormatOf(FileName);
   if (format == TExportFormat::Text) {
-    ExportDerivationText(FileName, Derivation());
+    ExportDerivationText(FileName, Derivation(), Notation());
+    return;
+  }
+  if (format == TExportFormat::Latex) {
+    TQtCanvas measure(FGrid.font());
+    ExportDerivationLatex(FileName, Derivation(), measure, {Notation(), LatexFragment});
     return;
   }
   TPictureSettings settings;
   settings.Font = FGrid.font();
   settings.Scale = Scale;
+  settings.Notation = Notation();
   ExportDerivationPicture(FileName, format, Derivation(), settings);
 }
 
@@ -76,5 +86,6 @@ void TConverter::ExportClicked() {
     if (!accepted)
       return;
   }
-  ExportDerivation(QFile::encodeName(fileName).toStdString(), scale);
+  ExportDerivation(QFile::encodeName(fileName).toStdString(), scale,
+                   chosenFilter == QString::fromUtf8(LatexFragmentFilter));
 }

@@ -100,6 +100,8 @@ void TForm1::SetUpMenuBar() {
   edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
                   [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });
 
+  FConverter->AddNotationMenu(*bar);
+
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
   puzzle->addAction(QStringLiteral("&Term"), this,
                     [this] { ShowErrors([this] { ToolButton8Click(); }); });

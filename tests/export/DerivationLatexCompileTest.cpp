@@ -4,6 +4,7 @@
 #include "export/U_DerivationLatex.h"
 #include "export/U_DerivationPicture.h"
 #include "export/U_QtCanvas.h"
+#include "export/U_ValueTableExport.h"
 
 #include "TempFiles.h"
 
@@ -129,6 +130,15 @@ TEST_F(LatexCompileTest, FragmentGoesIntoAPaperWithItsPackage) {
   EXPECT_EQ(PageCount(Compile("aufsatz.tex")), 1);
   const QImage page = RenderFirstPage(FDir.File("aufsatz.pdf"));
   EXPECT_EQ(DarkBands(page, FormsFromX), 1 + static_cast<int>(KnownDerivation.size()));
+}
+
+TEST_F(LatexCompileTest, ValueTableGoesIntoAPaperAsATabular) {
+  ExportValueTable(FDir.File("tabelle.tex"), ValueTable("[a]b[#]", '[', ']'));
+  WriteBytes(FDir.File("wert.tex"), "\\documentclass{article}\n\\pagestyle{empty}\n"
+                                    "\\begin{document}\n\\input{tabelle}\n\\end{document}\n");
+  EXPECT_EQ(PageCount(Compile("wert.tex")), 1);
+  // The column rule joins the rows into one band.
+  EXPECT_EQ(DarkBands(RenderFirstPage(FDir.File("wert.pdf")), 0), 1);
 }
 
 // 200 steps do not fit on one page: pages break, and only between rows, so every row is a band of
