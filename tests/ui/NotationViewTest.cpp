@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -107,6 +108,40 @@ private slots:
     QVERIFY(Form().StringGrid1->columnWidth(1) >= widest + 4);
   }
 
+  void GridCellShowsTheTermAsTheEngineDrawsIt_data() {
+    EveryRowIsMeasuredInTheChosenNotation_data();
+  }
+
+  // The input row's cell, 2 pixels in, holds exactly the engine's drawing in the notation.
+  void GridCellShowsTheTermAsTheEngineDrawsIt() {
+    QFETCH(int, Chosen);
+    const auto notation = static_cast<TNotation>(Chosen);
+    NotationAction(notation)->trigger();
+    F.Type(QStringLiteral("[[a]b][c]"));
+    const TTermDrawInfo info = Form().Converter().Model().Row(0).Info;
+    QWidget* viewport = Form().StringGrid1->viewport();
+    const QRect cell = Form().StringGrid1->visualRect(Form().StringGrid1->model()->index(0, 1));
+    const QImage shown = viewport->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(cell.left() + 2, cell.top() + 2, info.Width, info.Height);
+
+    QImage drawn(info.Width, info.Height, QImage::Format_RGB32);
+    const QColor background = Form().StringGrid1->palette().color(QPalette::Base);
+    drawn.fill(background);
+    TQtCanvas canvas(Form().StringGrid1->font());
+    TTermDrawInfo drawInfo = info;
+    drawInfo.Canvas = &canvas;
+    QPainter painter(&drawn);
+    painter.setPen(Qt::black);
+    painter.setBrush(background);
+    canvas.Begin(painter);
+    DrawTerm("[[a]b][c]", drawInfo, 0, 0);
+    canvas.End();
+    painter.end();
+    QCOMPARE(shown, drawn);
+  }
+
   void ChoiceIsRememberedForTheNextStart() {
     NotationAction(TNotation::Circle)->trigger();
     F.Stop();
@@ -129,6 +164,14 @@ private slots:
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("[[a]b]"));
     QCOMPARE(QGuiApplication::clipboard()->image().size(),
              Measured(Form(), "[[a]b]", TNotation::Box));
+    // Ovals in one bit per pixel: the outline's pixels are black, the inside stays white.
+    NotationAction(TNotation::Circle)->trigger();
+    Form().Kopieren1->trigger();
+    const QImage ovals = QGuiApplication::clipboard()->image();
+    QCOMPARE(ovals.size(), Measured(Form(), "[[a]b]", TNotation::Circle));
+    QCOMPARE(ovals.pixel(0, ovals.height() / 2), qRgb(0, 0, 0));
+    QCOMPARE(ovals.pixel(0, 0), qRgb(255, 255, 255)); // outside the round end
+    QCOMPARE(ovals.pixel(ovals.width() / 2, 1), qRgb(255, 255, 255));
   }
 
   // "(" typed is mapped to "["; pasted, it is a variable, whose parenthesis text could not be
