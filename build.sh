@@ -69,7 +69,10 @@ case "${1:-}" in
     ;;
   sanitize)
     install_missing_packages "${packages[@]}"
-    build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF
+    # -O1 with line tables only: the sanitizers' reports keep file and line, and the build takes
+    # half the compile time of -O2 with full debug information, which CI pays on two cores.
+    build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
   fuzz)
