@@ -138,16 +138,18 @@ private:
   }
 };
 
-// The layout of boxes and ovals. A cross opened while Level crosses are open spans the rows from
-// Level steps below the top to Level steps above the bottom, so all text stands on one line with
-// a step between it and the innermost outline, above and below. Horizontally a cross takes its
-// left pad, its contents and its right pad; its outline's right side stands a step before the end
-// of the right pad, like the stroke of an overbar, which leaves a gap before the next sibling.
+// The layout of boxes and ovals. All text stands on one line; a cross reaches as many steps above
+// and below it as it has levels of crosses, itself included, so an outline lies a step outside
+// the outlines inside it and each cross is as large as its own contents need. Horizontally a
+// cross takes its left pad, its contents and its right pad; its outline's right side stands a
+// step before the end of the right pad, like the stroke of an overbar, which leaves a gap before
+// the next sibling.
 class TEnclosingLayout {
 public:
   struct TCross {
     int LeftPad;
     int RightPad;
+    int Levels;      // 1 for a cross without crosses inside
     long long Width; // pads and contents
   };
 
@@ -187,8 +189,8 @@ public:
   // The crosses in the order of their opening characters.
   const std::vector<TCross>& Crosses() const { return FCrosses; }
 
-  // The height of the outline of a cross opened at Level.
-  long long OutlineHeight(int Level) const { return Height() - 2LL * FStep * Level; }
+  // The height of the outline of a cross of that many levels.
+  long long OutlineHeight(int Levels) const { return FTextHeight + 2LL * FStep * Levels; }
 
 private:
   const TTermDrawInfo& FInfo;
@@ -200,20 +202,21 @@ private:
 
   // Room from an oval's outline to its contents, so that text standing there stays inside the
   // round end: the inner edge of the end is a half circle around the middle of the text line.
-  int OvalPad(int Level) const {
-    const double radius = OutlineHeight(Level) / 2.0 - FInfo.LineWidth;
+  int OvalPad(int Levels) const {
+    const double radius = OutlineHeight(Levels) / 2.0 - FInfo.LineWidth;
     const double halfText = FTextHeight / 2.0;
     const double reach = std::sqrt(std::max(0.0, radius * radius - halfText * halfText));
-    const int indent = static_cast<int>(std::ceil(OutlineHeight(Level) / 2.0 - reach)) + 1;
+    const int indent = static_cast<int>(std::ceil(OutlineHeight(Levels) / 2.0 - reach)) + 1;
     return std::max(FStep, indent);
   }
 
-  // Widths bottom up: a cross's contents are known at its closing character, and only then the
-  // pads of an oval that has to be widened.
+  // Sizes bottom up: a cross's contents and levels are known at its closing character, and only
+  // then its pads.
   void Lay(const std::string& Term) {
     struct TOpen {
       std::size_t Index;
       long long Contents;
+      int InnerLevels;
     };
     std::vector<TOpen> open;
     const auto grow = [&](long long Width) {
@@ -223,27 +226,32 @@ private:
       const TOpen cross = open.back();
       open.pop_back();
       TCross& laid = FCrosses[cross.Index];
+      laid.Levels = cross.InnerLevels + 1;
       if (FInfo.Notation == TNotation::Circle) {
+        laid.LeftPad = OvalPad(laid.Levels);
         laid.RightPad = laid.LeftPad + FInfo.Gap;
         // An oval narrower than high would be an ellipse, whose ends no longer follow the pads.
         const long long outline =
             laid.LeftPad + cross.Contents + laid.RightPad - FStep + FInfo.LineWidth;
-        const long long missing = OutlineHeight(static_cast<int>(open.size())) - outline;
+        const long long missing = OutlineHeight(laid.Levels) - outline;
         if (missing > 0) {
           laid.LeftPad += static_cast<int>(missing / 2);
           laid.RightPad += static_cast<int>(missing - missing / 2);
         }
       } else {
+        laid.LeftPad = FStep;
         laid.RightPad = FStep;
       }
       laid.Width = laid.LeftPad + cross.Contents + laid.RightPad;
       grow(laid.Width);
+      if (!open.empty()) {
+        open.back().InnerLevels = std::max(open.back().InnerLevels, laid.Levels);
+      }
     };
     for (char c : Term) {
       if (c == FInfo.StartCross) {
-        const int level = static_cast<int>(open.size());
-        FCrosses.push_back({FInfo.Notation == TNotation::Circle ? OvalPad(level) : FStep, 0, 0});
-        open.push_back({FCrosses.size() - 1, 0});
+        FCrosses.push_back({0, 0, 0, 0});
+        open.push_back({FCrosses.size() - 1, 0, 0});
       } else if (c == FInfo.EndCross) {
         if (open.empty()) {
           grow(FStep);
@@ -283,7 +291,7 @@ public:
       }
       if (c == FInfo.StartCross) {
         const TEnclosingLayout::TCross& cross = FLayout.Crosses()[next++];
-        Outline(cross, static_cast<int>(open.size()));
+        Outline(cross, textTop);
         open.push_back(&cross);
         FX += cross.LeftPad;
       } else if (c == FInfo.EndCross) {
@@ -305,9 +313,9 @@ private:
   long long FX;
   long long FY;
 
-  void Outline(const TEnclosingLayout::TCross& Cross, int Level) {
-    const long long top = FY + static_cast<long long>(FLayout.Step()) * Level;
-    const long long bottom = top + FLayout.OutlineHeight(Level);
+  void Outline(const TEnclosingLayout::TCross& Cross, long long TextTop) {
+    const long long top = TextTop - static_cast<long long>(FLayout.Step()) * Cross.Levels;
+    const long long bottom = top + FLayout.OutlineHeight(Cross.Levels);
     const long long right = FX + Cross.Width - FLayout.Step() + FInfo.LineWidth;
     if (!FWindow.MeetsColumns(FX, right) || !FWindow.MeetsRows(top, bottom) || right <= FX ||
         bottom <= top) {

@@ -217,9 +217,10 @@ struct TTermDrawInfo {
 
 // Both follow Info.Notation; each notation has its own measures. Overbars: a closing cross takes
 // LineWidth + Gap (a step) and every nesting level a step in height. Boxes and ovals: a cross
-// takes its outline and a gap on either side, and every nesting level a step above and below
-// the text; an oval is at least as wide as it is high, and widened further where its round ends
-// would cut into the text. Parentheses: the cross characters are text "(" and ")".
+// takes its outline and a gap on either side, and reaches a step above and below the outlines
+// inside it, so the drawing is as high as the text and two steps per nesting level; an oval is
+// at least as wide as it is high, and widened further where its round ends would cut into the
+// text. Parentheses: the cross characters are text "(" and ")".
 // Depth is the number of opening minus closing cross characters, MaxDepth the greatest value that
 // count reaches on the way; for boxes and ovals MaxDepth is the greatest number of crosses open
 // at once, a closing character without an open cross closing nothing (it takes a step of room).

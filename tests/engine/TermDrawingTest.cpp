@@ -553,6 +553,25 @@ TEST(NotationDrawing, NestedBoxesAroundTheText) {
   EXPECT_TRUE(canvas.Ovals.empty());
 }
 
+// A shallow cross beside a deep one is only as high as its own levels need, around the same
+// middle line.
+TEST(NotationDrawing, EachOvalIsAsHighAsItsOwnLevels) {
+  TRecordingCanvas canvas;
+  TTermDrawInfo info = NotationInfo(canvas, TNotation::Circle);
+  MeasureTerm("[[a]][b]", info);
+  DrawTerm("[[a]][b]", info, 0, 0);
+  ASSERT_EQ(canvas.Ovals.size(), 3u);
+  const int textTop = 6; // two levels of 3 above the text, which is 12 high
+  const auto height = [](const TRect& Rect) { return Rect.Bottom - Rect.Top; };
+  EXPECT_EQ(canvas.Ovals[0].Top, 0);
+  EXPECT_EQ(height(canvas.Ovals[0]), hb + 12);
+  EXPECT_EQ(canvas.Ovals[1].Top, textTop - 3);
+  EXPECT_EQ(height(canvas.Ovals[1]), hb + 6);
+  EXPECT_EQ(canvas.Ovals[2].Top, textTop - 3);
+  EXPECT_EQ(height(canvas.Ovals[2]), hb + 6);
+  EXPECT_EQ(info.Height, hb + 12);
+}
+
 bool InsideOval(const TRect& Oval, double X, double Y) {
   // The middle of the outline, as the pen draws it.
   const double left = Oval.Left + 0.5;
