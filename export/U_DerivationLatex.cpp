@@ -73,24 +73,29 @@ std::string Typewriter(unsigned char C) {
   return "\\texttt{\\char" + std::to_string(C) + "}";
 }
 
-// Half pixels as TikZ coordinates: "12" or "12.5".
-std::string Half(long long HalfPixels) {
-  std::string text = std::to_string(HalfPixels / 2);
-  if (HalfPixels % 2 != 0) {
-    text = (HalfPixels < 0 && HalfPixels / 2 == 0 ? "-" : "") + text + ".5";
-  }
-  return text;
-}
+// TeX and TikZ take no number or length beyond 16383.99; a form larger than this many pixels is
+// drawn smaller, as it would have to be made smaller to fit on a page anyway.
+constexpr double MaxPicturePixels = 16000;
 
-std::string Point(long long HalfX, long long HalfY) {
-  return "(" + Half(HalfX) + "," + Half(HalfY) + ")";
+// A coordinate to two places, without trailing zeros: "12", "12.5".
+std::string Number(double Value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", Value);
+  std::string number = text;
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.back() == '.')
+    number.pop_back();
+  return number == "-0" ? "0" : number;
 }
 
 // Draws a form as TikZ commands, measured in the converter's font: a line along the middle of
-// the pixels the window would colour, each character centred in its slot.
+// the pixels the window would colour, each character centred in its slot; every measure times
+// the picture's scale.
 class TTikzCanvas : public TCanvas {
 public:
   TTikzCanvas(TCanvas& Measure, std::string& Out) : FMeasure(Measure), FOut(Out) {}
+
+  void SetScale(double Scale) { FScale = Scale; }
 
   void TextExtent(const std::string& Text, int& Width, int& Height) override {
     FMeasure.TextExtent(Text, Width, Height);
@@ -103,38 +108,43 @@ public:
     int width = 0;
     int height = 0;
     FMeasure.TextExtent(Text, width, height);
-    FOut += "\\node[kfchar] at " + Point(2LL * X + width, 2LL * Y + height) + " {";
+    FOut += "\\node[kfchar" + std::string(FScale < 1 ? ",scale=" + Number(FScale) : "") + "] at " +
+            Point(X + width / 2.0, Y + height / 2.0) + " {";
     for (char c : Text)
       FOut += LatexVariable(c);
     FOut += "};\n";
   }
 
-  void SetPenWidth(int Width) override { FOut += "\\pgfsetlinewidth{" + Points(Width) + "}\n"; }
+  void SetPenWidth(int Width) override {
+    FOut += "\\pgfsetlinewidth{" + Points(Width * FScale) + "}\n";
+  }
 
   void Line(int X0, int Y0, int X1, int Y1) override {
     // The end point is left out: a line covers the pixels from its start up to its end.
-    const bool horizontal = Y0 == Y1;
-    const long long hx0 = 2LL * X0 + (horizontal ? 0 : 1);
-    const long long hy0 = 2LL * Y0 + (horizontal ? 1 : 0);
-    const long long hx1 = 2LL * X1 + (horizontal ? 0 : 1);
-    const long long hy1 = 2LL * Y1 + (horizontal ? 1 : 0);
-    FOut += "\\draw" + Point(hx0, hy0) + "--" + Point(hx1, hy1) + ";\n";
+    const double dx = Y0 == Y1 ? 0 : 0.5;
+    const double dy = Y0 == Y1 ? 0.5 : 0;
+    FOut += "\\draw" + Point(X0 + dx, Y0 + dy) + "--" + Point(X1 + dx, Y1 + dy) + ";\n";
   }
 
   void Oval(const TRect& Rect) override {
-    const long long width = Rect.Right - Rect.Left - 1;
-    const long long height = Rect.Bottom - Rect.Top - 1;
-    FOut += "\\draw[rounded corners=" + Points(std::min(width, height) / 2.0) + "]" +
-            Point(2LL * Rect.Left + 1, 2LL * Rect.Top + 1) + "rectangle" +
-            Point(2LL * Rect.Right - 1, 2LL * Rect.Bottom - 1) + ";\n";
+    const double width = Rect.Right - Rect.Left - 1;
+    const double height = Rect.Bottom - Rect.Top - 1;
+    FOut += "\\draw[rounded corners=" + Points(std::min(width, height) / 2 * FScale) + "]" +
+            Point(Rect.Left + 0.5, Rect.Top + 0.5) + "rectangle" +
+            Point(Rect.Right - 0.5, Rect.Bottom - 0.5) + ";\n";
   }
 
   // The page is white already.
   TBrushStyle BrushStyle() const override { return TBrushStyle::Clear; }
 
+  std::string Point(double X, double Y) const {
+    return "(" + Number(X * FScale) + "," + Number(Y * FScale) + ")";
+  }
+
 private:
   TCanvas& FMeasure;
   std::string& FOut;
+  double FScale = 1;
 };
 
 std::string FormPicture(const std::string& Term, TCanvas& Measure, TNotation Notation) {
@@ -145,9 +155,9 @@ std::string FormPicture(const std::string& Term, TCanvas& Measure, TNotation Not
   info.Notation = Notation;
   const std::string shown = ShownTerm(Term);
   MeasureTerm(shown, info);
+  canvas.SetScale(std::min(1.0, MaxPicturePixels / std::max({info.Width, info.Height, 1})));
   // The form's room, also where it shows nothing but blanks.
-  picture +=
-      "\\useasboundingbox(0,0)rectangle" + Point(2LL * info.Width, 2LL * info.Height) + ";\n";
+  picture += "\\useasboundingbox(0,0)rectangle" + canvas.Point(info.Width, info.Height) + ";\n";
   DrawTerm(shown, info, 0, 0);
   return picture + "\\end{tikzpicture}";
 }

@@ -10,10 +10,12 @@
 // The name of the package a fragment needs, without ".sty".
 inline constexpr char LatexPackageName[] = "kreuzform";
 
-// A single form is drawn in one TikZ picture, which pdflatex has to hold in memory at once: a
-// term longer than this is refused, and so is a derivation whose terms take more in all.
-constexpr std::size_t MaxLatexTermLength = 20'000;
-constexpr std::size_t MaxLatexDerivationLength = 4'000'000;
+// A single form is drawn in one TikZ picture, which pdflatex has to hold in its memory at once:
+// a term longer than this is refused (pdflatex needs some seconds for one of this length, and
+// runs out of memory at about twice as much). A derivation whose terms take more in all than the
+// second bound is refused too, as pdflatex would work on it for several minutes.
+constexpr std::size_t MaxLatexTermLength = 10'000;
+constexpr std::size_t MaxLatexDerivationLength = 1'000'000;
 
 struct TLatexSettings {
   TNotation Notation = TNotation::Overbar;

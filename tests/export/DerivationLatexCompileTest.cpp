@@ -120,6 +120,17 @@ TEST_F(LatexCompileTest, EverySpecialCharacterAsAVariableOrInALabelCompiles) {
   EXPECT_EQ(PageCount(Compile("zeichen.tex")), 1);
 }
 
+// Wider than TeX's largest length in the grid's measures: drawn smaller, and made to fit the line.
+TEST_F(LatexCompileTest, FormWiderThanTexCanMeasureIsDrawnSmaller) {
+  std::string term;
+  while (term.size() < 2400)
+    term += "[ab]c";
+  ASSERT_GT(DerivationPictureSize({{"Eingabe", term}}, ConverterFont()).width(), 16384);
+  Write("breit.tex", {{"Eingabe", term}});
+  EXPECT_EQ(PageCount(Compile("breit.tex")), 1);
+  EXPECT_EQ(DarkBands(RenderFirstPage(FDir.File("breit.pdf")), FormsFromX), 1);
+}
+
 TEST_F(LatexCompileTest, FragmentGoesIntoAPaperWithItsPackage) {
   Write("umformung.tex", KnownDerivation, {TNotation::Box, true});
   WriteBytes(
