@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -638,6 +639,60 @@ TEST_P(NotationOvals, TextAndInnerOvalsStayInsideTheRoundOutline) {
 INSTANTIATE_TEST_SUITE_P(Terms, NotationOvals,
                          testing::Values("[a]", "[  ]", "[[a]b]", "[ab][[b]a]", "[[[[a]]]b[[b]]]",
                                          "[bbbbbbbbbb[a]]", "[[[[[[a]]]]]]"));
+
+// Random terms, unbalanced ones too, in every notation: whatever is drawn lies inside the measured
+// size, and the text characters follow each other on one line without overlapping. Only overbars
+// draw the stroke of a closing character without an open cross above the top, as their layout
+// has it.
+class NotationBounds : public testing::TestWithParam<TNotation> {};
+
+bool ClosesOnlyOpenCrosses(const std::string& Term) {
+  int open = 0;
+  for (char c : Term) {
+    open += c == '[' ? 1 : c == ']' ? -1 : 0;
+    if (open < 0)
+      return false;
+  }
+  return true;
+}
+
+TEST_P(NotationBounds, DrawingStaysInsideTheMeasuredSize) {
+  std::mt19937 random(20270102);
+  const std::string alphabet = "[[[]]]ab ";
+  for (int round = 0; round < 300; ++round) {
+    std::string term;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i)
+      term += alphabet[random() % alphabet.size()];
+    if (GetParam() == TNotation::Overbar && !ClosesOnlyOpenCrosses(term))
+      continue;
+    TRecordingCanvas canvas;
+    TTermDrawInfo info = NotationInfo(canvas, GetParam());
+    MeasureTerm(term, info);
+    DrawTerm(term, info, 0, 0);
+    SCOPED_TRACE(term);
+    for (const auto& [x, y] : canvas.Pixels) {
+      ASSERT_TRUE(x >= 0 && x < info.Width && y >= 0 && y < info.Height) << x << "," << y;
+    }
+    for (const TRect& oval : canvas.Ovals) {
+      ASSERT_TRUE(oval.Left >= 0 && oval.Right <= info.Width && oval.Top >= 0 &&
+                  oval.Bottom <= info.Height);
+    }
+    int right = 0;
+    for (const TTextCall& text : canvas.Texts) {
+      ASSERT_GE(text.Rect.Left, right);
+      ASSERT_LE(text.Rect.Right, info.Width);
+      ASSERT_GE(text.Rect.Top, 0);
+      ASSERT_LE(text.Rect.Bottom, info.Height);
+      right = text.Rect.Right;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notations, NotationBounds, testing::ValuesIn(Notations),
+                         [](const testing::TestParamInfo<TNotation>& Info) {
+                           return std::string(NotationName(Info.param));
+                         });
 
 TEST(NotationDrawing, ParenthesesAreTextOnOneLine) {
   TRecordingCanvas canvas;
