@@ -204,7 +204,6 @@ std::string ParensText(const std::string& Term, char StartCross, char EndCross);
 
 struct TTermDrawInfo {
   TCanvas* Canvas = nullptr;
-  TNotation Notation = TNotation::Overbar;
   char StartCross = '[';
   char EndCross = ']';
   int LineWidth = 1;
@@ -213,6 +212,8 @@ struct TTermDrawInfo {
   int Height = 0;
   int MaxDepth = 0;
   int Depth = 0;
+  // Set by the caller, like the cross characters.
+  TNotation Notation = TNotation::Overbar;
 };
 
 // Both follow Info.Notation; each notation has its own measures. Overbars: a closing cross takes
