@@ -15,8 +15,8 @@ QFont ConverterFont();
 
 struct TPictureSettings {
   QFont Font = ConverterFont();
-  TNotation Notation = TNotation::Overbar;
   double Scale = 1; // PNG only
+  TNotation Notation = TNotation::Overbar;
 };
 
 // The size of the whole table in pixels of the grid: the size of an SVG picture and of a PNG at

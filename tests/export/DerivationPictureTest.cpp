@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Notations, NotationPictureTest, testing::ValuesIn(Notat
 TEST_F(DerivationPictureTest, ParenthesisAsVariableIsRefusedWithParensAndWritesNothing) {
   const std::string file = FDir.File("klammer.svg");
   EXPECT_THROW(ExportDerivationPicture(file, TExportFormat::Svg, {{"Eingabe", "[(]"}},
-                                       {ConverterFont(), TNotation::Parens, 1}),
+                                       {ConverterFont(), 1, TNotation::Parens}),
                std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
