@@ -6,17 +6,14 @@
 #include "ui/U_StringGrid.h"
 #include "ui/U_ValueTableDialog.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSettings>
 
 #include <algorithm>
 #include <limits>
@@ -34,22 +31,6 @@ constexpr long long MaxPicturePixels = 1LL << 28;
 int CellExtent(int Measured) {
   constexpr int Largest = std::numeric_limits<int>::max();
   return Measured < Largest - 4 ? Measured + 4 : Largest;
-}
-
-const QString NotationKey = QStringLiteral("Ansicht/Schreibweise");
-
-QString NotationCaption(TNotation Notation) {
-  switch (Notation) {
-  case TNotation::Overbar:
-    return QStringLiteral("&Überstrich mit Haken");
-  case TNotation::Box:
-    return QStringLiteral("&Kästen");
-  case TNotation::Circle:
-    return QStringLiteral("Kreise und &Ovale");
-  case TNotation::Parens:
-    return QStringLiteral("Kla&mmern");
-  }
-  return {};
 }
 
 // Why Enter leaves Term alone, or nothing when its crosses balance.
@@ -116,44 +97,6 @@ TConverterRow TConverter::MeasuredRow(const std::string& Label, const std::strin
   FGridCanvas.SetFont(FGrid.font());
   MeasureTerm(DisplayForm(Term, row.Info), row.Info);
   return row;
-}
-
-void TConverter::AddNotationMenu(QMenuBar& Bar) {
-  QMenu* view = Bar.addMenu(QStringLiteral("&Ansicht"));
-  view->setObjectName(QStringLiteral("M_Ansicht"));
-  FNotationActions = new QActionGroup(view);
-  for (TNotation notation : Notations) {
-    QAction* action = view->addAction(NotationCaption(notation));
-    action->setObjectName(QStringLiteral("A_Notation_") +
-                          QString::fromLatin1(NotationName(notation)));
-    action->setCheckable(true);
-    action->setData(static_cast<int>(notation));
-    FNotationActions->addAction(action);
-    connect(action, &QAction::triggered, this, [this, notation] {
-      SetNotation(notation);
-      QSettings().setValue(NotationKey, QString::fromLatin1(NotationName(notation)));
-    });
-  }
-  TNotation remembered = TNotation::Overbar;
-  NotationNamed(QSettings().value(NotationKey).toString().toStdString(), remembered);
-  SetNotation(remembered);
-}
-
-void TConverter::SetNotation(TNotation Notation) {
-  DrawTemplate.Notation = Notation;
-  if (FNotationActions) {
-    for (QAction* action : FNotationActions->actions())
-      action->setChecked(action->data().toInt() == static_cast<int>(Notation));
-  }
-  FGridCanvas.SetFont(FGrid.font());
-  for (int row = 0; row < FModel.rowCount(); ++row) {
-    TConverterRow& shown = FModel.Row(row);
-    shown.Info.Notation = Notation;
-    shown.Info.Canvas = &FGridCanvas;
-    MeasureTerm(DisplayForm(shown.Term, shown.Info), shown.Info);
-  }
-  FitColumnsToRows();
-  FGrid.viewport()->update();
 }
 
 void TConverter::ShowRowSizes(int First, int Last) {
