@@ -444,6 +444,27 @@ TEST(TermDrawing, HugeTermsDrawOnlyWhatIsVisible) {
   }
 }
 
+// The same in the other notations: an outline is drawn when its cross opens in view, so what is
+// drawn stays bounded by the visible width, whatever lies beyond it.
+TEST(TermDrawing, HugeTermsDrawOnlyWhatIsVisibleInEveryNotation) {
+  const std::vector<std::string> terms = {Nested(10000, "a"), Repeated("[a][[b]a]", 12000)};
+  for (TNotation notation : {TNotation::Box, TNotation::Circle, TNotation::Parens}) {
+    for (const std::string& term : terms) {
+      TRecordingCanvas canvas;
+      canvas.Visible = {0, 0, 200, 100};
+      canvas.UseVisible = true;
+      canvas.PixelWindow = canvas.Visible;
+      TTermDrawInfo info = MakeInfo(canvas);
+      info.Notation = notation;
+      MeasureTerm(term, info);
+      DrawTerm(term, info, 0, 0);
+      const std::size_t drawn = canvas.LineCalls + canvas.Ovals.size() + canvas.Texts.size();
+      EXPECT_GT(drawn, 0u) << NotationName(notation);
+      EXPECT_LT(drawn, 400u) << NotationName(notation) << ", " << term.size() << " characters";
+    }
+  }
+}
+
 TEST(TermDrawing, DefaultVisibleRectShowsEverything) {
   TRecordingCanvas canvas;
   const TRect all = canvas.TCanvas::VisibleRect();
