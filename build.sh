@@ -15,7 +15,7 @@ start_packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev lib
                 libgmock-dev libbenchmark-dev fonts-dejavu-core qt6-translations-l10n)
 # pdflatex with TikZ compiles the LaTeX exports in the tests.
 packages=("${start_packages[@]}" xvfb xauth xdotool clang libclang-rt-14-dev poppler-utils
-          desktop-file-utils texlive-latex-base texlive-pictures)
+          desktop-file-utils dpkg-dev file lintian texlive-latex-base texlive-pictures)
 
 # install_missing_packages PACKAGE...
 install_missing_packages() {
