@@ -5,9 +5,16 @@
 #include "U_Term.h"
 #include "U_Text.h"
 
+#include "U_FileSystem.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +109,16 @@ private:
   long FTermsDone = 0;
 };
 
+// Without a term the input is the work; a closed input or a folder in its place would end the run
+// at once and pass for one with nothing to do.
+void RequireReadableInput() {
+  struct stat input {};
+  if (::fstat(STDIN_FILENO, &input) != 0)
+    throw std::runtime_error("Die Standardeingabe ist geschlossen");
+  if (S_ISDIR(input.st_mode))
+    throw std::runtime_error("Die Standardeingabe ist ein Verzeichnis");
+}
+
 void RunTransform(const std::vector<std::string>& Arguments) {
   const TOptions options(Arguments, {"--final", "--latex-fragment"},
                          {"--rules", "--export", "--scale", "--notation"});
@@ -115,7 +132,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     CheckCrossCounts(input);
     if (NotationOption(options) == TNotation::Parens)
       ParensText(input, StartCross, EndCross); // refused before the transformation runs
-    ExportTransform(options, DeriveTerm(input, transformOptions));
+    ExportTransform(Arguments, options, input, transformOptions);
     return;
   }
   for (const char* exportOnly : {"--scale", "--latex-fragment"})
@@ -128,6 +145,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     }
     return;
   }
+  RequireReadableInput();
   std::string line;
   for (long number = 1; ReadInputLine(std::cin, line, number); ++number) {
     if (line.ends_with('\r')) {
@@ -135,6 +153,10 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     }
     run.Transform(line, LineName(number));
   }
+  // The end of the input and a failed read look alike to the stream; only stdio tells them apart.
+  if (std::ferror(stdin))
+    throw std::runtime_error("Die Standardeingabe kann nicht gelesen werden: " +
+                             FailureReason(errno));
 }
 
 } // namespace
@@ -149,7 +171,8 @@ const TCliCommand TransformCommand = {
     "Zeilenvorschub in einer Bezeichnung oder einem Term erscheinen als \\t, \\r und \\n, ein\n"
     "Rückstrich als \\\\. Eine Eingabezeile, die länger ist als jeder zulässige Term, wird\n"
     "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe. Mit --export\n"
-    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe.\n"
+    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe;\n"
+    "ein Bild, das zu groß würde, wird abgewiesen, bevor es gezeichnet wird.\n"
     "Mit --notation parens stehen die Terme mit \"(\" und \")\" statt \"[\" und \"]\"; ein Term\n"
     "mit \"(\" oder \")\" als Variable wird dann abgewiesen.\n"
     "\n"

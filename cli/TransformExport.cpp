@@ -30,21 +30,23 @@ TNotation NotationOption(const TOptions& Options) {
   return notation;
 }
 
-void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
+void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
+                     const std::string& Input, const TTransformOptions& TransformOptions) {
   const std::string fileName = Options.Value("--export");
-  TDrawnExport drawn;
+  TExportFormat format;
   try {
-    drawn.Format = ExportFormatOf(fileName);
+    format = ExportFormatOf(fileName);
   } catch (const std::runtime_error& Error) {
     throw TUsageError(Error.what());
   }
-  drawn.Scale = ScaleOption(Options, drawn.Format);
-  drawn.Notation = NotationOption(Options);
-  drawn.Fragment = Options.Flag("--latex-fragment");
-  if (drawn.Fragment && drawn.Format != TExportFormat::Latex)
+  const double scale = ScaleOption(Options, format);
+  const TNotation notation = NotationOption(Options);
+  const bool fragment = Options.Flag("--latex-fragment");
+  if (fragment && format != TExportFormat::Latex)
     throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
-  if (drawn.Format == TExportFormat::Text)
-    ExportDerivationText(fileName, Derivation, drawn.Notation);
+  if (format == TExportFormat::Text)
+    ExportDerivationText(fileName, DeriveTerm(Input, TransformOptions), notation);
   else
-    WriteDrawnDerivation(fileName, Derivation, drawn);
+    WriteDerivationPicture(
+        {Arguments, fileName, format, Input, TransformOptions, scale, notation, fragment});
 }

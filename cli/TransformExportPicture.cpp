@@ -1,4 +1,5 @@
-// The picture formats and LaTeX of transform --export, drawn as the window draws its grid.
+// The picture formats and LaTeX of transform --export, drawn as the window draws its grid: the
+// part of kreuzform-picture that kreuzform-cli lacks.
 #include "TransformExport.h"
 
 #include "export/U_DerivationLatex.h"
@@ -20,8 +21,7 @@ void ReportQtFailures(QtMsgType Type, const QMessageLogContext&, const QString& 
 
 } // namespace
 
-void WriteDrawnDerivation(const std::string& FileName, const TDerivation& Derivation,
-                          const TDrawnExport& Export) {
+void WriteDerivationPicture(const TPictureExport& Export) {
   // Fonts need a QGuiApplication; the offscreen platform needs no screen.
   char program[] = "kreuzform-cli";
   char platformOption[] = "-platform";
@@ -32,11 +32,14 @@ void WriteDrawnDerivation(const std::string& FileName, const TDerivation& Deriva
   const QGuiApplication application(count, arguments);
   if (Export.Format == TExportFormat::Latex) {
     TQtCanvas measure(ConverterFont());
-    ExportDerivationLatex(FileName, Derivation, measure, {Export.Notation, Export.Fragment});
+    ExportDerivationLatex(Export.FileName,
+                          DeriveTermForLatex(Export.Input, Export.TransformOptions), measure,
+                          {Export.Notation, Export.LatexFragment});
     return;
   }
   TPictureSettings settings;
   settings.Scale = Export.Scale;
   settings.Notation = Export.Notation;
-  ExportDerivationPicture(FileName, Export.Format, Derivation, settings);
+  ExportTermPicture(Export.FileName, Export.Format, Export.Input, Export.TransformOptions,
+                    settings);
 }

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-void WriteDrawnDerivation(const std::string&, const TDerivation&, const TDrawnExport&) {
+void WriteDerivationPicture(const TPictureExport&) {
   throw std::runtime_error("Dieses kreuzform-cli ist ohne Qt gebaut und kann nur Text (.txt) "
                            "exportieren, keine Bilder (.svg, .pdf, .png) und kein LaTeX (.tex)");
 }

@@ -4,6 +4,7 @@
 // file's extension and the text form.
 #include "engine/U_Term.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,18 @@ using TDerivation = std::vector<TDerivationStep>;
 // Transforms Input with the converter's cross characters and Options; the first row is the input.
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options);
 
+// The same, each row handed to OnRow as soon as it is made instead of being kept; what OnRow
+// throws ends the transformation.
+void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
+                const std::function<void(const TDerivationStep& Row)>& OnRow);
+
 enum class TExportFormat { Svg, Pdf, Png, Text, Latex };
 
 // The extension of FileName with its dot, in lower case: ".svg".
 std::string LowerCaseExtension(const std::string& FileName);
 
 // The format named by the extension of FileName (".svg", ".pdf", ".png", ".txt", ".tex", in any
-// case);
-// any other name is refused with a German message that lists them.
+// case); any other name is refused with a German message that lists them.
 TExportFormat ExportFormatOf(const std::string& FileName);
 
 // Term as the converter shows it: every empty cross with two spaces inside, so that it gets an

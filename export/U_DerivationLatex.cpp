@@ -162,19 +162,24 @@ std::string FormPicture(const std::string& Term, TCanvas& Measure, TNotation Not
   return picture + "\\end{tikzpicture}";
 }
 
+// Adds Step to the characters counted in Total, refusing it when it or all of them take more
+// than LaTeX is given.
+void CountForLatex(const TDerivationStep& Step, std::size_t& Total) {
+  if (Step.Term.size() > MaxLatexTermLength)
+    throw std::runtime_error("Ein Term der Umformung ist mit " + std::to_string(Step.Term.size()) +
+                             " Zeichen zu lang für LaTeX (höchstens " +
+                             std::to_string(MaxLatexTermLength) + ")");
+  Total += Step.Term.size();
+  if (Total > MaxLatexDerivationLength)
+    throw std::runtime_error("Die Umformung ist mit mehr als " +
+                             std::to_string(MaxLatexDerivationLength) +
+                             " Zeichen in ihren Termen zu groß für LaTeX");
+}
+
 void CheckSize(const TDerivation& Derivation) {
   std::size_t total = 0;
-  for (const TDerivationStep& step : Derivation) {
-    if (step.Term.size() > MaxLatexTermLength)
-      throw std::runtime_error(
-          "Ein Term der Umformung ist mit " + std::to_string(step.Term.size()) +
-          " Zeichen zu lang für LaTeX (höchstens " + std::to_string(MaxLatexTermLength) + ")");
-    total += step.Term.size();
-  }
-  if (total > MaxLatexDerivationLength)
-    throw std::runtime_error("Die Umformung ist mit " + std::to_string(total) +
-                             " Zeichen in ihren Termen zu groß für LaTeX (höchstens " +
-                             std::to_string(MaxLatexDerivationLength) + ")");
+  for (const TDerivationStep& step : Derivation)
+    CountForLatex(step, total);
 }
 
 // The label that takes the most room, which sets the width of the label column.
@@ -206,6 +211,16 @@ std::string Rows(const TDerivation& Derivation, TCanvas& Measure, TNotation Nota
 }
 
 } // namespace
+
+TDerivation DeriveTermForLatex(const std::string& Input, const TTransformOptions& Options) {
+  TDerivation derivation;
+  std::size_t total = 0;
+  DeriveTerm(Input, Options, [&](const TDerivationStep& Row) {
+    CountForLatex(Row, total);
+    derivation.push_back(Row);
+  });
+  return derivation;
+}
 
 std::string LatexVariable(char C) {
   const auto c = static_cast<unsigned char>(C);

@@ -17,6 +17,10 @@ inline constexpr char LatexPackageName[] = "kreuzform";
 constexpr std::size_t MaxLatexTermLength = 10'000;
 constexpr std::size_t MaxLatexDerivationLength = 1'000'000;
 
+// Transforms Input like DeriveTerm, refusing with the German error of DerivationLatex as soon as
+// the rows grow beyond the bounds above, so that a derivation too large is not made to its end.
+TDerivation DeriveTermForLatex(const std::string& Input, const TTransformOptions& Options);
+
 struct TLatexSettings {
   TNotation Notation = TNotation::Overbar;
   // A fragment with the package beside it, instead of a document.

@@ -66,7 +66,8 @@ public:
   void ShowValueTable();
   // The export of the whole derivation (U_ConverterExport.cpp): every row with its label, into
   // FileName in the format of its extension (Scale for a PNG, LatexFragment for LaTeX), drawn in
-  // the notation of the view; the menu command asks for all of them.
+  // the notation of the view; the menu command asks for all of them. The export runs on the
+  // worker and ends quietly when stopped; an unknown format is refused at once.
   TDerivation Derivation() const;
   void ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment = false);
   void ExportClicked();

@@ -3,6 +3,7 @@
 // bounds. Compiling with pdflatex is checked by the export tests with Qt.
 #include "export/U_DerivationLatex.h"
 
+#include "FixedCanvas.h"
 #include "TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,6 @@
 #include <string>
 
 namespace {
-
-// Every character 5 pixels wide and 10 high; draws nothing itself.
-class TFixedCanvas : public TCanvas {
-public:
-  void TextExtent(const std::string& Text, int& Width, int& Height) override {
-    Width = 5 * static_cast<int>(Text.size());
-    Height = 10;
-  }
-  void TextRect(const TRect&, int, int, const std::string&) override {}
-  void SetPenWidth(int) override {}
-  void Line(int, int, int, int) override {}
-  void Oval(const TRect&) override {}
-  TBrushStyle BrushStyle() const override { return TBrushStyle::Solid; }
-};
 
 std::size_t Count(const std::string& Text, const std::string& Part) {
   std::size_t count = 0;
@@ -73,13 +60,13 @@ TEST(LatexEscaping, VariablesAreMathItalicLettersOrThemselves) {
 TEST(LatexDrawing, FormIsDrawnAtTheGridsMeasures) {
   TFixedCanvas measure;
   const std::string latex = DerivationLatex({{"Eingabe", "[a]"}}, measure, {});
-  // "a": slot 7 wide, text 10 high under one step of 3: the form measures 10 by 13.
+  // "a": slot 8 wide, text 13 high under one step of 3: the form measures 11 by 16.
   const std::string picture = "\\begin{tikzpicture}[kfform]\n"
-                              "\\useasboundingbox(0,0)rectangle(10,13);\n"
+                              "\\useasboundingbox(0,0)rectangle(11,16);\n"
                               "\\pgfsetlinewidth{0.75pt}\n"
-                              "\\node[kfchar] at (2.5,8) {$a$};\n"
-                              "\\draw(0,0.5)--(7,0.5);\n"
-                              "\\draw(7.5,0)--(7.5,13);\n"
+                              "\\node[kfchar] at (3,9.5) {$a$};\n"
+                              "\\draw(0,0.5)--(8,0.5);\n"
+                              "\\draw(8.5,0)--(8.5,16);\n"
                               "\\end{tikzpicture}";
   EXPECT_NE(latex.find("\\kfstep{Eingabe}{" + picture + "}"), std::string::npos) << latex;
 }

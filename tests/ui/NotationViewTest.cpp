@@ -192,15 +192,18 @@ private slots:
     Transform("[[a]b]");
     NotationAction(TNotation::Parens)->trigger();
     Form().Converter().ExportDerivation((F.Dir() + "/u.txt").toStdString(), 1);
+    QVERIFY(F.WaitForRun());
     QVERIFY(ReadText(F.Dir() + "/u.txt").startsWith(QStringLiteral("Eingabe\t((a)b)\n")));
     NotationAction(TNotation::Circle)->trigger();
     Form().Converter().ExportDerivation((F.Dir() + "/teil.tex").toStdString(), 1, true);
+    QVERIFY(F.WaitForRun());
     const QString fragment = ReadText(F.Dir() + "/teil.tex");
     QVERIFY(fragment.contains(QStringLiteral("\\kfstep{Eingabe}")));
     QVERIFY(fragment.contains(QStringLiteral("\\draw[rounded corners=")));
     QVERIFY(!fragment.contains(QStringLiteral("\\documentclass")));
     QVERIFY(ReadText(F.Dir() + "/kreuzform.sty").contains(QStringLiteral("\\kfcross")));
     Form().Converter().ExportDerivation((F.Dir() + "/ganz.tex").toStdString(), 1);
+    QVERIFY(F.WaitForRun());
     QVERIFY(ReadText(F.Dir() + "/ganz.tex").contains(QStringLiteral("\\documentclass")));
   }
 
