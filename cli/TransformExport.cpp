@@ -45,7 +45,7 @@ void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& 
   if (fragment && format != TExportFormat::Latex)
     throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
   if (format == TExportFormat::Text)
-    ExportDerivationText(fileName, DeriveTerm(Input, TransformOptions), notation);
+    ExportTermText(fileName, Input, TransformOptions, notation);
   else
     WriteDerivationPicture(
         {Arguments, fileName, format, Input, TransformOptions, scale, notation, fragment});

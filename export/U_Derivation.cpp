@@ -14,6 +14,14 @@ namespace {
 constexpr char StartCross = '[';
 constexpr char EndCross = ']';
 
+void AppendDerivationRow(std::string& Text, const TDerivationStep& Row, TNotation Notation) {
+  Text += Latin1ToUtf8(Row.Label);
+  Text += '\t';
+  Text += Latin1ToUtf8(Notation == TNotation::Parens ? ParensText(Row.Term, StartCross, EndCross)
+                                                     : Row.Term);
+  Text += '\n';
+}
+
 } // namespace
 
 std::string LowerCaseExtension(const std::string& FileName) {
@@ -66,15 +74,20 @@ std::string ShownTerm(const std::string& Term) {
 
 std::string DerivationText(const TDerivation& Derivation, TNotation Notation) {
   std::string text;
-  for (const TDerivationStep& step : Derivation) {
-    const std::string term =
-        Notation == TNotation::Parens ? ParensText(step.Term, StartCross, EndCross) : step.Term;
-    text += Latin1ToUtf8(step.Label) + '\t' + Latin1ToUtf8(term) + '\n';
-  }
+  for (const TDerivationStep& step : Derivation)
+    AppendDerivationRow(text, step, Notation);
   return text;
 }
 
 void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation,
                           TNotation Notation) {
   ReplaceFile(FileName, DerivationText(Derivation, Notation));
+}
+
+void ExportTermText(const std::string& FileName, const std::string& Input,
+                    const TTransformOptions& Options, TNotation Notation) {
+  std::string text;
+  DeriveTerm(Input, Options,
+             [&](const TDerivationStep& Row) { AppendDerivationRow(text, Row, Notation); });
+  ReplaceFile(FileName, text);
 }
