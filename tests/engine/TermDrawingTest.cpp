@@ -428,16 +428,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A very deep and a very long term cost what is visible: the number of lines drawn stays small
 // however large the term is.
+// Term drawn in Notation on Canvas, which shows a window of 200 by 100 pixels.
+void DrawInSmallWindow(const std::string& Term, TNotation Notation, TRecordingCanvas& Canvas) {
+  Canvas.Visible = {0, 0, 200, 100};
+  Canvas.UseVisible = true;
+  Canvas.PixelWindow = Canvas.Visible;
+  TTermDrawInfo info = MakeInfo(Canvas);
+  info.Notation = Notation;
+  MeasureTerm(Term, info);
+  DrawTerm(Term, info, 0, 0);
+}
+
 TEST(TermDrawing, HugeTermsDrawOnlyWhatIsVisible) {
   const std::vector<std::string> terms = {Nested(10000, "a"), Repeated("[a][[b]a]", 12000)};
   for (const std::string& term : terms) {
     TRecordingCanvas canvas;
-    canvas.Visible = {0, 0, 200, 100};
-    canvas.UseVisible = true;
-    canvas.PixelWindow = canvas.Visible;
-    TTermDrawInfo info = MakeInfo(canvas);
-    MeasureTerm(term, info);
-    DrawTerm(term, info, 0, 0);
+    DrawInSmallWindow(term, TNotation::Overbar, canvas);
     EXPECT_GT(canvas.LineCalls, 0);
     EXPECT_LT(canvas.LineCalls, 250) << term.size() << " characters";
     EXPECT_LT(canvas.Texts.size(), 50u);
@@ -451,13 +457,7 @@ TEST(TermDrawing, HugeTermsDrawOnlyWhatIsVisibleInEveryNotation) {
   for (TNotation notation : {TNotation::Box, TNotation::Circle, TNotation::Parens}) {
     for (const std::string& term : terms) {
       TRecordingCanvas canvas;
-      canvas.Visible = {0, 0, 200, 100};
-      canvas.UseVisible = true;
-      canvas.PixelWindow = canvas.Visible;
-      TTermDrawInfo info = MakeInfo(canvas);
-      info.Notation = notation;
-      MeasureTerm(term, info);
-      DrawTerm(term, info, 0, 0);
+      DrawInSmallWindow(term, notation, canvas);
       const std::size_t drawn = canvas.LineCalls + canvas.Ovals.size() + canvas.Texts.size();
       EXPECT_GT(drawn, 0u) << NotationName(notation);
       EXPECT_LT(drawn, 400u) << NotationName(notation) << ", " << term.size() << " characters";
