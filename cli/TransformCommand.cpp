@@ -5,9 +5,16 @@
 #include "U_Term.h"
 #include "U_Text.h"
 
+#include "U_FileSystem.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,30 +55,32 @@ void CheckCrossCounts(const std::string& Input) {
   }
 }
 
-void WriteStep(const std::string& Label, const std::string& Term, int MaxDepth,
-               int CountAtMaxDepth) {
-  std::cout << OutputField(Label) << '\t' << OutputField(Term) << '\t' << MaxDepth << '\t'
-            << CountAtMaxDepth << '\n';
-}
-
 class TTransformRun {
 public:
-  TTransformRun(const TTransformOptions& Options, bool FinalOnly)
-      : FOptions(Options), FFinalOnly(FinalOnly) {}
+  TTransformRun(const TTransformOptions& Options, bool FinalOnly, TNotation Notation)
+      : FOptions(Options), FFinalOnly(FinalOnly), FNotation(Notation) {}
 
   // Where names the input's line in the error about its characters; empty for an argument, which
   // the user sees whole.
   void Transform(const std::string& Utf8Input, const std::string& Where = "") {
     const std::string input = ToLatin1(Utf8Input, Where);
     CheckCrossCounts(input);
+    // A term that could not be read back is refused before it is transformed.
+    Written(input);
     if (FFinalOnly) {
-      std::cout << OutputField(TransformTerm(input, StartCross, EndCross, nullptr, FOptions))
-                << '\n';
+      std::cout << Written(TransformTerm(input, StartCross, EndCross, nullptr, FOptions)) << '\n';
     } else {
       if (FTermsDone > 0) {
         std::cout << '\n';
       }
-      TransformTerm(input, StartCross, EndCross, WriteStep, FOptions);
+      TransformTerm(
+          input, StartCross, EndCross,
+          [this](const std::string& Label, const std::string& Term, int MaxDepth,
+                 int CountAtMaxDepth) {
+            std::cout << OutputField(Label) << '\t' << Written(Term) << '\t' << MaxDepth << '\t'
+                      << CountAtMaxDepth << '\n';
+          },
+          FOptions);
     }
     ++FTermsDone;
     std::cout.flush();
@@ -88,14 +97,31 @@ private:
     }
   }
 
+  // Term as one output field in the chosen notation.
+  std::string Written(const std::string& Term) const {
+    return OutputField(FNotation == TNotation::Parens ? ParensText(Term, StartCross, EndCross)
+                                                      : Term);
+  }
+
   const TTransformOptions& FOptions;
   bool FFinalOnly;
+  TNotation FNotation;
   long FTermsDone = 0;
 };
 
+// Without a term the input is the work; a closed input or a folder in its place would end the run
+// at once and pass for one with nothing to do.
+void RequireReadableInput() {
+  struct stat input {};
+  if (::fstat(STDIN_FILENO, &input) != 0)
+    throw std::runtime_error("Die Standardeingabe ist geschlossen");
+  if (S_ISDIR(input.st_mode))
+    throw std::runtime_error("Die Standardeingabe ist ein Verzeichnis");
+}
+
 void RunTransform(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--final"},
-                         {"--rules", "--export", "--scale", "--time-limit"});
+  const TOptions options(Arguments, {"--final", "--latex-fragment"},
+                         {"--rules", "--export", "--scale", "--notation", "--time-limit"});
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
   transformOptions.OnWarning = ReportWarning;
@@ -106,18 +132,22 @@ void RunTransform(const std::vector<std::string>& Arguments) {
       throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
     const std::string input = Utf8ToLatin1(options.Operands().front());
     CheckCrossCounts(input);
-    ExportTransform(options, DeriveTerm(input, transformOptions));
+    if (NotationOption(options) == TNotation::Parens)
+      ParensText(input, StartCross, EndCross); // refused before the transformation runs
+    ExportTransform(Arguments, options, input, transformOptions);
     return;
   }
-  if (options.Flag("--scale"))
-    throw TUsageError("--scale gilt nur mit --export");
-  TTransformRun run(transformOptions, options.Flag("--final"));
+  for (const char* exportOnly : {"--scale", "--latex-fragment"})
+    if (options.Flag(exportOnly))
+      throw TUsageError(std::string(exportOnly) + " gilt nur mit --export");
+  TTransformRun run(transformOptions, options.Flag("--final"), NotationOption(options));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {
       run.Transform(term);
     }
     return;
   }
+  RequireReadableInput();
   std::string line;
   for (long number = 1; ReadInputLine(std::cin, line, number); ++number) {
     if (line.ends_with('\r')) {
@@ -125,14 +155,18 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     }
     run.Transform(line, LineName(number));
   }
+  // The end of the input and a failed read look alike to the stream; only stdio tells them apart.
+  if (std::ferror(stdin))
+    throw std::runtime_error("Die Standardeingabe kann nicht gelesen werden: " +
+                             FailureReason(errno));
 }
 
 } // namespace
 
 const TCliCommand TransformCommand = {
     "transform", "Terme umformen wie der Formumwandler",
-    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--time-limit SEKUNDEN] "
-    "[TERM ...]",
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation ART] "
+    "[--time-limit SEKUNDEN] [TERM ...]",
     "Formt jeden TERM um, ohne TERM jede Zeile der Standardeingabe, mit den Kreuzzeichen\n"
     "\"[\" und \"]\" und den Regeln der Regeldatei. Jeder Schritt gibt eine Zeile aus:\n"
     "Bezeichnung, Term, max. Termtiefe und Anzahl Terme mit max. Termtiefe, durch Tabulatoren\n"
@@ -140,15 +174,25 @@ const TCliCommand TransformCommand = {
     "Zeilenvorschub in einer Bezeichnung oder einem Term erscheinen als \\t, \\r und \\n, ein\n"
     "Rückstrich als \\\\. Eine Eingabezeile, die länger ist als jeder zulässige Term, wird\n"
     "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe. Mit --export\n"
-    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe.\n"
+    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe;\n"
+    "ein Bild, das zu groß würde, wird abgewiesen, bevor es gezeichnet wird.\n"
+    "Mit --notation parens stehen die Terme mit \"(\" und \")\" statt \"[\" und \"]\"; ein Term\n"
+    "mit \"(\" oder \")\" als Variable wird dann abgewiesen.\n"
     "\n"
     "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
     "                 ~/.config/kreuzform/kreuzform.ini)\n"
     "  --final        nur den Endterm jeder Eingabe ausgeben\n"
     "  --export DATEI die ganze Umformung in DATEI schreiben, jeden Schritt mit seiner\n"
-    "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png oder\n"
-    "                 .txt (Bezeichnung, Tabulator, Term je Zeile)\n"
+    "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png,\n"
+    "                 .txt (Bezeichnung, Tabulator, Term je Zeile) oder .tex (LaTeX-Dokument\n"
+    "                 für pdflatex, die Formen mit TikZ gezeichnet)\n"
     "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n"
+    "  --latex-fragment\n"
+    "                 mit .tex: ein Ausschnitt zum \\input in ein Dokument statt eines\n"
+    "                 ganzen Dokuments, dazu das Paket kreuzform.sty im selben Ordner\n"
+    "                 (\\usepackage{kreuzform}; es bietet auch \\kfcross{...} für den Text)\n"
+    "  --notation ART wie die Formen erscheinen: overbar (Überstrich mit Haken, sonst), box\n"
+    "                 (Kästen), circle (Ovale) oder parens (Klammern)\n"
     "  --time-limit SEKUNDEN\n"
     "                 höchstens so lange je TERM umformen (sonst 60)\n",
     RunTransform};

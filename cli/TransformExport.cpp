@@ -21,7 +21,17 @@ double ScaleOption(const TOptions& Options, TExportFormat Format) {
 
 } // namespace
 
-void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
+TNotation NotationOption(const TOptions& Options) {
+  TNotation notation = TNotation::Overbar;
+  const std::string name = Options.Value("--notation", NotationName(notation));
+  if (!NotationNamed(name, notation))
+    throw TUsageError("--notation braucht overbar, box, circle oder parens, nicht \"" + name +
+                      "\"");
+  return notation;
+}
+
+void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
+                     const std::string& Input, const TTransformOptions& TransformOptions) {
   const std::string fileName = Options.Value("--export");
   TExportFormat format;
   try {
@@ -30,8 +40,13 @@ void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
     throw TUsageError(Error.what());
   }
   const double scale = ScaleOption(Options, format);
+  const TNotation notation = NotationOption(Options);
+  const bool fragment = Options.Flag("--latex-fragment");
+  if (fragment && format != TExportFormat::Latex)
+    throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
   if (format == TExportFormat::Text)
-    ExportDerivationText(fileName, Derivation);
+    ExportTermText(fileName, Input, TransformOptions, notation);
   else
-    WriteDerivationPicture(fileName, format, Derivation, scale);
+    WriteDerivationPicture(
+        {Arguments, fileName, format, Input, TransformOptions, scale, notation, fragment});
 }

@@ -35,6 +35,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
   Splitter1->setSizes({204, 245});
   Splitter2->setSizes({228, 194});
+  setAcceptDrops(true);
+  RemoveLeftoversOfKilledSaves();
   FormCreate();
 }
 
@@ -99,7 +101,7 @@ void TForm1::ConnectTabs() {
       {A_PuzzleSave, &TForm1::A_PuzzleSaveExecute}};
   for (const auto& [action, handler] : handlers) {
     connect(action, &QAction::triggered, this,
-            [this, handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
+            [this, handler = handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
   }
   connect(ToolButton8, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton8Click(); }); });

@@ -127,7 +127,7 @@ void TPuzzleEditor::ConnectActions() {
       {FUi.A_FunctionsDelete, &TPuzzleEditor::A_FunctionsDeleteExecute}};
   for (const auto& [action, handler] : handlers) {
     connect(action, &QAction::triggered, this,
-            [this, handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
+            [this, handler = handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
   }
   connect(FUi.ToolButton5, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton5Click(); }); });

@@ -16,7 +16,8 @@ const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[]a]=\nC1=[[a]]=a\n";
 
 const char* const TransformUsage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] "
-                                   "[--time-limit SEKUNDEN] [TERM ...]\n";
+                                   "[--notation ART] [--time-limit SEKUNDEN] [TERM ...]
+";
 
 class TransformCommandTest : public CliTest {
 protected:
@@ -158,12 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "C5\tab\t0\t2\nEnde\tab\t0\t2\n",
                  "kreuzform-cli: Ungleich viele \"[\" und \"]\" in \"[a\"\n",
                  2},
-        TCliCase{"RuleFileThatIsNoFile",
-                 {"transform", "--rules", ".", "a"},
-                 "",
-                 "",
-                 "kreuzform-cli: {DIR}/. kann nicht gelesen werden\n",
-                 2},
+        TCliCase{
+            "RuleFileThatIsNoFile",
+            {"transform", "--rules", ".", "a"},
+            "",
+            "",
+            "kreuzform-cli: {DIR}/. kann nicht gelesen werden: der Name gehört einem Verzeichnis\n",
+            2},
         TCliCase{"EmptyRuleFileName",
                  {"transform", "--rules=", "a"},
                  "",
@@ -181,6 +183,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  std::string("kreuzform-cli: Der Option --rules fehlt ihr Wert\n") + TransformUsage,
+                 1},
+        TCliCase{"ParensPrintEveryTermWithParentheses",
+                 {"transform", "--notation", "parens", "--rules", "rules.ini", "[[a]][[b]]c"},
+                 "",
+                 "2 * C1\tabc\t2\t2\nEnde\tabc\t0\t3\n",
+                 "",
+                 0},
+        TCliCase{"ParensFinalTerm",
+                 {"transform", "--final", "--notation=parens", "--rules", "rules.ini", "[[]a]b[c]"},
+                 "",
+                 "(c)b\n",
+                 "",
+                 0},
+        TCliCase{"OtherNotationsPrintCrosses",
+                 {"transform", "--final", "--notation", "circle", "--rules", "rules.ini", "[c]b"},
+                 "",
+                 "[c]b\n",
+                 "",
+                 0},
+        // Its text could not be read back: nothing is transformed or printed.
+        TCliCase{"ParensRefuseAParenthesisAsVariable",
+                 {"transform", "--notation", "parens", "--rules", "rules.ini", "[a](b"},
+                 "",
+                 "",
+                 "kreuzform-cli: Der Term enth\xc3\xa4lt \"(\" als Variable; in der "
+                 "Klammerschreibweise lie\xc3\x9f"
+                 "e er sich nicht wieder lesen\n",
+                 2},
+        TCliCase{"UnknownNotation",
+                 {"transform", "--notation", "kreis", "a"},
+                 "",
+                 "",
+                 std::string("kreuzform-cli: --notation braucht overbar, box, circle oder parens, "
+                             "nicht \"kreis\"\n") +
+                     TransformUsage,
                  1},
         TCliCase{"OptionsEndAtDoubleDash",
                  {"transform", "--final", "--rules", "rules.ini", "--", "-b", "[[a]]"},
@@ -237,6 +274,36 @@ TEST_F(TransformCommandTest, ANamedRuleFileMustExist) {
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, InDir("kreuzform-cli: {DIR}/regln.ini ist nicht vorhanden\n"));
   EXPECT_FALSE(std::filesystem::exists(PathOf("regln.ini")));
+}
+
+// A link in a circle is there, so "not there" would send the user looking for the wrong fault.
+TEST_F(TransformCommandTest, ARuleFileLinkInACircleIsNamedSo) {
+  std::filesystem::create_symlink("zwei.ini", PathOf("eins.ini"));
+  std::filesystem::create_symlink("eins.ini", PathOf("zwei.ini"));
+  const TCliResult result = Run({"transform", "--rules", "eins.ini", "[[a]]"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, InDir("kreuzform-cli: {DIR}/eins.ini kann nicht gelesen werden: zu viele "
+                              "symbolische Verknüpfungen\n"));
+}
+
+// Without a term the input is the work: an input that cannot be read must not pass for an empty
+// one.
+TEST_F(TransformCommandTest, AnInputThatCannotBeReadIsAnError) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<&-", "kreuzform-cli: Die Standardeingabe ist geschlossen\n"},
+      {"<.", "kreuzform-cli: Die Standardeingabe ist ein Verzeichnis\n"},
+  };
+  for (const auto& [redirection, message] : cases) {
+    const TCliResult result = RunWithInput(redirection, {"transform", "--final"});
+    EXPECT_EQ(result.Status, 2) << redirection;
+    EXPECT_EQ(result.Out, "") << redirection;
+    EXPECT_EQ(result.Err, message) << redirection;
+  }
+  // An empty input is no error: there is just nothing to do.
+  const TCliResult empty = Run({"transform", "--final"}, "");
+  EXPECT_EQ(empty.Status, 0) << empty.Err;
+  EXPECT_EQ(empty.Err, "");
 }
 
 // A file named with --rules is only read, even when it lacks the cross characters.
