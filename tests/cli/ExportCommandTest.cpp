@@ -12,8 +12,7 @@ const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[a]]=a\n";
 
 const char* const Usage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation "
-                          "ART] [--time-limit SEKUNDEN] [TERM ...]
-";
+                          "ART] [--time-limit SEKUNDEN] [TERM ...]\n";
 
 std::string ExportNeedsOneTerm() {
   return "--export schreibt die Umformung genau eines TERMs, ohne --final";

@@ -16,8 +16,7 @@ const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[]a]=\nC1=[[a]]=a\n";
 
 const char* const TransformUsage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] "
-                                   "[--notation ART] [--time-limit SEKUNDEN] [TERM ...]
-";
+                                   "[--notation ART] [--time-limit SEKUNDEN] [TERM ...]\n";
 
 class TransformCommandTest : public CliTest {
 protected:
