@@ -206,7 +206,16 @@ void TPuzzleEditor::PuzzleChanged(const QString& Text, int MergeKey) {
     FEditChanged = true;
     return;
   }
+  RecordStep(Text, MergeKey);
+}
+
+// A word of the editor in the status line is about the puzzle before this edit: it goes.
+void TPuzzleEditor::RecordStep(const QString& Text, int MergeKey) {
   FHistory.Record(FPuzzle, Text, MergeKey);
+  if (FStatusShown) {
+    FStatusShown = false;
+    emit StatusMessage(QString());
+  }
 }
 
 void TPuzzleEditor::Edit(const QString& Text, const std::function<void()>& Do, int MergeKey) {
@@ -214,7 +223,7 @@ void TPuzzleEditor::Edit(const QString& Text, const std::function<void()>& Do, i
   const auto finish = [&] {
     if (--FEditDepth == 0 && FEditChanged) {
       FEditChanged = false;
-      FHistory.Record(FPuzzle, Text, MergeKey);
+      RecordStep(Text, MergeKey);
     }
   };
   // What was changed before a failure stays changed, so it can be undone as well.
@@ -360,6 +369,7 @@ void TPuzzleEditor::A_SpecificationsAddExecute() {
     emit StatusMessage(QStringLiteral("Merkmal „%1“ hat noch keinen Namen: erst den Namen "
                                       "eingeben, dann das nächste Merkmal hinzufügen.")
                            .arg(grid.Cells(LetterColumn, rows - 1)));
+    FStatusShown = true;
   } else {
     if (rows >= MaxAttributes) {
       UpdateCombinationCount();

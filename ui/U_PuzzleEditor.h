@@ -125,6 +125,8 @@ private:
   bool FEditChanged = false;
   // While a puzzle is shown as a whole (loaded, new, undone), its changes are no edits.
   bool FReplacing = false;
+  // Whether the status line shows a word of the editor's.
+  bool FStatusShown = false;
   // A drag waits for the mouse to move far enough from where the left button went down.
   QWidget* FDragSource = nullptr;
   // The grids' visible areas as they were when their events were first watched. The filter
@@ -144,6 +146,7 @@ private:
   void Edit(const QString& Text, const std::function<void()>& Do, int MergeKey = -1);
   // A model of the puzzle changed: outside an Edit this is a step of its own.
   void PuzzleChanged(const QString& Text, int MergeKey = -1);
+  void RecordStep(const QString& Text, int MergeKey);
   void ConnectHistory();
   void ShowPuzzle(const TPuzzle& Puzzle);
   void RestorePuzzle(const TPuzzle& Puzzle);

@@ -69,6 +69,7 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
   static_cast<QVBoxLayout*>(FUi.TabSheet3->layout())->insertWidget(0, FHeader);
   FUi.E_Loesung->verticalHeader()->show();
   FUi.E_Loesung->setAccessibleName(QStringLiteral("Lösungen"));
+  FHeader->setAccessibleName(QStringLiteral("Ergebnis des Lösens"));
   SetUpCopying();
   connect(&FRun, &TTransformRun::StepsArrived, this,
           [this](const std::vector<TTransformStep>& Steps, int Count) {

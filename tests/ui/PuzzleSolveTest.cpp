@@ -3,6 +3,7 @@
 #include "PuzzleTest.h"
 #include "UiTest.h"
 
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -139,7 +140,7 @@ private slots:
     QVERIFY(F.WaitForRun());
     QVERIFY(boxes.Texts.isEmpty());
     QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
-    QVERIFY(Form().L_Steps->text().toInt() > 1);
+    QVERIFY(QLocale(QLocale::German).toInt(Form().L_Steps->text()) > 1);
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
     QVERIFY(!Form().E_Form->isReadOnly());
     Form().L_Steps->setText("0");
