@@ -99,7 +99,7 @@ void TConditionDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
   QRect textRect = option.rect;
   textRect.setLeft(TextLeft(option));
   Painter->save();
-  FOnDrawItem(*Painter, Index.row(), textRect);
+  FOnDrawItem(*Painter, Index.row(), textRect, option.state.testFlag(QStyle::State_Selected));
   Painter->restore();
 }
 

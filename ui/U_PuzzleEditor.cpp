@@ -44,32 +44,59 @@ QString DeletedConditionsQuestion(int Count) {
                    .arg(Count);
 }
 
+// The colours of a condition's line. The placeholders are aqua; those of a condition that is not
+// checked are a paler aqua with grey text beside them, so that it looks set aside while black on
+// its placeholders stays easy to read. A selected line shows it is the one "Löschen" acts on.
+struct TLineColours {
+  QColor Normal;
+  QColor NormalText;
+  QColor Bound;
+  QColor BoundText;
+};
+
+// A selected line lies on a pale version of the selection colour, where dark text stays readable
+// (white on the selection colour itself is too weak a contrast for a long line).
+TLineColours LineColours(const QPalette& Palette, bool Checked, bool Selected) {
+  const QColor base = Palette.color(QPalette::Base);
+  const QColor highlight = Palette.color(QPalette::Highlight);
+  const auto pale = [&](int Base, int Highlight) { return (Base * 3 + Highlight) / 4; };
+  const QColor selectedGround(pale(base.red(), highlight.red()),
+                              pale(base.green(), highlight.green()),
+                              pale(base.blue(), highlight.blue()));
+  const QColor uncheckedBound(190, 240, 240);
+  const QColor uncheckedText(72, 72, 72);
+  return {Selected ? selectedGround : base,
+          Checked ? Palette.color(QPalette::Text) : uncheckedText,
+          Checked ? BoundColor : uncheckedBound, Palette.color(QPalette::Text)};
+}
+
 // Writes pieces of a condition one after another from the left of its line, each on its own
 // colour up to the line's right end, and tells when the right end is reached.
 class TConditionLine {
 public:
-  TConditionLine(QPainter& Painter, const QRect& Rect, const QColor& NormalColor)
-      : FPainter(Painter), FRect(Rect), FX(Rect.left()), FNormalColor(NormalColor) {}
+  TConditionLine(QPainter& Painter, const QRect& Rect, const TLineColours& Colours)
+      : FPainter(Painter), FRect(Rect), FX(Rect.left()), FColours(Colours) {}
 
   int X() const { return FX; }
   bool Full() const { return FX >= FRect.left() + FRect.width(); }
 
-  void Draw(const QString& Piece, const QColor& Colour) {
+  void Draw(const QString& Piece, const QColor& Colour, const QColor& TextColour) {
     const QRect rest(FX, FRect.top(), FRect.left() + FRect.width() - FX, FRect.height());
     FPainter.fillRect(rest, Colour);
     FPainter.setClipRect(rest);
+    FPainter.setPen(TextColour);
     FPainter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Piece);
     FPainter.setClipping(false);
     FX += FPainter.fontMetrics().horizontalAdvance(Piece);
   }
-  void DrawNormal(const QString& Piece) { Draw(Piece, FNormalColor); }
-  void DrawBound(const QString& Piece) { Draw(Piece, BoundColor); }
+  void DrawNormal(const QString& Piece) { Draw(Piece, FColours.Normal, FColours.NormalText); }
+  void DrawBound(const QString& Piece) { Draw(Piece, FColours.Bound, FColours.BoundText); }
 
 private:
   QPainter& FPainter;
   QRect FRect;
   int FX;
-  QColor FNormalColor;
+  TLineColours FColours;
 };
 
 struct TPlaceholderAt {
@@ -267,8 +294,8 @@ void TPuzzleEditor::ConnectActions() {
 void TPuzzleEditor::SetUpConditionList() {
   FUi.E_Conditions->setItemDelegate(new TConditionDelegate(
       FUi.E_Conditions,
-      [this](QPainter& Painter, int Index, const QRect& Rect) {
-        E_ConditionsDrawItem(Painter, Index, Rect);
+      [this](QPainter& Painter, int Index, const QRect& Rect, bool Selected) {
+        E_ConditionsDrawItem(Painter, Index, Rect, Selected);
       },
       [this](int Index) { return ConditionWidth(Index); },
       [this](int Index) { return ConditionText(Index); }));
@@ -860,10 +887,13 @@ int TPuzzleEditor::ConditionWidth(int Index) {
   return width;
 }
 
-void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect) {
+void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect,
+                                         bool Selected) {
   Painter.setFont(FUi.E_Conditions->font());
-  Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
-  TConditionLine line(Painter, Rect, FUi.E_Conditions->palette().color(QPalette::Base));
+  TConditionLine line(Painter, Rect,
+                      LineColours(FUi.E_Conditions->palette(),
+                                  FPuzzle.Conditions.at(static_cast<std::size_t>(Index)).Checked,
+                                  Selected));
   const std::vector<TConditionPiece> pieces = ConditionPieces(Index);
   std::vector<TPlaceholderExtent> extents;
   // The extents are recorded however the drawing ends, also when the line is full.

@@ -73,7 +73,7 @@ public:
 
   // The condition list: drawing and drag and drop. The drag handlers get the drag's source widget
   // and a point of the target in its own coordinates.
-  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect);
+  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect, bool Selected);
   // Condition Index as its line shows it, piece by piece, as one text, and its width in pixels.
   std::vector<TConditionPiece> ConditionPieces(int Index);
   QString ConditionText(int Index);

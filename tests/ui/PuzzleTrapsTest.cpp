@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 #include <QToolButton>
 
 class TPuzzleTrapsTest : public QObject {
@@ -317,6 +319,68 @@ private slots:
     QCOMPARE(attributesMenu->activeAction()->text(), QString("b: Blau"));
     QTest::keyClick(attributesMenu, Qt::Key_Return);
     QTRY_COMPARE(Conditions(), QString("0 a=1 | 1 x=-1"));
+  }
+
+  void UncheckedConditionsStayReadable_data() {
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("checked") << true << false;
+    QTest::newRow("unchecked") << false << false;
+    QTest::newRow("unchecked, selected") << false << true;
+  }
+
+  // Text and placeholders keep a contrast of at least 4.5 to 1 to what they stand on, and an
+  // unchecked or a selected line looks different from a checked one.
+  void UncheckedConditionsStayReadable() {
+    QFETCH(bool, checked);
+    QFETCH(bool, selected);
+    SetAttributes(Form(), {"Rot", "Blau"});
+    SetFunctions(Form(), {{"[x][y]", "nicht x und y zugleich"}});
+    AddCondition(Form(), 0, {{0}, {1}});
+    AddCondition(Form(), 0, {{0}, {1}});
+    SetConditionCheck(Form(), 1, checked ? Qt::Checked : Qt::Unchecked);
+    Form().E_Conditions->setCurrentRow(1);
+    if (!selected) {
+      Form().E_Conditions->selectionModel()->clearSelection();
+    }
+    Form().E_Conditions->doItemsLayout();
+    const QImage picture = Form().E_Conditions->viewport()->grab().toImage();
+    const auto luminance = [](QColor C) {
+      const auto channel = [](double V) {
+        return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(C.redF()) + 0.7152 * channel(C.greenF()) +
+             0.0722 * channel(C.blueF());
+    };
+    // The darkest and the lightest pixel of a span of the line: the text and its ground.
+    const auto contrast = [&](int Left, int Right, int Row) {
+      const QRect line = ItemRect(Row);
+      double dark = 1;
+      double light = 0;
+      for (int x = Left; x < Right; ++x) {
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+          const double l = luminance(picture.pixelColor(x, y));
+          dark = std::min(dark, l);
+          light = std::max(light, l);
+        }
+      }
+      return (light + 0.05) / (dark + 0.05);
+    };
+    const std::vector<TPlaceholderExtent>& extents = Form().E_Conditions->Extents(1);
+    QCOMPARE(extents.size(), std::size_t(2));
+    const int textLeft = ItemRect(1).left() + 24;
+    QVERIFY(contrast(extents[0].Left, extents[0].Right, 1) >= 4.5);
+    QVERIFY(contrast(extents[0].Right + 2, extents[1].Left - 2, 1) >= 4.5); // " und "
+    QVERIFY(textLeft < extents[0].Left);
+    const int top = ItemRect(1).top();
+    const QColor ground = picture.pixelColor(extents[0].Left + 1, top);
+    const QColor checkedGround = picture.pixelColor(Form().E_Conditions->Extents(0)[0].Left + 1,
+                                                    ItemRect(0).top());
+    QCOMPARE(ground == checkedGround, checked);
+    const QColor between = picture.pixelColor(extents[0].Right + 1, top);
+    const QColor checkedBetween =
+        picture.pixelColor(Form().E_Conditions->Extents(0)[0].Right + 1, ItemRect(0).top());
+    QCOMPARE(between == checkedBetween, !selected);
   }
 
   void CombinationsAreWrittenTheGermanWayBesideTheirCaption_data() {
