@@ -292,6 +292,19 @@ private slots:
     }
   }
 
+  // "Über" tells which program this is: its version, its licence and the Qt it runs on.
+  void TheAboutBoxNamesVersionLicenceAndQt() {
+    QAction* about = MenuItem(Form(), "&Hilfe", QString::fromUtf8("Ü&ber"));
+    QVERIFY(about);
+    TMessageBoxWatcher boxes;
+    about->trigger();
+    QCOMPARE(boxes.Titles, QStringList{QString::fromUtf8("Über kreuzform")});
+    const QString text = boxes.Texts.value(0);
+    QVERIFY(text.contains(QRegularExpression("kreuzform \\d+\\.\\d+")));
+    QVERIFY(text.contains("Lizenz: "));
+    QVERIFY(text.contains(QString("Qt ") + qVersion()));
+  }
+
   // The help names the rule file the converter reads: for an installed program that is the
   // user's own copy, not a file beside the program.
   void TheHelpNamesTheRuleFileInUse() {
