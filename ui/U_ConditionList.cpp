@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -58,6 +59,17 @@ void TConditionList::setModel(QAbstractItemModel* Model) {
               SetExtents(row, {});
             }
           });
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch the window's tabs; the list would take their text for a
+// search among its items.
+void TConditionList::keyPressEvent(QKeyEvent* Event) {
+  const bool tabKey = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+  if (tabKey && Event->modifiers().testFlag(Qt::ControlModifier)) {
+    Event->ignore();
+    return;
+  }
+  QListView::keyPressEvent(Event);
 }
 
 void TConditionList::paintEvent(QPaintEvent* Event) {

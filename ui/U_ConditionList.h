@@ -39,6 +39,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 
 private:
   std::vector<std::vector<TPlaceholderExtent>> FExtents;

@@ -45,9 +45,13 @@ in die Zwischenablage.</p>
 <p><b>Funktionen</b>: Vorlagen wie <code>&lt;1|{a}&gt;</code> mit einer Beschreibung wie
 „nur 1 aus {a}“. Ein Klick auf die ausgewählte Zelle oder <b>F2</b> bearbeitet sie.</p>
 <p><b>Bedingungen</b>: Ein Doppelklick auf eine Funktion, oder die Funktion auf die Liste ziehen,
-macht daraus eine Bedingung. Dann zieht man Merkmale an ihrem Buchstaben auf die hellblauen
-Platzhalter der Bedingung. Eine Bedingung, die man auf „Löschen“ zieht, wird gelöscht;
-„Hinzufügen“ leert die Liste (nach einer Rückfrage). Nur angehakte Bedingungen zählen.</p>
+macht daraus eine Bedingung. Dann zieht man Merkmale an ihrem Buchstaben oder Namen auf die
+hellblauen Platzhalter der Bedingung. „Löschen“ (oder Entf) löscht die ausgewählte Bedingung,
+auch eine, die man auf „Löschen“ zieht; „Alle entfernen“ leert die Liste (nach einer Rückfrage).
+Nur angehakte Bedingungen zählen. Das Kontextmenü (rechte Maustaste oder Menütaste) bietet
+dasselbe, auch das Binden eines Platzhalters ohne Maus.</p>
+<p><b>Strg+Z</b> nimmt die letzte Änderung am Rätsel zurück, <b>Strg+Umschalt+Z</b> stellt sie
+wieder her (Menü „Bearbeiten“).</p>
 <p><b>Lösen...</b> (F9) baut aus den Bedingungen einen Term, formt ihn um und zeigt jede Lösung
 als Zeile der wahren Merkmale auf der Seite „Lösung“. „Term“ stellt den Term in den
 Formumwandler, um seine Umformung Schritt für Schritt zu verfolgen.</p>
