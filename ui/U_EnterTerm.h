@@ -102,9 +102,7 @@ public:
   // The puzzle term and solving.
   void ToolButton8Click();
   void A_PuzzleSolveExecute();
-  void FillSolutionGrid(const TSolveResult& Result) {
-    FSolution->FillSolutionGrid(Result);
-  }
+  void FillSolutionGrid(const TSolveResult& Result) { FSolution->FillSolutionGrid(Result); }
   void ResetSolutionDisplay() { FSolution->ResetSolutionDisplay(); }
 
   // Puzzle files (U_EnterTermPuzzleFiles.cpp).

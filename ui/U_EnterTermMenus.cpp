@@ -129,10 +129,9 @@ void TForm1::SetUpUndo(QMenu* Edit) {
   FUndoAction = Edit->addAction(QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                                 this, [this] { ShowErrors([this] { UndoClick(); }); });
   FUndoAction->setObjectName(QStringLiteral("A_Undo"));
-  FRedoAction =
-      Edit->addAction(QStringLiteral("&Wiederherstellen"),
-                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
-                      [this] { ShowErrors([this] { RedoClick(); }); });
+  FRedoAction = Edit->addAction(QStringLiteral("&Wiederherstellen"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                                [this] { ShowErrors([this] { RedoClick(); }); });
   FRedoAction->setObjectName(QStringLiteral("A_Redo"));
   QUndoStack& stack = FPuzzleEditor->History().Stack();
   for (const auto& changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
@@ -151,7 +150,8 @@ void TForm1::UpdateUndoActions() {
     return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;
   };
   FUndoAction->setEnabled(onPuzzle && stack.canUndo());
-  FUndoAction->setText(caption(QStringLiteral("&Rückgängig"), onPuzzle ? stack.undoText() : QString()));
+  FUndoAction->setText(
+      caption(QStringLiteral("&Rückgängig"), onPuzzle ? stack.undoText() : QString()));
   FRedoAction->setEnabled(onPuzzle && stack.canRedo());
   FRedoAction->setText(
       caption(QStringLiteral("&Wiederherstellen"), onPuzzle ? stack.redoText() : QString()));

@@ -65,8 +65,7 @@ TLineColours LineColours(const QPalette& Palette, bool Checked, bool Selected) {
                               pale(base.blue(), highlight.blue()));
   const QColor uncheckedBound(190, 240, 240);
   const QColor uncheckedText(72, 72, 72);
-  return {Selected ? selectedGround : base,
-          Checked ? Palette.color(QPalette::Text) : uncheckedText,
+  return {Selected ? selectedGround : base, Checked ? Palette.color(QPalette::Text) : uncheckedText,
           Checked ? BoundColor : uncheckedBound, Palette.color(QPalette::Text)};
 }
 
@@ -127,33 +126,12 @@ TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
   FUi.E_Specifications->SetDataModel(&FAttributes);
   FUi.E_Functions->SetDataModel(&FFunctions);
   FUi.E_Conditions->setModel(&FConditions);
-  auto* attributeEditor =
-      new TGridEditDelegate(FUi.E_Specifications, [this](int Col, int Row, const QString& Value) {
-        ShowErrors([&] {
-          Edit(
-              QStringLiteral("Merkmal umbenennen"),
-              [&] {
-                FUi.E_Specifications->SetCells(Col, Row, Value);
-                E_SpecificationsSetEditText(Col, Row, Value);
-              },
-              CellMergeKey(0, Col, Row));
-        });
-      });
   // An empty name cell with the cursor in it shows what belongs there.
-  attributeEditor->SetPlaceholder(NameColumn, QStringLiteral("Name eingeben"));
-  FUi.E_Specifications->setItemDelegate(attributeEditor);
-  FUi.E_Functions->setItemDelegate(
-      new TGridEditDelegate(FUi.E_Functions, [this](int Col, int Row, const QString& Value) {
-        ShowErrors([&] {
-          Edit(
-              QStringLiteral("Funktion ändern"),
-              [&] {
-                FUi.E_Functions->SetCells(Col, Row, Value);
-                E_FunctionsSetEditText(Col, Row, Value);
-              },
-              CellMergeKey(1, Col, Row));
-        });
-      }));
+  CellEditor(*FUi.E_Specifications, QStringLiteral("Merkmal umbenennen"), 0,
+             &TPuzzleEditor::E_SpecificationsSetEditText)
+      .SetPlaceholder(NameColumn, QStringLiteral("Name eingeben"));
+  CellEditor(*FUi.E_Functions, QStringLiteral("Funktion ändern"), 1,
+             &TPuzzleEditor::E_FunctionsSetEditText);
   FUi.E_Specifications->installEventFilter(this);
   FUi.E_Specifications->SetTipsForCutTexts(true);
   FUi.E_Functions->SetTipsForCutTexts(true);
@@ -193,6 +171,26 @@ void TPuzzleEditor::SetUpAccessibleNames() {
   }
 }
 
+// What is typed into a cell of Grid is stored there and answered by Handler, as one step of the
+// history called Text for all keystrokes in the cell.
+TGridEditDelegate& TPuzzleEditor::CellEditor(TStringGrid& Grid, const QString& Text, int GridKey,
+                                             TCellHandler Handler) {
+  auto* editor = new TGridEditDelegate(
+      &Grid, [this, &Grid, Text, GridKey, Handler](int Col, int Row, const QString& Value) {
+        ShowErrors([&] {
+          Edit(
+              Text,
+              [&] {
+                Grid.SetCells(Col, Row, Value);
+                (this->*Handler)(Col, Row, Value);
+              },
+              CellMergeKey(GridKey, Col, Row));
+        });
+      });
+  Grid.setItemDelegate(editor);
+  return *editor;
+}
+
 // Changes that no handler of the editor makes as a whole, such as a check mark clicked in the
 // list or a cell written by the program, are steps of their own.
 void TPuzzleEditor::ConnectHistory() {
@@ -203,9 +201,12 @@ void TPuzzleEditor::ConnectHistory() {
       {&FConditions, QStringLiteral("Bedingung ändern")}};
   for (const auto& model : models) {
     const QString text = model.second;
-    connect(model.first, &QAbstractItemModel::rowsInserted, this, [this, text] { PuzzleChanged(text); });
-    connect(model.first, &QAbstractItemModel::rowsRemoved, this, [this, text] { PuzzleChanged(text); });
-    connect(model.first, &QAbstractItemModel::modelReset, this, [this, text] { PuzzleChanged(text); });
+    connect(model.first, &QAbstractItemModel::rowsInserted, this,
+            [this, text] { PuzzleChanged(text); });
+    connect(model.first, &QAbstractItemModel::rowsRemoved, this,
+            [this, text] { PuzzleChanged(text); });
+    connect(model.first, &QAbstractItemModel::modelReset, this,
+            [this, text] { PuzzleChanged(text); });
   }
   connect(&FAttributes, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& Cell) {
     PuzzleChanged(QStringLiteral("Merkmal ändern"), CellMergeKey(0, Cell.column(), Cell.row()));

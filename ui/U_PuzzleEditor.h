@@ -16,6 +16,8 @@
 #include <vector>
 
 class QAbstractItemView;
+class TGridEditDelegate;
+class TStringGrid;
 class QMenu;
 class QPainter;
 class QWidget;
@@ -147,6 +149,9 @@ private:
   // A model of the puzzle changed: outside an Edit this is a step of its own.
   void PuzzleChanged(const QString& Text, int MergeKey = -1);
   void RecordStep(const QString& Text, int MergeKey);
+  using TCellHandler = void (TPuzzleEditor::*)(int ACol, int ARow, const QString& Value);
+  TGridEditDelegate& CellEditor(TStringGrid& Grid, const QString& Text, int GridKey,
+                                TCellHandler Handler);
   void ConnectHistory();
   void ShowPuzzle(const TPuzzle& Puzzle);
   void RestorePuzzle(const TPuzzle& Puzzle);

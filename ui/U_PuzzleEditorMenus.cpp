@@ -18,7 +18,8 @@ constexpr int DescriptionColumn = 1;
 // An attribute as a menu shows it: its letter and its name.
 QString AttributeCaption(const TPuzzleAttribute& Attribute) {
   const QString letter = FromLatin1(Attribute.Letter);
-  return Attribute.Name.empty() ? letter : letter + QStringLiteral(": ") + FromLatin1(Attribute.Name);
+  return Attribute.Name.empty() ? letter
+                                : letter + QStringLiteral(": ") + FromLatin1(Attribute.Name);
 }
 
 } // namespace
@@ -47,8 +48,8 @@ void TPuzzleEditor::ShowContextMenu(QAbstractItemView* View, const QPoint& Pos) 
   }
   const QModelIndex at = View->indexAt(Pos);
   if (at.isValid()) {
-    View->setCurrentIndex(View->model()->index(
-        at.row(), View == FUi.E_Specifications ? NameColumn : at.column()));
+    View->setCurrentIndex(
+        View->model()->index(at.row(), View == FUi.E_Specifications ? NameColumn : at.column()));
   }
   const int row = View->currentIndex().row();
   std::unique_ptr<QMenu> menu = View == FUi.E_Specifications ? SpecificationsMenu(row)
@@ -83,9 +84,10 @@ std::unique_ptr<QMenu> TPuzzleEditor::SpecificationsMenu(int Row) {
   if (bind->isEnabled()) {
     for (std::size_t v = 0; v < ConditionAt(condition).Variables.size(); ++v) {
       const int variable = static_cast<int>(v);
-      bind->addAction(PlaceholderCaption(condition, variable), this, [this, condition, variable, Row] {
-        ShowErrors([&] { BindAttribute(condition, variable, Row); });
-      });
+      bind->addAction(PlaceholderCaption(condition, variable), this,
+                      [this, condition, variable, Row] {
+                        ShowErrors([&] { BindAttribute(condition, variable, Row); });
+                      });
     }
   }
   return menu;
@@ -105,10 +107,9 @@ std::unique_ptr<QMenu> TPuzzleEditor::FunctionsMenu(int Row) {
                   [this, Row] { ShowErrors([&] { SetConditionFunction(Row, -1); }); })
       ->setEnabled(Row >= 0);
   const int condition = FUi.E_Conditions->currentRow();
-  menu->addAction(QStringLiteral("Der ausgewählten Bedingung zuweisen"), this,
-                  [this, Row, condition] {
-                    ShowErrors([&] { SetConditionFunction(Row, condition); });
-                  })
+  menu->addAction(
+          QStringLiteral("Der ausgewählten Bedingung zuweisen"), this,
+          [this, Row, condition] { ShowErrors([&] { SetConditionFunction(Row, condition); }); })
       ->setEnabled(Row >= 0 && condition >= 0);
   return menu;
 }
@@ -135,10 +136,9 @@ std::unique_ptr<QMenu> TPuzzleEditor::ConditionsMenu(int Index) {
   }
   const int function = std::max(FUi.E_Functions->currentRow(), 0);
   const QString functionName = QStringLiteral("„%1“").arg(FunctionCaption(function));
-  menu->addAction(QStringLiteral("Funktion %1 zuweisen").arg(functionName), this,
-                  [this, function, Index] {
-                    ShowErrors([&] { SetConditionFunction(function, Index); });
-                  })
+  menu->addAction(
+          QStringLiteral("Funktion %1 zuweisen").arg(functionName), this,
+          [this, function, Index] { ShowErrors([&] { SetConditionFunction(function, Index); }); })
       ->setEnabled(onItem);
   menu->addAction(QStringLiteral("Neue Bedingung aus Funktion %1").arg(functionName), this,
                   [this, function] { ShowErrors([&] { SetConditionFunction(function, -1); }); });

@@ -10,8 +10,8 @@ class TPuzzleEditCommand : public QUndoCommand {
 public:
   TPuzzleEditCommand(TPuzzleHistory& History, std::shared_ptr<const TPuzzle> Before,
                      std::shared_ptr<const TPuzzle> After, const QString& Text, int MergeKey)
-      : QUndoCommand(Text), FHistory(History), FBefore(std::move(Before)),
-        FAfter(std::move(After)), FMergeKey(MergeKey) {}
+      : QUndoCommand(Text), FHistory(History), FBefore(std::move(Before)), FAfter(std::move(After)),
+        FMergeKey(MergeKey) {}
 
   int id() const override { return FMergeKey; }
 

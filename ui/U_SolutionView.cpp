@@ -91,7 +91,8 @@ void TSolutionView::SetUpCopying() {
   auto* copy = new QAction(QStringLiteral("&Kopieren"), &grid);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
-  connect(copy, &QAction::triggered, this, [this] { ShowErrors([this] { CopySolutions(false); }); });
+  connect(copy, &QAction::triggered, this,
+          [this] { ShowErrors([this] { CopySolutions(false); }); });
   auto* copyAll = new QAction(QStringLiteral("&Alle Lösungen kopieren"), &grid);
   connect(copyAll, &QAction::triggered, this,
           [this] { ShowErrors([this] { CopySolutions(true); }); });

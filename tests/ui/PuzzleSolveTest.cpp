@@ -3,10 +3,10 @@
 #include "PuzzleTest.h"
 #include "UiTest.h"
 
-#include <QLocale>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTest>
 
 namespace {

@@ -83,7 +83,8 @@ QString PuzzleText(const TPuzzle& Puzzle) {
   return parts.join(' ');
 }
 
-QMenu* OpenContextMenu(QAbstractItemView& View, const QPoint& At, QContextMenuEvent::Reason Reason) {
+QMenu* OpenContextMenu(QAbstractItemView& View, const QPoint& At,
+                       QContextMenuEvent::Reason Reason) {
   QContextMenuEvent event(Reason, At, View.viewport()->mapToGlobal(At));
   QApplication::sendEvent(View.viewport(), &event);
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());

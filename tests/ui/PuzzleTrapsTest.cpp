@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cmath>
 #include <QToolButton>
+#include <cmath>
 
 class TPuzzleTrapsTest : public QObject {
   Q_OBJECT
@@ -144,8 +144,9 @@ private slots:
     QTest::mouseMove(list, overFirst);
     QCOMPARE(Form().E_Conditions->currentRow(), 1);
     // Past the drag distance the drag begins; dropped on the button, it deletes what was pressed.
-    QVERIFY(DragBegins(Form().E_Conditions,
-                       [&] { QTest::mouseMove(list, {start.x(), ItemRect(0).top() - 1}); }));
+    QVERIFY(DragBegins(Form().E_Conditions, [&] {
+      QTest::mouseMove(list, {start.x(), ItemRect(0).top() - 1});
+    }));
     QVERIFY(Form().ToolButton6DragOver(Form().E_Conditions));
     Form().ToolButton6DragDrop(Form().E_Conditions);
     QCOMPARE(Conditions(), QString("0 a="));
@@ -235,8 +236,8 @@ private slots:
     QTest::addColumn<int>("functions");
     QTest::addColumn<QString>("conditions");
     const QString unchanged = "0 a= | 1 x=-1";
-    QTest::newRow("add attribute") << 0 << 1 << QStringList{QString::fromUtf8("Merkmal hinzufügen")}
-                                   << 4 << 2 << unchanged;
+    QTest::newRow("add attribute")
+        << 0 << 1 << QStringList{QString::fromUtf8("Merkmal hinzufügen")} << 4 << 2 << unchanged;
     QTest::newRow("delete attribute")
         << 0 << 0 << QStringList{QString::fromUtf8("Letztes Merkmal löschen")} << 2 << 2
         << unchanged;
@@ -247,19 +248,17 @@ private slots:
     QTest::newRow("add function") << 1 << 1
                                   << QStringList{QString::fromUtf8("Funktion hinzufügen (Kopie)")}
                                   << 3 << 3 << unchanged;
-    QTest::newRow("new condition") << 1 << 1
-                                   << QStringList{"Neue Bedingung aus dieser Funktion"} << 3 << 2
-                                   << "0 a= | 1 x=-1 | 1 x=-1";
+    QTest::newRow("new condition") << 1 << 1 << QStringList{"Neue Bedingung aus dieser Funktion"}
+                                   << 3 << 2 << "0 a= | 1 x=-1 | 1 x=-1";
     QTest::newRow("function to condition")
         << 1 << 0 << QStringList{"Der ausgewählten Bedingung zuweisen"} << 3 << 2 << "0 a= | 0 a=";
-    QTest::newRow("bind placeholder") << 2 << 0 << QStringList{"Platzhalter a: (leer)", "b: Blau"}
-                                      << 3 << 2 << "0 a=1 | 1 x=-1";
+    QTest::newRow("bind placeholder")
+        << 2 << 0 << QStringList{"Platzhalter a: (leer)", "b: Blau"} << 3 << 2 << "0 a=1 | 1 x=-1";
     QTest::newRow("delete condition")
         << 2 << 1 << QStringList{QString::fromUtf8("Bedingung löschen")} << 3 << 2 << "0 a=";
     QTest::newRow("condition from function")
-        << 2 << 0
-        << QStringList{QString::fromUtf8("Neue Bedingung aus Funktion „nur 1 aus {a}“")} << 3 << 2
-        << "0 a= | 1 x=-1 | 0 a=";
+        << 2 << 0 << QStringList{QString::fromUtf8("Neue Bedingung aus Funktion „nur 1 aus {a}“")}
+        << 3 << 2 << "0 a= | 1 x=-1 | 0 a=";
   }
 
   // A right click on a row opens its menu there; the second condition is the selected one.
@@ -294,8 +293,8 @@ private slots:
     QCOMPARE(Conditions(), conditions);
   }
 
-  // Without a mouse: the arrow keys select the first condition, the menu key opens its menu at it, and
-  // the keys walk to the second attribute of its placeholder.
+  // Without a mouse: the arrow keys select the first condition, the menu key opens its menu at it,
+  // and the keys walk to the second attribute of its placeholder.
   void APlaceholderIsBoundFromTheKeyboard() {
     MakePuzzle();
     TConditionList& list = *Form().E_Conditions;
@@ -374,8 +373,8 @@ private slots:
     QVERIFY(textLeft < extents[0].Left);
     const int top = ItemRect(1).top();
     const QColor ground = picture.pixelColor(extents[0].Left + 1, top);
-    const QColor checkedGround = picture.pixelColor(Form().E_Conditions->Extents(0)[0].Left + 1,
-                                                    ItemRect(0).top());
+    const QColor checkedGround =
+        picture.pixelColor(Form().E_Conditions->Extents(0)[0].Left + 1, ItemRect(0).top());
     QCOMPARE(ground == checkedGround, checked);
     const QColor between = picture.pixelColor(extents[0].Right + 1, top);
     const QColor checkedBetween =
@@ -419,13 +418,11 @@ private slots:
   void TheControlsHaveAccessibleNames() {
     for (QWidget* tab : {Form().TabSheet2, Form().TabSheet3}) {
       for (QWidget* control : tab->findChildren<QWidget*>()) {
-        const bool speaks = qobject_cast<QAbstractItemView*>(control) ||
-                            qobject_cast<QLineEdit*>(control) ||
-                            qobject_cast<QAbstractButton*>(control) ||
-                            control->objectName().startsWith("L_");
+        const bool speaks =
+            qobject_cast<QAbstractItemView*>(control) || qobject_cast<QLineEdit*>(control) ||
+            qobject_cast<QAbstractButton*>(control) || control->objectName().startsWith("L_");
         // Qt's own parts (a tool bar's extension button) are left to Qt.
-        if (!speaks || control->objectName().isEmpty() ||
-            control->objectName().startsWith("qt_") ||
+        if (!speaks || control->objectName().isEmpty() || control->objectName().startsWith("qt_") ||
             control->parentWidget()->inherits("QAbstractItemView")) {
           continue;
         }

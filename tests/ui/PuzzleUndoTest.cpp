@@ -145,21 +145,26 @@ private slots:
   void EveryEditIsOneStepBackAndForth_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("step");
-    QTest::newRow("attribute added") << int(AttributeAdded) << QString::fromUtf8("Merkmal hinzufügen");
-    QTest::newRow("attribute deleted") << int(AttributeDeleted) << QString::fromUtf8("Merkmal löschen");
+    QTest::newRow("attribute added")
+        << int(AttributeAdded) << QString::fromUtf8("Merkmal hinzufügen");
+    QTest::newRow("attribute deleted")
+        << int(AttributeDeleted) << QString::fromUtf8("Merkmal löschen");
     QTest::newRow("attribute renamed") << int(AttributeRenamed) << "Merkmal umbenennen";
-    QTest::newRow("function added") << int(FunctionAdded) << QString::fromUtf8("Funktion hinzufügen");
-    QTest::newRow("function deleted") << int(FunctionDeleted) << QString::fromUtf8("Funktion löschen");
+    QTest::newRow("function added")
+        << int(FunctionAdded) << QString::fromUtf8("Funktion hinzufügen");
+    QTest::newRow("function deleted")
+        << int(FunctionDeleted) << QString::fromUtf8("Funktion löschen");
     QTest::newRow("description typed")
         << int(FunctionDescriptionTyped) << QString::fromUtf8("Funktion ändern");
-    QTest::newRow("condition made") << int(ConditionMade) << QString::fromUtf8("Bedingung hinzufügen");
+    QTest::newRow("condition made")
+        << int(ConditionMade) << QString::fromUtf8("Bedingung hinzufügen");
     QTest::newRow("condition rebound")
         << int(ConditionRebound) << QString::fromUtf8("Funktion der Bedingung ändern");
     QTest::newRow("attribute bound") << int(AttributeBound) << "Merkmal binden";
     QTest::newRow("check mark") << int(CheckMarkCleared) << "Haken entfernen";
-    QTest::newRow("condition deleted") << int(ConditionDeleted) << QString::fromUtf8("Bedingung löschen");
-    QTest::newRow("conditions cleared")
-        << int(ConditionsCleared) << "Alle Bedingungen entfernen";
+    QTest::newRow("condition deleted")
+        << int(ConditionDeleted) << QString::fromUtf8("Bedingung löschen");
+    QTest::newRow("conditions cleared") << int(ConditionsCleared) << "Alle Bedingungen entfernen";
   }
 
   void EveryEditIsOneStepBackAndForth() {
