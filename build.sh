@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 start_packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                 libgmock-dev libbenchmark-dev fonts-dejavu-core qt6-translations-l10n)
 packages=("${start_packages[@]}" xvfb xauth xdotool clang libclang-rt-14-dev poppler-utils
-          desktop-file-utils)
+          desktop-file-utils dpkg-dev file lintian)
 
 # install_missing_packages PACKAGE...
 install_missing_packages() {
@@ -68,7 +68,10 @@ case "${1:-}" in
     ;;
   sanitize)
     install_missing_packages "${packages[@]}"
-    build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF
+    # -O1 with line tables only: the sanitizers' reports keep file and line, and the build takes
+    # half the compile time of -O2 with full debug information, which CI pays on two cores.
+    build build-sanitize -DKREUZFORM_SANITIZE=ON -DKREUZFORM_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
   fuzz)

@@ -99,7 +99,7 @@ void TForm1::ConnectTabs() {
       {A_PuzzleSave, &TForm1::A_PuzzleSaveExecute}};
   for (const auto& [action, handler] : handlers) {
     connect(action, &QAction::triggered, this,
-            [this, handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
+            [this, handler = handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
   }
   connect(ToolButton8, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton8Click(); }); });

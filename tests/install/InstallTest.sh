@@ -10,27 +10,16 @@ source_dir=$2
 with_window=$3
 validate=${4:-}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-root=$work/root
-fail() { echo "FEHLER: $*"; exit 1; }
+. "$(dirname "$0")/InstallSupport.sh"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" \
   || { cat "$work/install.log"; fail "cmake --install"; }
 
-programs=(usr/bin/kreuzform-cli)
-expected=(usr/share/kreuzform/kreuzform.ini usr/share/man/man1/kreuzform-cli.1)
-for example in "$source_dir"/examples/*.ini; do
-  expected+=("usr/share/kreuzform/examples/$(basename "$example")")
-done
-if [ "$with_window" = ON ]; then
-  programs+=(usr/bin/kreuzform)
-  expected+=(usr/share/applications/kreuzform.desktop
-             usr/share/icons/hicolor/scalable/apps/kreuzform.svg)
-fi
-for file in "${expected[@]}" "${programs[@]}"; do
+mapfile -t expected < <(expected_package_files "$source_dir" "$with_window")
+for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$file fehlt"
 done
+mapfile -t programs < <(printf '%s\n' "${expected[@]}" | grep '^usr/bin/')
 for program in "${programs[@]}"; do
   [ -x "$root/$program" ] || fail "$program ist nicht ausführbar"
 done
