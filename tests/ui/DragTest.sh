@@ -6,7 +6,8 @@
 # the solution table copied with Strg+A, Strg+C. The probe program shows the real window, says
 # where things are and reports every change of the conditions and of the clipboard; screenshots
 # stay in the output folder for a look: after-drops.png, condition-menu.png, attribute-menu.png,
-# undo.png, after-undo.png, solution-copied.png.
+# undo.png, after-undo.png, solution-copied.png. Last, a placeholder bound with the keyboard alone:
+# the menu key on the selected condition, and the arrow keys to the attribute.
 #
 #   DragTest.sh DRAG_PROBE SCREEN_GRAB OUTPUT_DIR
 set -euo pipefail
@@ -133,3 +134,16 @@ case "$copied" in
   *) echo "die kopierte Lösungstabelle fehlt: $copied"; exit 1 ;;
 esac
 grep -q "Rot|Blau\|Rot|Gelb" <<<"$copied" || { echo "kein TAB zwischen den Namen: $copied"; exit 1; }
+
+read -r tx ty <<<"$(place "Reiter Rätsel")"
+xdotool mousemove "$tx" "$ty" click 1
+sleep 0.3
+xdotool mousemove "$px" "$py" click 1
+sleep 0.3
+xdotool key Home Menu
+sleep 0.5
+xdotool key Down Right
+sleep 0.3
+xdotool key Return
+wait_for "^Bedingungen: 0 a=1,2,0$"
+echo "Mit der Tastatur gebunden: $(grep '^Bedingungen' "$work/probe.out" | tail -n1)"

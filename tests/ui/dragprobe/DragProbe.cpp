@@ -57,6 +57,7 @@ void PrintPlaces(TForm1& Form) {
   PrintPoint("Bedingung 2", list.viewport(), {below.x(), item.bottom() + 1 + item.height() / 2});
   PrintPoint("Löschen", &remove, remove.rect().center());
   QTabBar& tabs = *Form.PageControl1->tabBar();
+  PrintPoint("Reiter Rätsel", &tabs, tabs.tabRect(1).center());
   PrintPoint("Reiter Lösung", &tabs, tabs.tabRect(2).center());
   std::fflush(stdout);
 }
