@@ -146,6 +146,7 @@ void TForm1::ShowStatus(const QString& Text) {
 void TForm1::RunningChanged(bool Running) {
   FStopButton->setVisible(Running);
   FPuzzleEditor->SetLocked(Running);
+  UpdateUndoActions();
   for (QAction* action : {A_PuzzleSolve, A_PuzzleLoad}) {
     action->setEnabled(!Running);
   }

@@ -144,7 +144,7 @@ void TForm1::SetUpUndo(QMenu* Edit) {
 
 // The captions name the step, as "Rückgängig: Bedingung löschen".
 void TForm1::UpdateUndoActions() {
-  const bool onPuzzle = PageControl1->currentWidget() == TabSheet2;
+  const bool onPuzzle = PageControl1->currentWidget() == TabSheet2 && !FPuzzleEditor->Locked();
   const QUndoStack& stack = FPuzzleEditor->History().Stack();
   const auto caption = [](const QString& Action, const QString& Step) {
     return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;

@@ -53,6 +53,7 @@ public:
   TCondition& ConditionAt(int Index) { return FConditions.Condition(Index); }
   // While a solve runs the puzzle's structure must stay as the solve found it.
   void SetLocked(bool Locked);
+  bool Locked() const { return FLocked; }
 
   void InitPuzzle();
   void A_SpecificationsAddExecute();

@@ -256,6 +256,19 @@ private slots:
     QVERIFY(Form().PuzzleEditor().History().Stack().count() == 0);
   }
 
+  // A solve running: its puzzle stays as the solve found it, and the menu says so.
+  void UndoWaitsForARunningSolve() {
+    SetAttributes(Form(), {"Rot", "Blau", "Gelb", "Lila", "Weiss", "Schwarz", "Grau", "Braun"});
+    AddCondition(Form(), 0, {{0, 1, 2, 3, 4, 5, 6, 7}});
+    QVERIFY(Form().UndoAction()->isEnabled());
+    Form().A_PuzzleSolveExecute();
+    // The end of the run reaches the window only through its event loop.
+    QVERIFY(Form().Running());
+    QVERIFY(!Form().UndoAction()->isEnabled());
+    QVERIFY(F.WaitForRun());
+    QVERIFY(Form().UndoAction()->isEnabled());
+  }
+
   // While a solve works from the puzzle, it stays as the solve found it.
   void NothingIsUndoneWhileLocked() {
     Form().E_FunctionsDblClick();
