@@ -138,6 +138,11 @@ void TForm1::SetUpUndo(QMenu* Edit) {
     connect(&stack, changed, this, &TForm1::UpdateUndoActions);
   }
   connect(&stack, &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
+  connect(&stack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
+    if (Clean) {
+      SetModified(false);
+    }
+  });
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::UpdateUndoActions);
   UpdateUndoActions();
 }
@@ -260,8 +265,12 @@ void TForm1::SetPuzzleFileName(const std::string& FileName) {
   UpdateTitle();
 }
 
+// The puzzle as saved or loaded is the history's clean state: undoing back to it is no change.
 void TForm1::SetModified(bool Modified) {
   FModified = Modified;
+  if (!Modified) {
+    FPuzzleEditor->History().Stack().setClean();
+  }
   UpdateTitle();
 }
 

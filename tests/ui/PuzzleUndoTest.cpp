@@ -256,6 +256,28 @@ private slots:
     QVERIFY(Form().PuzzleEditor().History().Stack().count() == 0);
   }
 
+  // Undone back to the puzzle as saved, the puzzle holds no unsaved changes; done again, it does.
+  void UndoingBackToTheSavedPuzzleLeavesNothingUnsaved() {
+    const QString file = F.Dir() + "/raetsel.ini";
+    Form().ChoosePuzzleFile = [&](TForm1::TFileDialogKind, const QString&, const QString&) {
+      return file;
+    };
+    Form().E_FunctionsDblClick();
+    Form().A_PuzzleSaveExecute();
+    QVERIFY(!Form().Modified());
+    Form().E_FunctionsDblClick();
+    QVERIFY(Form().Modified());
+    Form().UndoAction()->trigger();
+    QVERIFY(!Form().Modified());
+    QVERIFY(!Form().isWindowModified());
+    Form().UndoAction()->trigger();
+    QVERIFY(Form().Modified());
+    Form().RedoAction()->trigger();
+    QVERIFY(!Form().Modified());
+    Form().RedoAction()->trigger();
+    QVERIFY(Form().Modified());
+  }
+
   // A solve running: its puzzle stays as the solve found it, and the menu says so.
   void UndoWaitsForARunningSolve() {
     SetAttributes(Form(), {"Rot", "Blau", "Gelb", "Lila", "Weiss", "Schwarz", "Grau", "Braun"});
