@@ -6,8 +6,10 @@
 
 #include "U_ConfigFile.h"
 #include "U_FileSystem.h"
+#include "U_IniText.h"
 #include "U_Text.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -24,7 +26,7 @@ std::string Quoted(const std::string& Latin1) {
 }
 
 std::string InRuleFile(const TConfigFile& RuleFile) {
-  return "Regeldatei " + Latin1ToUtf8(RuleFile.FileName()) + ": ";
+  return "Regeldatei " + FileNameText(RuleFile.FileName()) + ": ";
 }
 
 // The first character of the key's value. A missing key is the default; a value that is empty or
@@ -64,6 +66,23 @@ void ReportRepeatedNames(TConfigFile& RuleFile, std::vector<std::string>& Warnin
                      "mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: " + names);
 }
 
+bool HasSection(TConfigFile& RuleFile, const std::string& Name) {
+  const std::vector<std::string> sections = RuleFile.ReadSections();
+  return std::any_of(sections.begin(), sections.end(), [&](const std::string& Section) {
+    return FoldLatin1(TrimBlanks(Section)) == FoldLatin1(Name);
+  });
+}
+
+// Text without either section cannot be meant as no rules at all: it may be another file, or a
+// rule file whose headers were lost. An empty [Regeln] is the way to ask for C5 alone.
+void ReportMissingSections(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
+  if (TrimBlanks(RuleFile.Text().Bytes()).empty() || HasSection(RuleFile, "Zeichen") ||
+      HasSection(RuleFile, "Regeln"))
+    return;
+  Warnings.push_back(InRuleFile(RuleFile) +
+                     "weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein");
+}
+
 } // namespace
 
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
@@ -74,6 +93,7 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
     CreateNewFile(ruleFile.FileName(), DefaultRuleFileText);
   ruleFile.Separator.assign(1, '=');
   Patterns.Warnings.clear();
+  ReportMissingSections(ruleFile, Patterns.Warnings);
   Patterns.StartCross = ReadCrossCharacter(ruleFile, "StartCross", '[', Patterns.Warnings);
   Patterns.EndCross = ReadCrossCharacter(ruleFile, "EndCross", ']', Patterns.Warnings);
   // With one character for both ends no rule could be read; going on would transform every term

@@ -23,14 +23,21 @@ std::string LowerCase(std::string Text) {
 } // namespace
 
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options) {
-  TDerivation derivation{{"Eingabe", Input}};
+  TDerivation derivation;
+  DeriveTerm(Input, Options,
+             [&derivation](const TDerivationStep& Row) { derivation.push_back(Row); });
+  return derivation;
+}
+
+void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
+                const std::function<void(const TDerivationStep& Row)>& OnRow) {
+  OnRow({"Eingabe", Input});
   TransformTerm(
       Input, StartCross, EndCross,
-      [&derivation](const std::string& Label, const std::string& Term, int, int) {
-        derivation.push_back({Label, Term});
+      [&OnRow](const std::string& Label, const std::string& Term, int, int) {
+        OnRow({Label, Term});
       },
       Options);
-  return derivation;
 }
 
 TExportFormat ExportFormatOf(const std::string& FileName) {

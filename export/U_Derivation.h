@@ -4,6 +4,7 @@
 // file's extension and the text form.
 #include "engine/U_Term.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ using TDerivation = std::vector<TDerivationStep>;
 
 // Transforms Input with the converter's cross characters and Options; the first row is the input.
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options);
+
+// The same, each row handed to OnRow as soon as it is made instead of being kept; what OnRow
+// throws ends the transformation.
+void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
+                const std::function<void(const TDerivationStep& Row)>& OnRow);
 
 enum class TExportFormat { Svg, Pdf, Png, Text };
 
