@@ -2,7 +2,7 @@
 // started by kreuzform-cli only, as
 //   kreuzform-picture DIRECTORY transform ARGUMENTS...
 // where DIRECTORY is the folder of the kreuzform-cli whose rule file counts.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <iostream>
 #include <string>

@@ -32,7 +32,7 @@ void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& 
   }
   const double scale = ScaleOption(Options, format);
   if (format == TExportFormat::Text)
-    ExportDerivationText(fileName, DeriveTerm(Input, TransformOptions));
+    ExportTermText(fileName, Input, TransformOptions);
   else
     WriteDerivationPicture({Arguments, fileName, format, Input, TransformOptions, scale});
 }

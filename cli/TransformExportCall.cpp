@@ -1,10 +1,10 @@
 // The picture formats of transform --export in kreuzform-cli: the call is handed as it is to the
 // picture program kreuzform-picture, which replaces this process. Only that program loads Qt, so
 // every other command starts without the window libraries.
-#include "TransformExport.h"
+#include "cli/TransformExport.h"
 
-#include "U_FileSystem.h"
-#include "U_FileUtils.h"
+#include "config/U_FileSystem.h"
+#include "config/U_FileUtils.h"
 
 #include <unistd.h>
 

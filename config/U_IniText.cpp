@@ -22,8 +22,10 @@ std::pair<std::string, std::string> SplitLineBreak(const std::string& Text) {
 // The position after the line break of the line that starts at Start; a "\r" directly followed by
 // "\n" is one line break.
 std::size_t EndOfLine(const std::string& Bytes, std::size_t Start) {
-  const std::size_t lineBreak = Bytes.find_first_of("\r\n", Start);
-  if (lineBreak == std::string::npos)
+  std::size_t lineBreak = Start;
+  while (lineBreak < Bytes.size() && Bytes[lineBreak] != '\n' && Bytes[lineBreak] != '\r')
+    ++lineBreak;
+  if (lineBreak == Bytes.size())
     return Bytes.size();
   if (Bytes[lineBreak] == '\r' && lineBreak + 1 < Bytes.size() && Bytes[lineBreak + 1] == '\n')
     return lineBreak + 2;
@@ -158,19 +160,18 @@ std::vector<TIniText::TUnreadLine> TIniText::UnreadLines(const std::string& Sect
     const TLine& line = FLines[i];
     if (line.Kind == TLineKind::Section)
       inSection = line.FoldedName == folded;
-    const std::string content = SplitLineBreak(line.Text).first;
-    if (!inSection || IsBlankLine(content) || (block && i == block->Header))
+    if (!inSection || (block && i == block->Header) || IsBlankLine(line.Text))
       continue;
     const bool firstBlock = block && i > block->Header && i < block->End;
     if (line.Kind == TLineKind::Entry && firstBlock) {
+      const std::string content = SplitLineBreak(line.Text).first;
       const std::string value = TrimBlanks(content.substr(content.find('=') + 1));
       const bool first = FindEntry(*block, line.FoldedName) == i;
-      if (value.empty() || (first && value.size() <= MaxValueLength))
-        continue;
-      unread.push_back({i + 1, content, first});
+      if (!value.empty() && (!first || value.size() > MaxValueLength))
+        unread.push_back({i + 1, content, first});
       continue;
     }
-    unread.push_back({i + 1, content, false});
+    unread.push_back({i + 1, SplitLineBreak(line.Text).first, false});
   }
   return unread;
 }

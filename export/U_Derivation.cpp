@@ -20,6 +20,13 @@ std::string LowerCase(std::string Text) {
   return Text;
 }
 
+void AppendDerivationRow(std::string& Text, const TDerivationStep& Row) {
+  Text += Latin1ToUtf8(Row.Label);
+  Text += '\t';
+  Text += Latin1ToUtf8(Row.Term);
+  Text += '\n';
+}
+
 } // namespace
 
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options) {
@@ -63,10 +70,18 @@ std::string ShownTerm(const std::string& Term) {
 std::string DerivationText(const TDerivation& Derivation) {
   std::string text;
   for (const TDerivationStep& step : Derivation)
-    text += Latin1ToUtf8(step.Label) + '\t' + Latin1ToUtf8(step.Term) + '\n';
+    AppendDerivationRow(text, step);
   return text;
 }
 
 void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation) {
   ReplaceFile(FileName, DerivationText(Derivation));
+}
+
+void ExportTermText(const std::string& FileName, const std::string& Input,
+                    const TTransformOptions& Options) {
+  std::string text;
+  DeriveTerm(Input, Options,
+             [&text](const TDerivationStep& Row) { AppendDerivationRow(text, Row); });
+  ReplaceFile(FileName, text);
 }

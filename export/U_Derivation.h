@@ -42,3 +42,9 @@ std::string DerivationText(const TDerivation& Derivation);
 
 // Writes the text form into FileName, which is replaced as a whole or left as it was.
 void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation);
+
+// Transforms Input with Options and writes the text form of its derivation like
+// ExportDerivationText, each row written into the text as soon as it is made, so that the rows
+// are not held a second time.
+void ExportTermText(const std::string& FileName, const std::string& Input,
+                    const TTransformOptions& Options);

@@ -158,10 +158,14 @@ void CheckExportCost(const TDerivationSize& Size, TExportFormat Format, double S
         " × " + std::to_string(cost.PixelHeight) + " Pixel, etwa " + AboutBytes(cost.ImageBytes) +
         " Speicher; erlaubt sind " + AboutBytes(MaxImageBytes) + ". Ein kleinerer Maßstab hilft. " +
         instead);
+  const std::size_t pages = Size.PageStarts().size();
+  const std::string onPages = Format != TExportFormat::Pdf ? ""
+                              : pages == 1                 ? " auf 1 Seite"
+                                           : " auf " + std::to_string(pages) + " Seiten";
   if (cost.Elements > MaxExportElements || cost.OutputBytes > MaxExportBytes)
     throw std::runtime_error(tooLarge + rows + (one ? " hätte " : " hätten ") +
-                             std::to_string(cost.Elements) + " Linien und Zeichen, etwa " +
-                             AboutBytes(cost.OutputBytes) + "; erlaubt sind " +
+                             std::to_string(cost.Elements) + " Linien und Zeichen" + onPages +
+                             ", etwa " + AboutBytes(cost.OutputBytes) + "; erlaubt sind " +
                              std::to_string(MaxExportElements) + " Linien und Zeichen und " +
                              AboutBytes(MaxExportBytes) + ". " + instead);
 }

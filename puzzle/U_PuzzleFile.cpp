@@ -25,15 +25,16 @@ std::string ShownLine(const std::string& Content) {
          (shown.size() > ShownLineLength ? "…" : "") + "\"";
 }
 
-// Notes in NotRead what reading Section leaves out of the file's text.
-void NoteUnreadLines(TConfigFile& File, const std::string& Section,
-                     std::vector<std::string>& NotRead) {
-  for (const TIniText::TUnreadLine& line : File.Text().UnreadLines(Section)) {
-    NotRead.push_back("Zeile " + std::to_string(line.Number) +
-                      (line.Cut ? " (Wert nach " + std::to_string(TIniText::MaxValueLength) +
-                                      " Zeichen abgeschnitten): "
-                                : ": ") +
-                      ShownLine(line.Content));
+// Notes in NotRead what reading the puzzle sections leaves out of the file's text.
+void NoteUnreadLines(const TIniText& Text, std::vector<std::string>& NotRead) {
+  for (const std::string& section : {SpecificationsSection, FunctionsSection, ConditionsSection}) {
+    for (const TIniText::TUnreadLine& line : Text.UnreadLines(section)) {
+      NotRead.push_back("Zeile " + std::to_string(line.Number) +
+                        (line.Cut ? " (Wert nach " + std::to_string(TIniText::MaxValueLength) +
+                                        " Zeichen abgeschnitten): "
+                                  : ": ") +
+                        ShownLine(line.Content));
+    }
   }
 }
 
@@ -41,7 +42,6 @@ void NoteUnreadLines(TConfigFile& File, const std::string& Section,
 // between the others reads as an empty value. Keys that name no row go into NotRead.
 std::vector<std::string> ReadEntryValues(TConfigFile& File, const std::string& Section,
                                          std::vector<std::string>& NotRead) {
-  NoteUnreadLines(File, Section, NotRead);
   std::vector<std::string> lines;
   File.ReadSectionValues(Section, lines);
   std::vector<std::string> values(lines.size());
@@ -226,15 +226,14 @@ void RequireFileName(const std::string& FileName) {
 
 // Any file reads as an INI file, a missing one as an empty file; without a single puzzle section
 // it would load as the fresh puzzle and be solved as "Wahr", an answer to nothing.
-void RequirePuzzleSection(TConfigFile& File) {
-  for (const std::string& section : File.ReadSections()) {
+void RequirePuzzleSection(const TIniText& Text, const std::string& FileName) {
+  for (const std::string& section : Text.SectionNames()) {
     const std::string name = FoldLatin1(TrimBlanks(section));
     if (name == SpecificationsSection || name == FunctionsSection || name == ConditionsSection) {
       return;
     }
   }
-  throw std::runtime_error("Die Datei \"" + FileNameText(File.FileName()) +
-                           "\" enthält kein Rätsel.");
+  throw std::runtime_error("Die Datei \"" + FileNameText(FileName) + "\" enthält kein Rätsel.");
 }
 
 } // namespace
@@ -244,8 +243,13 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
   TConfigFile file(FileName);
   file.Separator = FieldSeparator;
   file.WriteDefaults = false;
-  RequirePuzzleSection(file);
   TPuzzleFileContent content;
+  {
+    // One reading of the file for both: the reads below read it afresh.
+    const TIniText& text = file.Text();
+    RequirePuzzleSection(text, file.FileName());
+    NoteUnreadLines(text, content.NotRead);
+  }
   TPuzzle& puzzle = content.Puzzle;
   const TPuzzle initial = InitialPuzzle();
   puzzle.Attributes =

@@ -94,6 +94,9 @@ void TConverter::ExportDerivation(const std::string& FileName, double Scale) {
   connect(
       &FRun, &TTransformRun::Finished, exportRun,
       [this, exportRun, FileName](const TTransformOutcome& Outcome) {
+        // At once: the error box below waits in an event loop of its own, in which no next run
+        // must reach these handlers.
+        FRun.disconnect(exportRun);
         exportRun->deleteLater();
         emit RunningChanged(false);
         if (Outcome.Stopped) {

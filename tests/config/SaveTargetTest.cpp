@@ -15,6 +15,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -113,13 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "der Name gehört einer benannten Pipe, nicht einer Datei");
                      },
                      [](const std::string& Path) { return fs::is_fifo(Path); }},
-        TSpecialCase{"DeviceBehindALink",
+        // A node of its own for the superuser, who could replace /dev/null itself; anybody else
+        // may aim a link at it, which they cannot replace.
+        TSpecialCase{"Device",
                      [](const std::string& Path) {
-                       fs::create_symlink("/dev/null", Path);
+                       if (::geteuid() == 0)
+                         EXPECT_EQ(::mknod(Path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+                       else
+                         fs::create_symlink("/dev/null", Path);
                        return std::string("der Name gehört einem Gerät, nicht einer Datei");
                      },
                      [](const std::string& Path) {
-                       return fs::is_symlink(Path) && fs::is_character_file("/dev/null");
+                       return fs::is_character_file(Path) && fs::is_character_file("/dev/null");
                      }},
         TSpecialCase{
             "Socket",

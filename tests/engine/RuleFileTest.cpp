@@ -209,6 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "; Regeln\r[Regel]\rC1=[[a]]=a\r",
                      {"weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein"}},
         TWarningCase{"EmptyRulesSection", "[Regeln]\n", {}},
+        TWarningCase{"RuleTooLongToRead",
+                     "[Regeln]\nC1=[[a]]=a\nLang=" + std::string(2100, 'a') + "=b\n",
+                     {"die Regel in Zeile 3 ist länger als 2047 Zeichen und wird abgeschnitten "
+                      "gelesen"}},
         TWarningCase{"OnlyBlankLines", "\n \r\n\r", {}},
         TWarningCase{"ManyRepeatedNames",
                      "[Regeln]\nA=[[a]]=a\nB=[[a]]=a\nC=[[a]]=a\nD=[[a]]=a\nE=[[a]]=a\n"

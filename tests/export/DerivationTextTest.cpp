@@ -45,6 +45,10 @@ TEST_P(DerivationTextCases, FileHoldsInputAndEveryStepByteForByte) {
   const std::string file = FDir.File("umformung.txt");
   ExportDerivationText(file, DeriveTerm(c.Input, FOptions));
   EXPECT_EQ(ReadBytes(file), c.Text);
+  // Written row by row while the term is transformed, the same bytes.
+  const std::string streamed = FDir.File("gestreamt.txt");
+  ExportTermText(streamed, c.Input, FOptions);
+  EXPECT_EQ(ReadBytes(streamed), c.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

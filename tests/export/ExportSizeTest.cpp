@@ -126,6 +126,10 @@ TEST(ExportSizeTest, ElementsBeyondTheBoundAreRefusedForEveryPicture) {
         << refusal;
     EXPECT_NE(refusal.find("Als Text (.txt)"), std::string::npos) << refusal;
   }
+  // Rows of 13 + 4 pixels: 49 on a page of 842, so 999 rows fill 21 pages.
+  EXPECT_NE(RefusalOf(size, TExportFormat::Pdf).find(" Linien und Zeichen auf 21 Seiten, etwa "),
+            std::string::npos)
+      << RefusalOf(size, TExportFormat::Pdf);
   EXPECT_EQ(RefusalOf(size, TExportFormat::Text), "");
 }
 
