@@ -2,15 +2,21 @@
 // TConverter: the term converter tab ("Formumwandler"). It owns the converter's rows (the input row
 // and the steps of the last transformation) and the drawing settings; the input edit types terms,
 // the grid shows the rows with their terms drawn, and its context menu copies a row's term.
+//
+// A transformation runs on the worker, which also reads the rule file and checks its rules. The
+// window's work on a run does not grow with its number of steps: only the first steps are kept
+// (StepKeeping), beyond them the latest, and a row is measured and sized only once it is in view.
 #include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
 #include "export/U_Derivation.h"
-#include "ui/U_ConverterModel.h"
 #include "export/U_QtCanvas.h"
+#include "ui/U_ConverterModel.h"
 #include "ui/U_TransformRun.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +40,9 @@ public:
 
   // Settings from which every row's drawing record is copied.
   TTermDrawInfo DrawTemplate;
+  // How many steps of a run are kept as rows, and how many characters their labels and terms
+  // may take: beyond either, the window shows only the latest step. Takes effect at the next run.
+  TTransformRun::TStepKeeping StepKeeping{100'000, std::size_t{128} << 20};
 
   TConverterModel& Model() { return FModel; }
 
@@ -44,7 +53,10 @@ public:
   // Starts transforming Term on the worker; the steps come in as rows.
   void RunTransform(const std::string& Term);
   bool Running() const { return FRunning; }
-  void AddTransformRows(const std::vector<TTransformStep>& Steps);
+  // The steps of a batch as the run hands them over: the first Kept each, then maybe its latest.
+  void AddTransformRows(const std::vector<TTransformStep>& Steps, int Count, int Kept);
+  // Measures the rows in view and sizes them and the columns to fit them.
+  void SizeShownRows();
   bool DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
   // Only the input row stays, showing nothing.
   void Reset();
@@ -79,23 +91,32 @@ private:
   TStringGrid& FGrid;
   QMenu& FPopup;
   TTransformRun& FRun;
-  TConverterModel FModel;
   // The grid's drawing surface: measures in the grid's font at any time, draws while the grid
   // paints a cell.
   TQtCanvas FGridCanvas;
+  TConverterModel FModel;
   bool FRunning = false;
-  // The checks of the rules the running transformation applies, and the term it started from.
-  TRuleSetCheck FRuleChecks;
-  std::string FStartTerm;
+  // What the worker of the running transformation found out besides its steps.
+  struct TRunFindings;
+  std::shared_ptr<TRunFindings> FFindings;
+  // The steps the running transformation made, and how many of them are kept as rows.
+  long long FStepCount = 0;
+  long long FKeptCount = 0;
+  // Rows come into view as the grid grows; they are sized once its new size has taken effect.
+  QTimer FSizeTimer;
+  bool FSizing = false;
 
-  TConverterRow MeasuredRow(const std::string& Label, const std::string& Term);
-  void ShowRowSizes(int First, int Last);
+  TConverterRow InputRow(const std::string& Term) const;
+  void Measure(const TConverterRow& Row, TTermDrawInfo& Info);
+  bool SizeRow(int Row);
   void FitColumnsToRows();
   bool FilterInputKey(QKeyEvent& Event);
   bool FilterContextMenu(QContextMenuEvent& Event);
   void RunFinished(const TTransformOutcome& Outcome);
-  TConverterRow MarkedStep(const TTransformStep& Step);
+  QString EndText(const QString& How) const;
+  TConverterRow MarkedStep(const TTransformStep& Step, const TRuleSetCheck* Checks) const;
   void MarkResult();
+  bool RefuseLeftOutLine(int Row);
   // The term whose value a row stands for: the input row's with its substitutions applied.
   std::string ValueTerm(int Row) const;
   QImage TermPicture(const std::string& Display);

@@ -32,9 +32,11 @@ lassen sich schachteln, jedes andere Zeichen ist eine Variable. Beim Tippen wird
 gezeichnet: jedes Kreuz als Strich darüber mit einem Haken am rechten Ende.</p>
 <p><b>Enter</b> formt den Term Schritt für Schritt um, bis sich nichts mehr ändert; jede Zeile
 nennt den Schritt („C5“ oder den Namen einer Regel) und den Term danach, die letzte heißt
-„Ende“. Enter wirkt nur, wenn der Term gleich viele öffnende wie schließende Kreuze hat; sonst
-sagt die Statuszeile, warum nichts geschieht. <b>Esc</b> oder „Abbrechen“ in der Statuszeile
-bricht eine lange Umformung ab.</p>
+„Ende“. Enter wirkt nur, wenn der Term gleich viele öffnende wie schließende Kreuze hat und
+keines geschlossen wird, bevor es geöffnet ist; sonst sagt die Statuszeile, warum nichts
+geschieht. <b>Esc</b> oder „Abbrechen“ in der Statuszeile bricht eine lange Umformung ab. Von
+einer Umformung mit mehr als 100.000 Schritten zeigt das Raster die ersten und den letzten;
+die Zeile „...“ dazwischen sagt, wie viele ausgelassen sind.</p>
 <p>Hinter dem Term können Ersetzungen stehen: <code>;x=[a]</code> setzt überall <code>[a]</code>
 für <code>x</code> ein.</p>
 <p><b>Strg+C</b> oder „Kopieren“ im Kontextmenü einer Zeile legt deren Term als Text und als Bild
