@@ -543,6 +543,12 @@ bool TConverter::RefuseLeftOutLine(int Row) {
   return true;
 }
 
+std::string TConverter::CopiedText(const std::string& Term) const {
+  return DrawTemplate.Notation == TNotation::Parens
+             ? ParensText(Term, DrawTemplate.StartCross, DrawTemplate.EndCross)
+             : Term;
+}
+
 void TConverter::CopyCurrentRow() {
   const int current = FGrid.currentRow();
   if (RefuseLeftOutLine(current)) {
@@ -551,8 +557,10 @@ void TConverter::CopyCurrentRow() {
   const bool shown = current >= 0 && !FModel.Row(current).Label.empty();
   const TConverterRow empty;
   const TConverterRow& row = shown ? FModel.Row(current) : empty;
+  // A term refused in parentheses leaves the clipboard as it was.
+  const std::string text = CopiedText(row.Term);
   Clipboard().Clear();
-  Clipboard().PutText(row.Term);
+  Clipboard().PutText(text);
   // A row that shows nothing (the input row before the first change) has no picture.
   if (!shown) {
     return;

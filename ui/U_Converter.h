@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
+class QActionGroup;
 class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPainter;
 class QStyleOptionViewItem;
 class TStringGrid;
@@ -45,6 +47,13 @@ public:
   TTransformRun::TStepKeeping StepKeeping{100'000, std::size_t{128} << 20};
 
   TConverterModel& Model() { return FModel; }
+
+  // The menu "Ansicht" on Bar: how the grid, the copied picture and the exports draw the forms.
+  // The choice is remembered for the next start.
+  void AddNotationMenu(QMenuBar& Bar);
+  // Draws every row in Notation from now on; the rows shown are measured anew.
+  void SetNotation(TNotation Notation);
+  TNotation Notation() const { return DrawTemplate.Notation; }
 
   // Shows the input's term as the row "Eingabe"; a changed input discards the steps of the old one.
   void InputChanged();
@@ -68,11 +77,11 @@ public:
   // Shows the value table of the current row's term in a window of its own.
   void ShowValueTable();
   // The export of the whole derivation (U_ConverterExport.cpp): every row with its label, into
-  // FileName in the format of its extension (Scale for a PNG); the menu command asks for both.
-  // The export runs on the worker and ends quietly when stopped; an unknown format is refused at
-  // once.
+  // FileName in the format of its extension (Scale for a PNG, LatexFragment for LaTeX), drawn in
+  // the notation of the view; the menu command asks for all of them. The export runs on the
+  // worker and ends quietly when stopped; an unknown format is refused at once.
   TDerivation Derivation() const;
-  void ExportDerivation(const std::string& FileName, double Scale);
+  void ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment = false);
   void ExportClicked();
 
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
@@ -95,6 +104,7 @@ private:
   // paints a cell.
   TQtCanvas FGridCanvas;
   TConverterModel FModel;
+  QActionGroup* FNotationActions = nullptr;
   bool FRunning = false;
   // What the worker of the running transformation found out besides its steps.
   struct TRunFindings;
@@ -120,4 +130,6 @@ private:
   // The term whose value a row stands for: the input row's with its substitutions applied.
   std::string ValueTerm(int Row) const;
   QImage TermPicture(const std::string& Display);
+  // A row's term as copied text: in the parenthesis notation when the view shows it.
+  std::string CopiedText(const std::string& Term) const;
 };

@@ -156,3 +156,10 @@ void TConverterModel::SetMark(int Index, TRowMark Mark, const std::string& Note)
   row.Note = Note;
   emit dataChanged(index(Index, LabelColumn), index(Index, LabelColumn));
 }
+
+void TConverterModel::ForgetDrawings() {
+  for (TStoredRow& stored : FRows) {
+    stored.Measured = false;
+  }
+  emit dataChanged(index(0, TermColumn), index(rowCount() - 1, TermColumn));
+}

@@ -72,6 +72,8 @@ public:
   // How many steps are left out between the kept ones and the latest.
   long long LeftOut() const;
   void SetMark(int Index, TRowMark Mark, const std::string& Note);
+  // Every row is measured again when it is next shown, as after a change of the notation.
+  void ForgetDrawings();
 
 private:
   struct TStoredRow {

@@ -41,6 +41,15 @@ die Zeile „...“ dazwischen sagt, wie viele ausgelassen sind.</p>
 für <code>x</code> ein.</p>
 <p><b>Strg+C</b> oder „Kopieren“ im Kontextmenü einer Zeile legt deren Term als Text und als Bild
 in die Zwischenablage.</p>
+<p>Das Menü <b>Ansicht</b> wählt, wie die Formen erscheinen: als Überstrich mit Haken, als
+ineinander liegende Kästen, als Kreise und Ovale oder als Text in Klammern, etwa
+<code>((a)b)</code>. Die Wahl gilt auch für das kopierte Bild und jeden Export und bleibt für den
+nächsten Start. In Klammern wird ein Term mit „(“ oder „)“ als Variable nicht kopiert, da sein
+Text sich nicht wieder lesen ließe.</p>
+<p>„Umformung exportieren...“ schreibt die ganze Umformung als SVG, PDF, PNG, Text oder LaTeX:
+als Dokument für pdflatex oder als Ausschnitt zum <code>\input</code> in ein eigenes Dokument,
+mit dem Paket <code>kreuzform.sty</code> daneben (<code>\usepackage{kreuzform}</code>; es bietet
+auch <code>\kfcross{...}</code> für Marken im Text).</p>
 <h3>Rätsel</h3>
 <p><b>Merkmale</b>: Ja/Nein-Eigenschaften mit den Buchstaben a bis z und A bis Z;
 „Hinzufügen“ (oder Einfg) legt eines an, der Name wird in der Zeile geschrieben.</p>
@@ -108,6 +117,8 @@ void TForm1::SetUpMenuBar() {
   copy->setShortcutContext(Qt::WidgetShortcut);
   edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
                   [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });
+
+  FConverter->AddNotationMenu(*bar);
 
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
   puzzle->addAction(QStringLiteral("&Term"), this,
