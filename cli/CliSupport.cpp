@@ -1,7 +1,6 @@
 #include "CliSupport.h"
 
-#include "derivation/DerivationText.h"
-
+#include "U_FileSystem.h"
 #include "U_FileUtils.h"
 #include "U_Text.h"
 
@@ -17,46 +16,11 @@ namespace {
 
 const char* const InvalidUtf8Text = "Die Eingabe ist kein gültiges UTF-8";
 
-bool IsContinuation(unsigned char Byte) {
-  return (Byte & 0xC0) == 0x80;
-}
-
-// The code point of the UTF-8 sequence at Text[Position], which is advanced past it. Overlong
-// forms, surrogates and code points beyond U+10FFFF are no UTF-8.
+// The code point of the UTF-8 sequence at Text[Position], which is advanced past it.
 char32_t DecodeUtf8(const std::string& Text, std::size_t& Position) {
-  const auto lead = static_cast<unsigned char>(Text[Position]);
-  std::size_t length = 1;
-  char32_t codePoint = lead;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-    minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-    minimum = 0x10000;
-  } else if (lead >= 0x80) {
+  char32_t codePoint = 0;
+  if (!NextUtf8CodePoint(Text, Position, codePoint))
     throw std::runtime_error(InvalidUtf8Text);
-  }
-  if (Text.size() - Position < length) {
-    throw std::runtime_error(InvalidUtf8Text);
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto byte = static_cast<unsigned char>(Text[Position + k]);
-    if (!IsContinuation(byte)) {
-      throw std::runtime_error(InvalidUtf8Text);
-    }
-    codePoint = (codePoint << 6) | (byte & 0x3F);
-  }
-  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    throw std::runtime_error(InvalidUtf8Text);
-  }
-  Position += length;
   return codePoint;
 }
 
@@ -151,17 +115,35 @@ std::string TOptions::Value(const std::string& Name, const std::string& Default)
   return given == FGiven.end() ? Default : given->second;
 }
 
+namespace {
+
+std::string ProgramDir; // empty: this program's own
+
+} // namespace
+
+void UseProgramDir(const std::string& Dir) {
+  ProgramDir = Dir;
+}
+
 void InitProgramPaths() {
-  InitAppPaths();
-  SetAppFileName(AppDir() + "kreuzform");
+  if (ProgramDir.empty())
+    InitAppPaths();
+  SetAppFileName(CombinePath(ProgramDir.empty() ? AppDir() : ProgramDir, "kreuzform"));
 }
 
 std::string ExistingFileArgument(const std::string& Argument) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(Argument, error);
   const std::string path = error ? Argument : absolute.string();
-  if (!std::filesystem::exists(path, error))
-    throw std::runtime_error(path + " ist nicht vorhanden");
+  // A link in a circle is there but leads nowhere; "not there" would send the user looking for a
+  // file that exists.
+  const bool exists = std::filesystem::exists(std::filesystem::status(path, error));
+  if (!exists && (!error || error == std::errc::no_such_file_or_directory ||
+                  error == std::errc::not_a_directory))
+    throw std::runtime_error(FileNameText(path) + " ist nicht vorhanden");
+  if (error)
+    throw std::runtime_error(FileNameText(path) +
+                             " kann nicht gelesen werden: " + FailureReason(error.value()));
   return path;
 }
 

@@ -72,6 +72,11 @@ private:
 // window program's kreuzform.ini beside this program.
 void InitProgramPaths();
 
+// Makes InitProgramPaths take Dir as the program directory instead of this program's own: the
+// picture program, started by kreuzform-cli from elsewhere, reads the rule file kreuzform-cli
+// would read.
+void UseProgramDir(const std::string& Dir);
+
 // A file named on the command line, taken relative to the working directory as every
 // command-line user expects (the INI classes would look for a bare name beside the program). The
 // file must exist: the INI classes read a missing file as an empty one, which would turn a

@@ -1,7 +1,6 @@
 // kreuzform-cli derive and check: a derivation between two forms found, and one written down
 // checked step by step.
 #include "CliCommands.h"
-#include "TransformExport.h"
 
 #include "config/U_FileSystem.h"
 #include "derivation/DerivationCheck.h"
@@ -42,9 +41,7 @@ TNumber NumberOption(const TOptions& Options, const std::string& Name, TNumber D
 }
 
 void RunDerive(const std::vector<std::string>& Arguments) {
-  const TOptions options(
-      Arguments, {},
-      {"--rules", "--time-limit", "--max-length", "--max-forms", "--export", "--scale"});
+  const TOptions options(Arguments, {}, {"--rules", "--time-limit", "--max-length", "--max-forms"});
   if (options.Operands().size() != 2) {
     throw TUsageError("Genau zwei Formen angeben, START und ZIEL (\"\" für die leere Form)");
   }
@@ -73,9 +70,6 @@ void RunDerive(const std::vector<std::string>& Arguments) {
   }
   for (const TDerivationStep& step : search.Steps) {
     std::cout << OutputField(step.Label) << '\t' << OutputField(step.Term) << '\n';
-  }
-  if (options.Flag("--export")) {
-    ExportTransform(options, search.Steps);
   }
 }
 
@@ -110,7 +104,7 @@ void RunCheck(const std::vector<std::string>& Arguments) {
 const TCliCommand DeriveCommand = {
     "derive", "eine Herleitung von einer Form zu einer anderen suchen",
     "Aufruf: kreuzform-cli derive [--rules DATEI] [--time-limit S] [--max-length N]\n"
-    "                             [--max-forms N] [--export DATEI] START ZIEL",
+    "                             [--max-forms N] START ZIEL",
     "Sucht Schritte von START nach ZIEL: je Schritt eine Regel an einer Stelle, vorwärts oder\n"
     "rückwärts (dann steht \" rückwärts\" hinter ihrem Namen), danach C5. Ein leeres ZIEL (\"\")\n"
     "ist die leere Form. Beide werden gelesen wie die Eingabe des Umformers, mit Ersetzungen\n"
@@ -123,7 +117,6 @@ const TCliCommand DeriveCommand = {
     "  --time-limit S    höchstens S Sekunden suchen (10)\n"
     "  --max-length N    keine Form länger als N Zeichen (die längere der beiden plus 12)\n"
     "  --max-forms N     höchstens N Formen besuchen (200000)\n"
-    "  --export DATEI    die Herleitung auch in DATEI schreiben (.txt, .svg, .pdf, .png)\n"
     "\n"
     "Rückgabewert: 0 gefunden, 1 verschieden (oder falscher Aufruf), 2 Fehler, 3 gleicher\n"
     "Wert, aber keine Herleitung innerhalb der Grenzen.\n",

@@ -5,9 +5,16 @@
 #include "U_Term.h"
 #include "U_Text.h"
 
+#include "U_FileSystem.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +100,16 @@ private:
   long FTermsDone = 0;
 };
 
+// Without a term the input is the work; a closed input or a folder in its place would end the run
+// at once and pass for one with nothing to do.
+void RequireReadableInput() {
+  struct stat input {};
+  if (::fstat(STDIN_FILENO, &input) != 0)
+    throw std::runtime_error("Die Standardeingabe ist geschlossen");
+  if (S_ISDIR(input.st_mode))
+    throw std::runtime_error("Die Standardeingabe ist ein Verzeichnis");
+}
+
 void RunTransform(const std::vector<std::string>& Arguments) {
   const TOptions options(Arguments, {"--final"}, {"--rules", "--export", "--scale"});
   TTransformOptions transformOptions;
@@ -103,7 +120,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
       throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
     const std::string input = Utf8ToLatin1(options.Operands().front());
     CheckCrossCounts(input);
-    ExportTransform(options, DeriveTerm(input, transformOptions));
+    ExportTransform(Arguments, options, input, transformOptions);
     return;
   }
   if (options.Flag("--scale"))
@@ -115,6 +132,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     }
     return;
   }
+  RequireReadableInput();
   std::string line;
   for (long number = 1; ReadInputLine(std::cin, line, number); ++number) {
     if (line.ends_with('\r')) {
@@ -122,6 +140,10 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     }
     run.Transform(line, LineName(number));
   }
+  // The end of the input and a failed read look alike to the stream; only stdio tells them apart.
+  if (std::ferror(stdin))
+    throw std::runtime_error("Die Standardeingabe kann nicht gelesen werden: " +
+                             FailureReason(errno));
 }
 
 } // namespace
@@ -136,7 +158,8 @@ const TCliCommand TransformCommand = {
     "Zeilenvorschub in einer Bezeichnung oder einem Term erscheinen als \\t, \\r und \\n, ein\n"
     "Rückstrich als \\\\. Eine Eingabezeile, die länger ist als jeder zulässige Term, wird\n"
     "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe. Mit --export\n"
-    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe.\n"
+    "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe;\n"
+    "ein Bild, das zu groß würde, wird abgewiesen, bevor es gezeichnet wird.\n"
     "\n"
     "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
     "                 ~/.config/kreuzform/kreuzform.ini)\n"

@@ -21,7 +21,8 @@ double ScaleOption(const TOptions& Options, TExportFormat Format) {
 
 } // namespace
 
-void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
+void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
+                     const std::string& Input, const TTransformOptions& TransformOptions) {
   const std::string fileName = Options.Value("--export");
   TExportFormat format;
   try {
@@ -31,7 +32,7 @@ void ExportTransform(const TOptions& Options, const TDerivation& Derivation) {
   }
   const double scale = ScaleOption(Options, format);
   if (format == TExportFormat::Text)
-    ExportDerivationText(fileName, Derivation);
+    ExportTermText(fileName, Input, TransformOptions);
   else
-    WriteDerivationPicture(fileName, format, Derivation, scale);
+    WriteDerivationPicture({Arguments, fileName, format, Input, TransformOptions, scale});
 }

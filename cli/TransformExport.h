@@ -6,11 +6,24 @@
 #include "export/U_Derivation.h"
 
 #include <string>
+#include <vector>
 
-// Writes Derivation into the file of --export, with --scale for a PNG. Throws TUsageError for a
-// wrong call and std::runtime_error when the file cannot be written.
-void ExportTransform(const TOptions& Options, const TDerivation& Derivation);
+// One call of transform --export for a picture.
+struct TPictureExport {
+  std::vector<std::string> Arguments; // of the transform command, as given
+  std::string FileName;
+  TExportFormat Format;
+  std::string Input; // Latin-1
+  TTransformOptions TransformOptions;
+  double Scale;
+};
 
-// The picture formats: drawn through Qt, or refused by a build without it.
-void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
-                            const TDerivation& Derivation, double Scale);
+// Writes the derivation of Input (Latin-1) into the file of --export, with --scale for a PNG;
+// Arguments are the transform command's. Throws TUsageError for a wrong call and
+// std::runtime_error when the file cannot be written.
+void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
+                     const std::string& Input, const TTransformOptions& TransformOptions);
+
+// The picture formats. kreuzform-cli loads no Qt: it hands the whole call to the picture program
+// kreuzform-picture, which draws it (TransformExportPicture.cpp). A build without Qt refuses.
+void WriteDerivationPicture(const TPictureExport& Export);

@@ -1,4 +1,5 @@
-// The picture formats of transform --export, drawn as the window draws its grid.
+// The picture formats of transform --export, drawn as the window draws its grid: the part of
+// kreuzform-picture that kreuzform-cli lacks.
 #include "TransformExport.h"
 
 #include "export/U_DerivationPicture.h"
@@ -18,8 +19,7 @@ void ReportQtFailures(QtMsgType Type, const QMessageLogContext&, const QString& 
 
 } // namespace
 
-void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
-                            const TDerivation& Derivation, double Scale) {
+void WriteDerivationPicture(const TPictureExport& Export) {
   // Fonts need a QGuiApplication; the offscreen platform needs no screen.
   char program[] = "kreuzform-cli";
   char platformOption[] = "-platform";
@@ -29,6 +29,7 @@ void WriteDerivationPicture(const std::string& FileName, TExportFormat Format,
   qInstallMessageHandler(ReportQtFailures);
   const QGuiApplication application(count, arguments);
   TPictureSettings settings;
-  settings.Scale = Scale;
-  ExportDerivationPicture(FileName, Format, Derivation, settings);
+  settings.Scale = Export.Scale;
+  ExportTermPicture(Export.FileName, Export.Format, Export.Input, Export.TransformOptions,
+                    settings);
 }

@@ -17,7 +17,8 @@ void WriteOverview(std::ostream& Out) {
   for (const TCliCommand* command : Commands) {
     Out << "  " << std::left << std::setw(11) << command->Name << command->Summary << '\n';
   }
-  Out << "\n\"kreuzform-cli BEFEHL --help\" erklärt einen Befehl.\n";
+  Out << "\n\"kreuzform-cli BEFEHL --help\" erklärt einen Befehl, \"kreuzform-cli --version\" "
+         "nennt die Version.\n";
 }
 
 const TCliCommand* FindCommand(const std::string& Name) {
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
   }
   if (arguments.front() == "--help" || arguments.front() == "-h") {
     WriteOverview(std::cout);
+    return FinishOutput();
+  }
+  if (arguments.front() == "--version") {
+    std::cout << "kreuzform-cli " << KF_VERSION << '\n';
     return FinishOutput();
   }
   const TCliCommand* command = FindCommand(arguments.front());

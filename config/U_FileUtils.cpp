@@ -1,6 +1,7 @@
 #include "U_FileUtils.h"
 
 #include "config/U_FileSystem.h"
+#include "config/U_Text.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +44,7 @@ void MakeUserCopy(const std::filesystem::path& Shipped, const std::filesystem::p
   std::error_code error;
   std::filesystem::create_directories(UserCopy.parent_path(), error);
   if (error)
-    throw std::runtime_error("Der Ordner " + UserCopy.parent_path().string() +
+    throw std::runtime_error("Der Ordner " + FileNameText(UserCopy.parent_path().string()) +
                              " kann nicht angelegt werden");
   // Written as a whole or not at all: a half-copied rule file would be read as the user's own.
   ReplaceFile(UserCopy.string(), ReadWholeFile(Shipped.string()).value_or(""));

@@ -4,6 +4,8 @@
 #include "U_IniText.h"
 #include "U_Text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -28,6 +30,9 @@ void CheckEntry(const std::string& Section, const std::string& Key, const std::s
     throw std::runtime_error("Ungültiger Schlüssel: " + Quoted(Key));
   if (HasLineBreak(Value))
     throw std::runtime_error("Zeilenumbruch im Wert von " + Quoted(Key) + " ist nicht erlaubt");
+  // A file with a byte of zero is refused when it is read, so it must never be written.
+  if ((Section + Key + Value).find('\0') != std::string::npos)
+    throw std::runtime_error("Null-Byte im Eintrag " + Quoted(Key) + " ist nicht erlaubt");
 }
 
 // The name part of a "key=value" line, folded; a line without "=" has no name.
@@ -36,6 +41,54 @@ std::optional<std::string> LineName(const std::string& Line) {
   if (equals == std::string::npos)
     return std::nullopt;
   return FoldLatin1(Line.substr(0, equals));
+}
+
+const std::string Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string InFile(const std::string& FileName) {
+  return "Die Datei \"" + FileNameText(FileName) + "\" ";
+}
+
+bool StartsWithUtf16ByteOrderMark(const std::string& Bytes) {
+  return Bytes.starts_with("\xFF\xFE") || Bytes.starts_with("\xFE\xFF");
+}
+
+// The number, counted from 1, of the line holding Text[Position]: LF, CR LF and CR each end one.
+std::size_t LineNumberAt(const std::string& Text, std::size_t Position) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < Position; ++i) {
+    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 == Text.size() || Text[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
+}
+
+// Refuses UTF-8 text with a character beyond Latin-1, naming the line and the character: read byte
+// by byte it would become two or three characters nobody wrote.
+std::string Utf8AsLatin1(const std::string& FileName, const std::string& Utf8) {
+  std::string latin1;
+  latin1.reserve(Utf8.size());
+  std::size_t position = 0;
+  char32_t codePoint = 0;
+  while (position < Utf8.size()) {
+    const std::size_t start = position;
+    NextUtf8CodePoint(Utf8, position, codePoint);
+    if (codePoint > 0xFF) {
+      const std::size_t line = LineNumberAt(Utf8, start);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+      throw std::runtime_error(InFile(FileName) + "enthält in Zeile " + std::to_string(line) +
+                               " das Zeichen \"" + Utf8.substr(start, position - start) + "\" (" +
+                               code + "), das sich nicht als ein Byte (Latin-1) darstellen lässt");
+    }
+    latin1 += static_cast<char>(codePoint);
+  }
+  return latin1;
+}
+
+bool HasMultiByteCharacter(const std::string& Text) {
+  return std::any_of(Text.begin(), Text.end(),
+                     [](char C) { return static_cast<unsigned char>(C) >= 0x80; });
 }
 
 } // namespace
@@ -48,8 +101,34 @@ const TIniText& TIniFile::CurrentText() {
   if (FPending)
     return *FPending;
   if (!FHolding || !FLoaded)
-    FLoaded = std::make_unique<TIniText>(ReadWholeFile(FFileName).value_or(""));
+    FLoaded = std::make_unique<TIniText>(DecodedText(ReadWholeFile(FFileName).value_or("")));
   return *FLoaded;
+}
+
+std::string TIniFile::DecodedText(std::string Bytes) {
+  if (StartsWithUtf16ByteOrderMark(Bytes))
+    throw std::runtime_error(InFile(FFileName) +
+                             "ist in UTF-16 geschrieben; lesbar sind nur Latin-1 und UTF-8");
+  if (Bytes.find('\0') != std::string::npos)
+    throw std::runtime_error(InFile(FFileName) + "enthält Null-Bytes und ist keine Textdatei");
+  FByteOrderMark = Bytes.starts_with(Utf8ByteOrderMark);
+  if (FByteOrderMark)
+    Bytes.erase(0, Utf8ByteOrderMark.size());
+  FUtf8 = (FByteOrderMark || HasMultiByteCharacter(Bytes)) && IsValidUtf8(Bytes);
+  return FUtf8 ? Utf8AsLatin1(FFileName, Bytes) : Bytes;
+}
+
+std::string TIniFile::EncodedText(const TIniText& Text) const {
+  // Latin-1 text that happens to form UTF-8 characters would be read as them; written in UTF-8 it
+  // reads back as it was.
+  std::string bytes = Text.Bytes();
+  if (FUtf8 || (HasMultiByteCharacter(bytes) && IsValidUtf8(bytes)))
+    bytes = Latin1ToUtf8(bytes);
+  return FByteOrderMark ? Utf8ByteOrderMark + bytes : bytes;
+}
+
+const TIniText& TIniFile::Text() {
+  return CurrentText();
 }
 
 void TIniFile::Edit(const std::function<bool(TIniText&)>& Change) {
@@ -152,6 +231,6 @@ void TIniFile::UpdateFile() {
   // Pending writes that fail to reach the file are dropped: the object then reads what the file
   // really holds.
   std::unique_ptr<TIniText> text = std::move(FPending);
-  ReplaceFile(FFileName, text->Bytes());
+  ReplaceFile(FFileName, EncodedText(*text));
   FLoaded = std::move(text);
 }

@@ -6,6 +6,12 @@
 // case and without surrounding blanks, values are trimmed and cut to 2047 characters.
 // Writing changes the file's text in memory; UpdateFile replaces the file atomically (a temporary
 // file beside it, then a rename), so a crash never leaves half a file behind.
+//
+// The file's text is Latin-1, one byte a character. A file that another editor wrote in UTF-8 -
+// with a byte order mark, or holding characters of more than one byte, which Latin-1 umlauts never
+// form - is read as the same Latin-1 text and written back in UTF-8 with its mark, so its
+// umlauts stay what they were on both sides. UTF-16, bytes of zero and UTF-8 characters beyond
+// Latin-1 are refused with a German message naming the file.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +53,9 @@ public:
   // never made durable are dropped with the object.
   virtual void UpdateFile();
 
+  // The text of the file as it is read now, with this object's pending writes.
+  const TIniText& Text();
+
 protected:
   // The value of the key, or nothing when the file, the section or the key is missing.
   std::optional<std::string> FindString(const std::string& Section, const std::string& Key);
@@ -56,7 +65,14 @@ private:
   // Applies Change, which reports whether it changed the text, to the pending text.
   void Edit(const std::function<bool(TIniText&)>& Change);
 
+  // The file's bytes as Latin-1 text; notes how to write them back.
+  std::string DecodedText(std::string Bytes);
+  std::string EncodedText(const TIniText& Text) const;
+
   std::string FFileName;
+  // How the file last read was written: with a UTF-8 byte order mark, and in UTF-8.
+  bool FByteOrderMark = false;
+  bool FUtf8 = false;
   // The text with this object's writes that have not reached the file yet.
   std::unique_ptr<TIniText> FPending;
   // The file as last read.

@@ -8,12 +8,28 @@
 
 namespace {
 
-// A line split into its content and its line break ("\r\n", "\n" or none for a last line).
+// A line split into its content and its line break: "\r\n", "\n", "\r" (as some editors end
+// their lines) or none for a last line.
 std::pair<std::string, std::string> SplitLineBreak(const std::string& Text) {
   std::size_t length = Text.size();
   if (length > 0 && Text[length - 1] == '\n')
     length -= length > 1 && Text[length - 2] == '\r' ? 2 : 1;
+  else if (length > 0 && Text[length - 1] == '\r')
+    length -= 1;
   return {Text.substr(0, length), Text.substr(length)};
+}
+
+// The position after the line break of the line that starts at Start; a "\r" directly followed by
+// "\n" is one line break.
+std::size_t EndOfLine(const std::string& Bytes, std::size_t Start) {
+  std::size_t lineBreak = Start;
+  while (lineBreak < Bytes.size() && Bytes[lineBreak] != '\n' && Bytes[lineBreak] != '\r')
+    ++lineBreak;
+  if (lineBreak == Bytes.size())
+    return Bytes.size();
+  if (Bytes[lineBreak] == '\r' && lineBreak + 1 < Bytes.size() && Bytes[lineBreak + 1] == '\n')
+    return lineBreak + 2;
+  return lineBreak + 1;
 }
 
 bool IsBlankLine(const std::string& Text) {
@@ -25,11 +41,11 @@ bool IsBlankLine(const std::string& Text) {
 TIniText::TIniText(const std::string& Bytes) {
   std::size_t start = 0;
   while (start < Bytes.size()) {
-    const std::size_t lineFeed = Bytes.find('\n', start);
-    const std::size_t end = lineFeed == std::string::npos ? Bytes.size() : lineFeed + 1;
+    const std::size_t end = EndOfLine(Bytes, start);
     FLines.push_back(ParseLine(Bytes.substr(start, end - start)));
     start = end;
   }
+  FLineBreak = LineBreak();
 }
 
 TIniText::TLine TIniText::ParseLine(std::string Text) {
@@ -135,6 +151,31 @@ std::vector<std::string> TIniText::SectionNames() const {
   return names;
 }
 
+std::vector<TIniText::TUnreadLine> TIniText::UnreadLines(const std::string& Section) const {
+  const std::string folded = FoldLatin1(TrimBlanks(Section));
+  const auto block = FindBlock(folded);
+  std::vector<TUnreadLine> unread;
+  bool inSection = false;
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
+    const TLine& line = FLines[i];
+    if (line.Kind == TLineKind::Section)
+      inSection = line.FoldedName == folded;
+    if (!inSection || (block && i == block->Header) || IsBlankLine(line.Text))
+      continue;
+    const bool firstBlock = block && i > block->Header && i < block->End;
+    if (line.Kind == TLineKind::Entry && firstBlock) {
+      const std::string content = SplitLineBreak(line.Text).first;
+      const std::string value = TrimBlanks(content.substr(content.find('=') + 1));
+      const bool first = FindEntry(*block, line.FoldedName) == i;
+      if (!value.empty() && (!first || value.size() > MaxValueLength))
+        unread.push_back({i + 1, content, first});
+      continue;
+    }
+    unread.push_back({i + 1, SplitLineBreak(line.Text).first, false});
+  }
+  return unread;
+}
+
 std::string TIniText::LineBreak() const {
   // Added lines follow the style of the file's first line break.
   for (const TLine& line : FLines) {
@@ -142,7 +183,7 @@ std::string TIniText::LineBreak() const {
     if (!lineBreak.empty())
       return lineBreak;
   }
-  return "\n";
+  return FLineBreak;
 }
 
 void TIniText::AppendLine(const std::string& Content) {

@@ -1,7 +1,8 @@
 #pragma once
 // TIniText: the text of an INI file, parsed into lines, with the lookups and minimal edits of
 // TIniFile. Every edit changes only the lines it must, so comments, blank lines, the order of the
-// entries and the line-break style (LF or CR LF) of the file survive byte for byte.
+// entries and the line-break style of the file survive byte for byte. LF, CR LF and CR alone each
+// end a line, in any mix, as the editors that write them mean it.
 //
 // A line whose first non-blank character is "[" and that holds a "]" starts a section named by
 // the text in between; a line whose first non-blank character is ";" is a comment; any other line
@@ -35,6 +36,19 @@ public:
   // The names of all sections in file order, each name once.
   std::vector<std::string> SectionNames() const;
 
+  // A line of the file that reading a section does not take whole, numbered from 1, with its
+  // content; Cut tells an entry whose value is longer than MaxValueLength from a line not read.
+  struct TUnreadLine {
+    std::size_t Number = 0;
+    std::string Content;
+    bool Cut = false;
+  };
+  // The lines of the sections named Section that reading them leaves out, so that writing the
+  // section anew would lose them: lines that are no entry (comments too), entries of a key that
+  // came before, every line of a later section of the same name, and values that are cut. Blank
+  // lines and entries with empty values hold nothing and are not listed.
+  std::vector<TUnreadLine> UnreadLines(const std::string& Section) const;
+
   // Each edit returns whether the text changed.
   bool SetValue(const std::string& Section, const std::string& Key, const std::string& Value);
   bool EraseSection(const std::string& Section);
@@ -66,6 +80,9 @@ private:
   std::optional<std::size_t> FindEntry(const TBlock& Block, const std::string& FoldedKey) const;
 
   std::vector<TLine> FLines;
+  // The line break of the text as it was read: lines added after all others were erased still
+  // follow the file's style.
+  std::string FLineBreak = "\n";
 
   // Lookup tables, built on demand and dropped by every edit, so that reading many keys of a big
   // file costs no more than reading it once.

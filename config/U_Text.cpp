@@ -45,6 +45,55 @@ std::string Latin1ToUtf8(const std::string& Text) {
   return utf8;
 }
 
+bool NextUtf8CodePoint(const std::string& Text, std::size_t& Position, char32_t& CodePoint) {
+  const auto lead = static_cast<unsigned char>(Text[Position]);
+  std::size_t length = 1;
+  char32_t code = lead;
+  char32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+    minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+    minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+    minimum = 0x10000;
+  } else if (lead >= 0x80) {
+    return false;
+  }
+  if (Text.size() - Position < length)
+    return false;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(Text[Position + k]);
+    if ((byte & 0xC0) != 0x80)
+      return false;
+    code = (code << 6) | (byte & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return false;
+  Position += length;
+  CodePoint = code;
+  return true;
+}
+
+bool IsValidUtf8(const std::string& Text) {
+  std::size_t position = 0;
+  char32_t codePoint = 0;
+  while (position < Text.size()) {
+    if (!NextUtf8CodePoint(Text, position, codePoint))
+      return false;
+  }
+  return true;
+}
+
+std::string FileNameText(const std::string& FileName) {
+  return IsValidUtf8(FileName) ? FileName : Latin1ToUtf8(FileName);
+}
+
 namespace {
 
 int DigitValue(char C) {
@@ -98,4 +147,28 @@ TIntReading ParseInteger(const std::string& Text, int& Value) {
 int StrToIntDef(const std::string& Text, int Default) {
   int value = 0;
   return ParseInteger(Text, value) == TIntReading::Number ? value : Default;
+}
+
+std::string EscapedField(const std::string& Text) {
+  std::string escaped;
+  escaped.reserve(Text.size());
+  for (const char c : Text) {
+    switch (c) {
+    case '\t':
+      escaped += "\\t";
+      break;
+    case '\r':
+      escaped += "\\r";
+      break;
+    case '\n':
+      escaped += "\\n";
+      break;
+    case '\\':
+      escaped += "\\\\";
+      break;
+    default:
+      escaped += c;
+    }
+  }
+  return escaped;
 }

@@ -2,6 +2,7 @@
 // Text helpers of the config module: names in INI files are compared without regard to case and
 // without surrounding blanks, and messages shown to a person are UTF-8 while file contents are
 // Latin-1.
+#include <cstddef>
 #include <string>
 
 // What both programs say when memory runs out.
@@ -16,6 +17,17 @@ std::string FoldLatin1(const std::string& Text);
 
 // Latin-1 text as UTF-8, for embedding names and characters into messages.
 std::string Latin1ToUtf8(const std::string& Text);
+
+// Reads the UTF-8 sequence at Text[Position] into CodePoint and advances Position past it. False,
+// with Position unchanged, for bytes that are no UTF-8: a stray continuation byte, a cut sequence,
+// an overlong form, a surrogate or a code point beyond U+10FFFF.
+bool NextUtf8CodePoint(const std::string& Text, std::size_t& Position, char32_t& CodePoint);
+
+bool IsValidUtf8(const std::string& Text);
+
+// A file name as it can stand in a message: the system's bytes are UTF-8 for most names, and a
+// name that is not (one written in Latin-1) has its bytes read as Latin-1 rather than garbled.
+std::string FileNameText(const std::string& FileName);
 
 // True for the characters of code 32 and below that surround fields, names and values.
 bool IsBlank(char C);
@@ -32,3 +44,7 @@ TIntReading ParseInteger(const std::string& Text, int& Value);
 
 // The field read as by ParseInteger, or Default when it is no number that fits.
 int StrToIntDef(const std::string& Text, int Default);
+
+// Text as one column of a line of TAB-separated columns: a TAB, CR, LF or backslash inside it
+// written "\t", "\r", "\n" or "\\", so that the line keeps its columns and reads back exactly.
+std::string EscapedField(const std::string& Text);

@@ -1,5 +1,7 @@
 #include "derivation/DerivationText.h"
 
+#include "config/U_Text.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -39,30 +41,6 @@ std::string UnescapedField(const std::string& Field, long Line) {
 }
 
 } // namespace
-
-std::string EscapedField(const std::string& Text) {
-  std::string escaped;
-  escaped.reserve(Text.size());
-  for (const char c : Text) {
-    switch (c) {
-    case '\t':
-      escaped += "\\t";
-      break;
-    case '\r':
-      escaped += "\\r";
-      break;
-    case '\n':
-      escaped += "\\n";
-      break;
-    case '\\':
-      escaped += "\\\\";
-      break;
-    default:
-      escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string DerivationFileText(const TDerivation& Derivation) {
   std::string text;

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// Text with its TAB, CR, LF and backslash characters escaped.
-std::string EscapedField(const std::string& Text);
-
 // Every step a line, label TAB term, each line ended by LF.
 std::string DerivationFileText(const TDerivation& Derivation);
 

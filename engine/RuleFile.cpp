@@ -6,8 +6,10 @@
 
 #include "U_ConfigFile.h"
 #include "U_FileSystem.h"
+#include "U_IniText.h"
 #include "U_Text.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -24,7 +26,7 @@ std::string Quoted(const std::string& Latin1) {
 }
 
 std::string InRuleFile(const TConfigFile& RuleFile) {
-  return "Regeldatei " + Latin1ToUtf8(RuleFile.FileName()) + ": ";
+  return "Regeldatei " + FileNameText(RuleFile.FileName()) + ": ";
 }
 
 // The first character of the key's value. A missing key is the default; a value that is empty or
@@ -64,6 +66,32 @@ void ReportRepeatedNames(TConfigFile& RuleFile, std::vector<std::string>& Warnin
                      "mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: " + names);
 }
 
+bool HasSection(const TIniText& Text, const std::string& Name) {
+  const std::vector<std::string> sections = Text.SectionNames();
+  return std::any_of(sections.begin(), sections.end(), [&](const std::string& Section) {
+    return FoldLatin1(TrimBlanks(Section)) == FoldLatin1(Name);
+  });
+}
+
+// What the file's text holds that would silently change the rules: text without either section
+// cannot be meant as no rules at all (it may be another file, or a rule file whose headers were
+// lost; an empty [Regeln] is the way to ask for C5 alone), and a rule longer than a value is read
+// would be cut to another rule.
+void ReportOddText(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
+  const TIniText& text = RuleFile.Text();
+  if (!TrimBlanks(text.Bytes()).empty() && !HasSection(text, "Zeichen") &&
+      !HasSection(text, "Regeln"))
+    Warnings.push_back(InRuleFile(RuleFile) +
+                       "weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein");
+  for (const TIniText::TUnreadLine& line : text.UnreadLines("Regeln")) {
+    if (line.Cut)
+      Warnings.push_back(InRuleFile(RuleFile) + "die Regel in Zeile " +
+                         std::to_string(line.Number) + " ist länger als " +
+                         std::to_string(TIniText::MaxValueLength) +
+                         " Zeichen und wird abgeschnitten gelesen");
+  }
+}
+
 } // namespace
 
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
@@ -74,6 +102,7 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
     CreateNewFile(ruleFile.FileName(), DefaultRuleFileText);
   ruleFile.Separator.assign(1, '=');
   Patterns.Warnings.clear();
+  ReportOddText(ruleFile, Patterns.Warnings);
   Patterns.StartCross = ReadCrossCharacter(ruleFile, "StartCross", '[', Patterns.Warnings);
   Patterns.EndCross = ReadCrossCharacter(ruleFile, "EndCross", ']', Patterns.Warnings);
   // With one character for both ends no rule could be read; going on would transform every term

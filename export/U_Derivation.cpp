@@ -20,17 +20,31 @@ std::string LowerCase(std::string Text) {
   return Text;
 }
 
+void AppendDerivationRow(std::string& Text, const TDerivationStep& Row) {
+  Text += Latin1ToUtf8(EscapedField(Row.Label));
+  Text += '\t';
+  Text += Latin1ToUtf8(EscapedField(Row.Term));
+  Text += '\n';
+}
+
 } // namespace
 
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options) {
-  TDerivation derivation{{"Eingabe", Input}};
+  TDerivation derivation;
+  DeriveTerm(Input, Options,
+             [&derivation](const TDerivationStep& Row) { derivation.push_back(Row); });
+  return derivation;
+}
+
+void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
+                const std::function<void(const TDerivationStep& Row)>& OnRow) {
+  OnRow({"Eingabe", Input});
   TransformTerm(
       Input, StartCross, EndCross,
-      [&derivation](const std::string& Label, const std::string& Term, int, int) {
-        derivation.push_back({Label, Term});
+      [&OnRow](const std::string& Label, const std::string& Term, int, int) {
+        OnRow({Label, Term});
       },
       Options);
-  return derivation;
 }
 
 TExportFormat ExportFormatOf(const std::string& FileName) {
@@ -56,10 +70,18 @@ std::string ShownTerm(const std::string& Term) {
 std::string DerivationText(const TDerivation& Derivation) {
   std::string text;
   for (const TDerivationStep& step : Derivation)
-    text += Latin1ToUtf8(step.Label) + '\t' + Latin1ToUtf8(step.Term) + '\n';
+    AppendDerivationRow(text, step);
   return text;
 }
 
 void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation) {
   ReplaceFile(FileName, DerivationText(Derivation));
+}
+
+void ExportTermText(const std::string& FileName, const std::string& Input,
+                    const TTransformOptions& Options) {
+  std::string text;
+  DeriveTerm(Input, Options,
+             [&text](const TDerivationStep& Row) { AppendDerivationRow(text, Row); });
+  ReplaceFile(FileName, text);
 }

@@ -4,6 +4,7 @@
 // file's extension and the text form.
 #include "engine/U_Term.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ using TDerivation = std::vector<TDerivationStep>;
 
 // Transforms Input with the converter's cross characters and Options; the first row is the input.
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options);
+
+// The same, each row handed to OnRow as soon as it is made instead of being kept; what OnRow
+// throws ends the transformation.
+void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
+                const std::function<void(const TDerivationStep& Row)>& OnRow);
 
 enum class TExportFormat { Svg, Pdf, Png, Text };
 
@@ -31,8 +37,15 @@ std::string ShownTerm(const std::string& Term);
 constexpr double MinPngScale = 0.25;
 constexpr double MaxPngScale = 8;
 
-// One row a line, its label, a tab and its term, as UTF-8 text.
+// One row a line, its label, a tab and its term, as UTF-8 text; a TAB, CR, LF or backslash in
+// them is escaped as EscapedField writes it, so that the text reads back exactly.
 std::string DerivationText(const TDerivation& Derivation);
 
 // Writes the text form into FileName, which is replaced as a whole or left as it was.
 void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation);
+
+// Transforms Input with Options and writes the text form of its derivation like
+// ExportDerivationText, each row written into the text as soon as it is made, so that the rows
+// are not held a second time.
+void ExportTermText(const std::string& FileName, const std::string& Input,
+                    const TTransformOptions& Options);

@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -36,19 +38,45 @@ QPainter& TQtCanvas::Painter() const {
   return *FPainter;
 }
 
+const TQtCanvas::TExtent& TQtCanvas::CharExtent(char C) {
+  std::optional<TExtent>& cached = FCharExtents[static_cast<unsigned char>(C)];
+  if (!cached) {
+    const QFontMetrics metrics(FFont);
+    const QChar character = QChar::fromLatin1(C);
+    cached = TExtent{metrics.horizontalAdvance(character), metrics.height(),
+                     metrics.boundingRect(character)};
+  }
+  return *cached;
+}
+
 void TQtCanvas::TextExtent(const std::string& Text, int& Width, int& Height) {
-  const QFontMetrics metrics(FFont);
   if (Text.size() == 1) {
-    std::optional<TExtent>& cached = FCharExtents[static_cast<unsigned char>(Text[0])];
-    if (!cached) {
-      cached = TExtent{metrics.horizontalAdvance(QString::fromLatin1(Text)), metrics.height()};
-    }
-    Width = cached->Width;
-    Height = cached->Height;
+    const TExtent& extent = CharExtent(Text[0]);
+    Width = extent.Width;
+    Height = extent.Height;
     return;
   }
+  const QFontMetrics metrics(FFont);
   Width = metrics.horizontalAdvance(QString::fromLatin1(Text));
   Height = metrics.height();
+}
+
+// Whether the ink of a single character written at (X, Y) stays inside Rect by more than a pixel
+// of the device on every side: a pixel that the slot's edge cuts gets only part of its ink when
+// clipped, and a picture drawn smaller than the grid has pixels of several of its units.
+bool TQtCanvas::InkFits(const TRect& Rect, int X, int Y, const std::string& Text) {
+  if (Text.size() != 1)
+    return false;
+  const QTransform& transform = Painter().transform();
+  const double scale = std::min(std::abs(transform.m11()), std::abs(transform.m22()));
+  if (!(scale > 0) || transform.isRotating())
+    return false;
+  const int margin = 1 + static_cast<int>(std::ceil(1 / scale));
+  const QRect ink = CharExtent(Text[0])
+                        .Ink.translated(X, Y + QFontMetrics(FFont).ascent())
+                        .adjusted(-margin, -margin, margin, margin);
+  return ink.left() >= Rect.Left && ink.right() < Rect.Right && ink.top() >= Rect.Top &&
+         ink.bottom() < Rect.Bottom;
 }
 
 void TQtCanvas::TextRect(const TRect& Rect, int X, int Y, const std::string& Text) {
@@ -58,7 +86,7 @@ void TQtCanvas::TextRect(const TRect& Rect, int X, int Y, const std::string& Tex
     painter.fillRect(area, painter.brush());
   }
   const QPoint baseline(X, Y + QFontMetrics(FFont).ascent());
-  if (!FClipsText) {
+  if (!FClipsText || InkFits(Rect, X, Y, Text)) {
     painter.drawText(baseline, QString::fromLatin1(Text));
     return;
   }

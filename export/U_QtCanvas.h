@@ -6,6 +6,7 @@
 #include "engine/U_Term.h"
 
 #include <QFont>
+#include <QRect>
 
 #include <array>
 #include <optional>
@@ -21,7 +22,9 @@ public:
 
   // Whether a character is clipped to its slot (the default). A character's ink may reach a pixel
   // beyond its advance; the grid cuts it off, while an exported SVG or PDF leaves it, as clipping
-  // every character there costs a state change and a clip path each.
+  // every character there costs a state change and a clip path each. Only a character whose ink
+  // comes near the edge of its slot is clipped: for the others a clip changes no pixel and would
+  // double the time of drawing a long term.
   void SetClipsText(bool ClipsText) { FClipsText = ClipsText; }
 
   // Draw on Painter until End; the painter's pen colour and brush are the caller's.
@@ -39,6 +42,7 @@ private:
   struct TExtent {
     int Width;
     int Height;
+    QRect Ink; // around the pen position on the baseline
   };
 
   QFont FFont;
@@ -49,4 +53,6 @@ private:
   std::array<std::optional<TExtent>, 256> FCharExtents;
 
   QPainter& Painter() const;
+  const TExtent& CharExtent(char C);
+  bool InkFits(const TRect& Rect, int X, int Y, const std::string& Text);
 };

@@ -49,7 +49,9 @@ std::string TakePart(std::string& Line) {
 void CheckWrite(const std::string& FileName, const std::string& Section, const std::string& Key,
                 const std::string& Value) {
   const std::string before = ReadBytes(FileName);
+  TIniText beforeText;
   try {
+    beforeText = TConfigFile(FileName).Text();
     TConfigFile(FileName).WriteString(Section, Key, Value);
   } catch (const std::runtime_error& error) {
     RequireShowableError(error);
@@ -62,8 +64,10 @@ void CheckWrite(const std::string& FileName, const std::string& Section, const s
           "a written value reads back, trimmed and cut like every value");
   Require(ReadBytes(FileName) == after, "reading a present key writes nothing");
 
-  const TIniText text(after);
-  for (const TEntry& entry : EntriesOf(TIniText(before))) {
+  // Compared as read: a file in UTF-8, or one that a write made so, holds other bytes for the
+  // same text.
+  const TIniText& text = reader.Text();
+  for (const TEntry& entry : EntriesOf(beforeText)) {
     if (SameName(entry.Section, Section) && SameName(entry.Key, Key))
       continue;
     Require(text.Value(entry.Section, entry.Key) == entry.Value, "every other key reads as before");

@@ -7,6 +7,7 @@
 // (the loader keeps a carriage return inside a line), and then the file stays as it was.
 #include "FuzzSupport.h"
 
+#include "U_ConfigFile.h"
 #include "U_IniText.h"
 #include "U_PuzzleFile.h"
 #include "U_PuzzleTerm.h"
@@ -78,9 +79,11 @@ bool IsPuzzleSection(const std::string& Section) {
   return name == "specifications" || name == "functions" || name == "conditions";
 }
 
-// Every entry of the sections that are not the puzzle's, as "section", "key", "value" in a row.
-std::vector<std::string> OtherEntries(const std::string& Bytes) {
-  const TIniText text(Bytes);
+// Every entry of the sections of FileName that are not the puzzle's, as "section", "key", "value"
+// in a row, as the program reads them (a byte order mark skipped, UTF-8 read as such).
+std::vector<std::string> OtherEntries(const std::string& FileName) {
+  TConfigFile file(FileName);
+  const TIniText& text = file.Text();
   std::vector<std::string> entries;
   for (const std::string& section : text.SectionNames()) {
     if (IsPuzzleSection(section))
@@ -135,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Require(ReadBytes(fileName) == input, "loading leaves the puzzle file as it was");
   Solve(loaded.Puzzle);
 
+  const std::vector<std::string> otherEntries = OtherEntries(fileName);
   try {
     SavePuzzleFile(fileName, loaded.Puzzle);
   } catch (const std::runtime_error& error) {
@@ -143,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Require(ReadBytes(fileName) == input, "a refused save leaves the file as it was");
     return 0;
   }
-  Require(OtherEntries(ReadBytes(fileName)) == OtherEntries(input),
+  Require(OtherEntries(fileName) == otherEntries,
           "saving keeps the other sections of the file");
   const TPuzzleFileContent reloaded = LoadPuzzleFile(fileName, InitialPuzzle());
   Require(reloaded.SkippedEntries == 0, "a saved puzzle loads without skipped entries");

@@ -4,6 +4,7 @@
 #include "U_IniText.h"
 #include "U_Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <vector>
@@ -15,9 +16,32 @@ const std::string FunctionsSection = "functions";
 const std::string ConditionsSection = "conditions";
 const std::string FieldSeparator = ";";
 
+// Lines longer than this are shown cut in the list of what a save would lose.
+constexpr std::size_t ShownLineLength = 60;
+
+std::string ShownLine(const std::string& Content) {
+  const std::string shown = TrimBlanks(Content);
+  return "\"" + Latin1ToUtf8(shown.substr(0, ShownLineLength)) +
+         (shown.size() > ShownLineLength ? "…" : "") + "\"";
+}
+
+// Notes in NotRead what reading the puzzle sections leaves out of the file's text.
+void NoteUnreadLines(const TIniText& Text, std::vector<std::string>& NotRead) {
+  for (const std::string& section : {SpecificationsSection, FunctionsSection, ConditionsSection}) {
+    for (const TIniText::TUnreadLine& line : Text.UnreadLines(section)) {
+      NotRead.push_back("Zeile " + std::to_string(line.Number) +
+                        (line.Cut ? " (Wert nach " + std::to_string(TIniText::MaxValueLength) +
+                                        " Zeichen abgeschnitten): "
+                                  : ": ") +
+                        ShownLine(line.Content));
+    }
+  }
+}
+
 // The values of keys 0 to n-1 of Section, n being the number of its entries; a key missing
-// between the others reads as an empty value.
-std::vector<std::string> ReadEntryValues(TConfigFile& File, const std::string& Section) {
+// between the others reads as an empty value. Keys that name no row go into NotRead.
+std::vector<std::string> ReadEntryValues(TConfigFile& File, const std::string& Section,
+                                         std::vector<std::string>& NotRead) {
   std::vector<std::string> lines;
   File.ReadSectionValues(Section, lines);
   std::vector<std::string> values(lines.size());
@@ -29,9 +53,21 @@ std::vector<std::string> ReadEntryValues(TConfigFile& File, const std::string& S
     // Only the plain decimal spelling is the key of a row: "07" or "+7" names none.
     if (error == std::errc() && index < values.size() && key == std::to_string(index)) {
       values[index] = line.substr(equals + 1);
+    } else {
+      NotRead.push_back("Schlüssel \"" + Latin1ToUtf8(key) + "\" im Abschnitt \"" + Section + "\"");
     }
   }
   return values;
+}
+
+// A value cut when it was read can hold two cells that no longer fit into one value together
+// with their separators; the second is cut further, so that the row can be saved as shown.
+template <class TRow>
+void FitIntoOneValue(TRow& Row, std::string TRow::*First, std::string TRow::*Second) {
+  const std::size_t room =
+      TIniText::MaxValueLength - std::min(TIniText::MaxValueLength, (Row.*First).size() + 2);
+  if ((Row.*Second).size() > room)
+    (Row.*Second).resize(room);
 }
 
 // Attributes and functions are rows of two cells, First and Second, one entry each. A section
@@ -40,12 +76,14 @@ std::vector<std::string> ReadEntryValues(TConfigFile& File, const std::string& S
 template <class TRow>
 std::vector<TRow> ReadRows(TConfigFile& File, const std::string& Section,
                            const std::vector<TRow>& CurrentRows, const TRow& InitialRow,
-                           std::string TRow::*First, std::string TRow::*Second) {
+                           std::string TRow::*First, std::string TRow::*Second,
+                           std::vector<std::string>& NotRead) {
   std::vector<TRow> rows;
-  for (std::string value : ReadEntryValues(File, Section)) {
+  for (std::string value : ReadEntryValues(File, Section, NotRead)) {
     TRow& row = rows.emplace_back();
     row.*First = File.NextField(value);
     row.*Second = File.NextField(value);
+    FitIntoOneValue(row, First, Second);
   }
   if (rows.empty()) {
     rows.push_back(CurrentRows.empty() ? InitialRow : CurrentRows.front());
@@ -188,14 +226,14 @@ void RequireFileName(const std::string& FileName) {
 
 // Any file reads as an INI file, a missing one as an empty file; without a single puzzle section
 // it would load as the fresh puzzle and be solved as "Wahr", an answer to nothing.
-void RequirePuzzleSection(TConfigFile& File) {
-  for (const std::string& section : File.ReadSections()) {
+void RequirePuzzleSection(const TIniText& Text, const std::string& FileName) {
+  for (const std::string& section : Text.SectionNames()) {
     const std::string name = FoldLatin1(TrimBlanks(section));
     if (name == SpecificationsSection || name == FunctionsSection || name == ConditionsSection) {
       return;
     }
   }
-  throw std::runtime_error("Die Datei \"" + File.FileName() + "\" enthält kein Rätsel.");
+  throw std::runtime_error("Die Datei \"" + FileNameText(FileName) + "\" enthält kein Rätsel.");
 }
 
 } // namespace
@@ -205,17 +243,23 @@ TPuzzleFileContent LoadPuzzleFile(const std::string& FileName, const TPuzzle& Cu
   TConfigFile file(FileName);
   file.Separator = FieldSeparator;
   file.WriteDefaults = false;
-  RequirePuzzleSection(file);
   TPuzzleFileContent content;
+  {
+    // One reading of the file for both: the reads below read it afresh.
+    const TIniText& text = file.Text();
+    RequirePuzzleSection(text, file.FileName());
+    NoteUnreadLines(text, content.NotRead);
+  }
   TPuzzle& puzzle = content.Puzzle;
   const TPuzzle initial = InitialPuzzle();
   puzzle.Attributes =
       ReadRows(file, SpecificationsSection, Current.Attributes, initial.Attributes.front(),
-               &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name);
-  puzzle.Functions = ReadRows(file, FunctionsSection, Current.Functions, initial.Functions.front(),
-                              &TPuzzleFunction::Template, &TPuzzleFunction::Description);
+               &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name, content.NotRead);
+  puzzle.Functions =
+      ReadRows(file, FunctionsSection, Current.Functions, initial.Functions.front(),
+               &TPuzzleFunction::Template, &TPuzzleFunction::Description, content.NotRead);
   TOutOfRangeNumbers numbers;
-  for (std::string value : ReadEntryValues(file, ConditionsSection)) {
+  for (std::string value : ReadEntryValues(file, ConditionsSection, content.NotRead)) {
     const int row = numbers.Next(file, value, 0, -1);
     TCondition condition;
     const bool usable = puzzle.Conditions.size() < static_cast<std::size_t>(MaxConditions) &&
@@ -253,6 +297,21 @@ void SavePuzzleFile(const std::string& FileName, const TPuzzle& Puzzle) {
     file.WriteString(ConditionsSection, std::to_string(i), value);
   }
   file.UpdateFile();
+}
+
+std::string LossOnSaveText(const TPuzzleFileContent& Content) {
+  // A long list is shown in part: the user needs to know that something would go, and what kind.
+  constexpr std::size_t ShownItems = 8;
+  std::string text;
+  for (std::size_t i = 0; i < Content.NotRead.size() && i < ShownItems; ++i)
+    text += "- " + Content.NotRead[i] + "\n";
+  if (Content.NotRead.size() > ShownItems)
+    text += "- und " + std::to_string(Content.NotRead.size() - ShownItems) + " weitere\n";
+  if (Content.SkippedEntries > 0)
+    text += "- " + SkippedEntriesMessage(Content.SkippedEntries) + "\n";
+  for (const std::string& warning : Content.Warnings)
+    text += "- " + warning + "\n";
+  return text;
 }
 
 std::string SkippedEntriesMessage(int Count) {

@@ -20,7 +20,16 @@ struct TPuzzleFileContent {
   // What the reading found odd but could go on with, in German (UTF-8): numbers too large to be
   // read, which count as no number at all.
   std::vector<std::string> Warnings;
+  // What the file holds that this load did not take, one German (UTF-8) item each: lines of the
+  // puzzle sections that were not read, keys that name no row, values that were cut. A save over
+  // the file writes these sections anew and would lose them.
+  std::vector<std::string> NotRead;
 };
+
+// What a save over the file that gave Content would lose, in German, naming it: the lines not
+// read, the condition entries skipped and the numbers that could not be read. Empty when the
+// save would write back everything the file held.
+std::string LossOnSaveText(const TPuzzleFileContent& Content);
 
 // Reads the puzzle file FileName as the window shows it afterwards. A section without entries
 // keeps the first row of Current (the window's rows) with its name or description emptied, so a

@@ -57,6 +57,8 @@ public:
   void ShowValueTable();
   // The export of the whole derivation (U_ConverterExport.cpp): every row with its label, into
   // FileName in the format of its extension (Scale for a PNG); the menu command asks for both.
+  // The export runs on the worker and ends quietly when stopped; an unknown format is refused at
+  // once.
   TDerivation Derivation() const;
   void ExportDerivation(const std::string& FileName, double Scale);
   void ExportClicked();

@@ -1,14 +1,19 @@
 // The converter's export of the whole derivation: every row with its label, as text or drawn as
-// the grid draws it, into a file the user chooses.
+// the grid draws it, into a file the user chooses. It runs on the window's worker, as a
+// transformation does: the status line shows how far it has got, Esc and the stop button end it
+// with nothing written, and a picture too large is refused before it is drawn.
 #include "ui/U_Converter.h"
 
 #include "export/U_DerivationPicture.h"
+#include "ui/U_Application.h"
 #include "ui/U_StringGrid.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+
+#include <stdexcept>
 
 namespace {
 
@@ -39,6 +44,28 @@ QString WithExtension(const QString& FileName, const QString& ChosenFilter) {
   return FileName;
 }
 
+QString ProgressText(int Percent) {
+  return QStringLiteral("Export läuft: %1 % (Esc bricht ab)").arg(Percent);
+}
+
+// Writes Derivation on the worker; the progress goes to the window as the label of a step.
+TTransformRun::TWork ExportWork(const std::string& FileName, TExportFormat Format,
+                                TDerivation Derivation, TPictureSettings Settings) {
+  return [=](const TTransformOptions& Options, const TTransformStepEvent& OnStep) {
+    if (Format == TExportFormat::Text) {
+      ExportDerivationText(FileName, Derivation);
+      return std::string();
+    }
+    TPictureSettings settings = Settings;
+    settings.StopRequested = Options.StopRequested;
+    settings.OnProgress = [&OnStep](int Percent) {
+      OnStep(ProgressText(Percent).toStdString(), std::string(), 0, 0);
+    };
+    ExportDerivationPicture(FileName, Format, Derivation, settings);
+    return std::string();
+  };
+}
+
 } // namespace
 
 TDerivation TConverter::Derivation() const {
@@ -50,17 +77,48 @@ TDerivation TConverter::Derivation() const {
 
 void TConverter::ExportDerivation(const std::string& FileName, double Scale) {
   const TExportFormat format = ExportFormatOf(FileName);
-  if (format == TExportFormat::Text) {
-    ExportDerivationText(FileName, Derivation());
-    return;
-  }
+  if (FRun.Running())
+    throw std::runtime_error("Es läuft schon eine Umformung (Esc bricht sie ab)");
   TPictureSettings settings;
   settings.Font = FGrid.font();
   settings.Scale = Scale;
-  ExportDerivationPicture(FileName, format, Derivation(), settings);
+  FRun.Start(ExportWork(FileName, format, Derivation(), settings),
+             TTransformRun::TBatching::LastStep);
+  // The converter's and the solver's own handlers pass over the signals of a run they did not
+  // start; this export's end takes the handlers of its progress with it.
+  auto* exportRun = new QObject(this);
+  connect(&FRun, &TTransformRun::StepsArrived, exportRun,
+          [this](const std::vector<TTransformStep>& Steps) {
+            emit StatusMessage(QString::fromStdString(Steps.back().Label));
+          });
+  connect(
+      &FRun, &TTransformRun::Finished, exportRun,
+      [this, exportRun, FileName](const TTransformOutcome& Outcome) {
+        // At once: the error box below waits in an event loop of its own, in which no next run
+        // must reach these handlers.
+        FRun.disconnect(exportRun);
+        exportRun->deleteLater();
+        emit RunningChanged(false);
+        if (Outcome.Stopped) {
+          emit StatusMessage(QStringLiteral("Export abgebrochen"));
+        } else if (!Outcome.Error.empty()) {
+          emit StatusMessage(QString());
+          TApplication::ShowError(QString::fromUtf8(Outcome.Error));
+        } else {
+          emit StatusMessage(
+              QStringLiteral("Umformung exportiert: %1").arg(QFile::decodeName(FileName.c_str())));
+        }
+      });
+  emit StatusMessage(ProgressText(0));
+  emit RunningChanged(true);
 }
 
 void TConverter::ExportClicked() {
+  // Asked before the dialog, so that no file name is chosen in vain.
+  if (FRun.Running()) {
+    emit StatusMessage(QStringLiteral("Es läuft schon eine Umformung (Esc bricht sie ab)."));
+    return;
+  }
   QString chosenFilter;
   const QString chosen = QFileDialog::getSaveFileName(
       &FGrid, QStringLiteral("Umformung exportieren"), QString(), FilterList(), &chosenFilter);

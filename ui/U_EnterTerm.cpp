@@ -35,6 +35,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
   Splitter1->setSizes({204, 245});
   Splitter2->setSizes({228, 194});
+  setAcceptDrops(true);
+  RemoveLeftoversOfKilledSaves();
   FormCreate();
 }
 

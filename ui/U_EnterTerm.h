@@ -22,7 +22,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -102,9 +106,7 @@ public:
   // The puzzle term and solving.
   void ToolButton8Click();
   void A_PuzzleSolveExecute();
-  void FillSolutionGrid(const TSolveResult& Result) {
-    FSolution->FillSolutionGrid(Result);
-  }
+  void FillSolutionGrid(const TSolveResult& Result) { FSolution->FillSolutionGrid(Result); }
   void ResetSolutionDisplay() { FSolution->ResetSolutionDisplay(); }
 
   // Puzzle files (U_EnterTermPuzzleFiles.cpp).
@@ -144,6 +146,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // A puzzle file dropped onto the window opens, as "Laden..." would open it.
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
 private:
   TTransformRun FRun;
@@ -155,6 +160,9 @@ private:
   QMenu* FExamplesMenu = nullptr;
   QMenu* FRecentMenu = nullptr;
   bool FModified = false;
+  // What the load of the current puzzle file could not take, which a save over it would lose;
+  // empty when there was nothing.
+  std::string FLossOnSave;
 
   void FormCreate();
   void SetUpFonts();
@@ -171,4 +179,11 @@ private:
   void UpdateTitle();
   void FitToolButtonCaptions();
   QString PuzzleFileDisplayName() const;
+  // Saves to PuzzleFileName, asking first where that would lose something or cannot be done;
+  // returns whether the puzzle was saved, there or under a name the user chose instead.
+  bool SaveToCurrentFile();
+  QMessageBox::StandardButton
+  AskWithCaptions(const QString& Text,
+                  const std::vector<std::pair<QMessageBox::StandardButton, QString>>& Buttons);
+  void RemoveLeftoversOfKilledSaves() const;
 };

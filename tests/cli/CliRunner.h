@@ -23,6 +23,10 @@ protected:
   // Runs the built kreuzform-cli with its standard output on a full disk (/dev/full); Out stays
   // empty.
   TCliResult RunOntoFullDisk(const std::vector<std::string>& Arguments) const;
+  // Runs the built kreuzform-cli with its standard input given by the shell's Redirection
+  // ("<&-" closes it, "<." makes it the folder).
+  TCliResult RunWithInput(const std::string& Redirection,
+                          const std::vector<std::string>& Arguments) const;
 
   std::string PathOf(const std::string& Name) const { return FDir.File(Name); }
   void WriteFile(const std::string& Name, const std::string& Text) const {
@@ -34,5 +38,6 @@ protected:
 
 private:
   TCliResult RunWritingTo(const std::string& OutputFile, const std::vector<std::string>& Arguments,
-                          const std::string& Input, const std::string& Program) const;
+                          const std::string& Input, const std::string& Program,
+                          const std::string& InputRedirection = "<stdin.txt") const;
 };

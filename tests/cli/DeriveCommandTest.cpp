@@ -145,7 +145,7 @@ TEST_F(DeriveCommandTest, RefusesWrongCalls) {
 }
 
 TEST_F(DeriveCommandTest, ExportOfATransformationPassesTheCheck) {
-  for (const char* term : {"[[[a]b]c][[x][y]]", "[[a][b]][[a]b]x;x=[[q]]", "ba[[c]]"}) {
+  for (const char* term : {"[[[a]b]c][[x][y]]", "[[a][b]][[a]b]x;x=[[q]]", "ba\\[[c]]"}) {
     const TCliResult transformed =
         Run({"transform", "--rules", "algebra.ini", "--export", "steps.txt", term});
     ASSERT_EQ(transformed.Status, 0) << transformed.Err;

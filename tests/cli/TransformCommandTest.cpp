@@ -158,12 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "C5\tab\t0\t2\nEnde\tab\t0\t2\n",
                  "kreuzform-cli: Ungleich viele \"[\" und \"]\" in \"[a\"\n",
                  2},
-        TCliCase{"RuleFileThatIsNoFile",
-                 {"transform", "--rules", ".", "a"},
-                 "",
-                 "",
-                 "kreuzform-cli: {DIR}/. kann nicht gelesen werden\n",
-                 2},
+        TCliCase{
+            "RuleFileThatIsNoFile",
+            {"transform", "--rules", ".", "a"},
+            "",
+            "",
+            "kreuzform-cli: {DIR}/. kann nicht gelesen werden: der Name gehört einem Verzeichnis\n",
+            2},
         TCliCase{"EmptyRuleFileName",
                  {"transform", "--rules=", "a"},
                  "",
@@ -237,6 +238,36 @@ TEST_F(TransformCommandTest, ANamedRuleFileMustExist) {
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, InDir("kreuzform-cli: {DIR}/regln.ini ist nicht vorhanden\n"));
   EXPECT_FALSE(std::filesystem::exists(PathOf("regln.ini")));
+}
+
+// A link in a circle is there, so "not there" would send the user looking for the wrong fault.
+TEST_F(TransformCommandTest, ARuleFileLinkInACircleIsNamedSo) {
+  std::filesystem::create_symlink("zwei.ini", PathOf("eins.ini"));
+  std::filesystem::create_symlink("eins.ini", PathOf("zwei.ini"));
+  const TCliResult result = Run({"transform", "--rules", "eins.ini", "[[a]]"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, InDir("kreuzform-cli: {DIR}/eins.ini kann nicht gelesen werden: zu viele "
+                              "symbolische Verknüpfungen\n"));
+}
+
+// Without a term the input is the work: an input that cannot be read must not pass for an empty
+// one.
+TEST_F(TransformCommandTest, AnInputThatCannotBeReadIsAnError) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<&-", "kreuzform-cli: Die Standardeingabe ist geschlossen\n"},
+      {"<.", "kreuzform-cli: Die Standardeingabe ist ein Verzeichnis\n"},
+  };
+  for (const auto& [redirection, message] : cases) {
+    const TCliResult result = RunWithInput(redirection, {"transform", "--final"});
+    EXPECT_EQ(result.Status, 2) << redirection;
+    EXPECT_EQ(result.Out, "") << redirection;
+    EXPECT_EQ(result.Err, message) << redirection;
+  }
+  // An empty input is no error: there is just nothing to do.
+  const TCliResult empty = Run({"transform", "--final"}, "");
+  EXPECT_EQ(empty.Status, 0) << empty.Err;
+  EXPECT_EQ(empty.Err, "");
 }
 
 // A file named with --rules is only read, even when it lacks the cross characters.

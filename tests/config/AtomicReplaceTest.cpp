@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class TStep { Create, Write, Rename };
+enum class TStep { Create, Write, Attributes, Rename };
 
 // The disk, except that one step of the replacement fails with the error a real disk would give
 // there. A failing write leaves half the bytes in the temporary file, as a full disk would.
@@ -32,13 +32,17 @@ public:
     TFileSystem::WriteAll(FileName, Bytes.substr(0, Bytes.size() / 2));
     return Fail(ENOSPC);
   }
+  bool TakeOverAttributes(const std::string& Target, const std::string& TempName) override {
+    return FFailing == TStep::Attributes ? Fail(EPERM)
+                                         : TFileSystem::TakeOverAttributes(Target, TempName);
+  }
   bool Rename(const std::string& From, const std::string& To) override {
     return FFailing == TStep::Rename ? Fail(EROFS) : TFileSystem::Rename(From, To);
   }
 
   // The reason the write error gives for the failing step.
   std::string Reason() const {
-    return FFailing == TStep::Create  ? "keine Berechtigung"
+    return FFailing == TStep::Create || FFailing == TStep::Attributes ? "keine Berechtigung"
            : FFailing == TStep::Write ? "kein Platz mehr auf dem Datenträger"
                                       : "das Dateisystem ist schreibgeschützt";
   }
@@ -53,7 +57,10 @@ private:
 };
 
 void PrintTo(TStep Step, std::ostream* Out) {
-  *Out << (Step == TStep::Create ? "create" : Step == TStep::Write ? "write" : "rename");
+  *Out << (Step == TStep::Create       ? "create"
+           : Step == TStep::Write      ? "write"
+           : Step == TStep::Attributes ? "attributes"
+                                       : "rename");
 }
 
 class AtomicReplaceTest : public testing::TestWithParam<TStep> {};
@@ -91,7 +98,8 @@ TEST_P(AtomicReplaceTest, FailingStepCreatesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicReplaceTest,
-                         testing::Values(TStep::Create, TStep::Write, TStep::Rename));
+                         testing::Values(TStep::Create, TStep::Write, TStep::Attributes,
+                                         TStep::Rename));
 
 TEST(FileSystemOverrideTest, DiskIsBackAfterTheOverride) {
   TTempDir dir;

@@ -95,7 +95,7 @@ TEST(IniReadTest, DirectoryInPlaceOfTheFileIsAnError) {
   std::filesystem::create_directory(dir.File("t.ini"));
   TIniFile ini(dir.File("t.ini"));
   ExpectError([&] { ini.ReadString("S", "k", "d"); },
-              dir.File("t.ini") + " kann nicht gelesen werden");
+              dir.File("t.ini") + " kann nicht gelesen werden: der Name gehört einem Verzeichnis");
 }
 
 TEST(IniReadTest, HugeFileIsRefusedUnread) {

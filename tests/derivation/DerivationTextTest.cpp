@@ -2,6 +2,8 @@
 // a line that is no step is refused with its number.
 #include "derivation/DerivationText.h"
 
+#include "config/U_Text.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -202,12 +202,39 @@ INSTANTIATE_TEST_SUITE_P(
                      "[Regeln]\nC1=[[a]]=a\nc1=[a]=\nX=\nx=[]\nc1=b=\n\xc4=[[a]]=a\n\xe4=b=\n",
                      {"mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: \"c1\", "
                       "\"x\", \"\xc3\xa4\""}},
+        TWarningCase{"NoSection",
+                     "C1=[[a]]=a\n",
+                     {"weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein"}},
+        TWarningCase{"MistypedSection",
+                     "; Regeln\r[Regel]\rC1=[[a]]=a\r",
+                     {"weder Abschnitt [Zeichen] noch [Regeln] gefunden, es gilt C5 allein"}},
+        TWarningCase{"EmptyRulesSection", "[Regeln]\n", {}},
+        TWarningCase{"RuleTooLongToRead",
+                     "[Regeln]\nC1=[[a]]=a\nLang=" + std::string(2100, 'a') + "=b\n",
+                     {"die Regel in Zeile 3 ist länger als 2047 Zeichen und wird abgeschnitten "
+                      "gelesen"}},
+        TWarningCase{"OnlyBlankLines", "\n \r\n\r", {}},
         TWarningCase{"ManyRepeatedNames",
                      "[Regeln]\nA=[[a]]=a\nB=[[a]]=a\nC=[[a]]=a\nD=[[a]]=a\nE=[[a]]=a\n"
                      "F=[[a]]=a\nG=[[a]]=a\na=x\nb=x\nc=x\nd=x\ne=x\nf=x\ng=x\n",
                      {"mehrfach vergebene Regelnamen, es gilt jeweils die erste Zeile: \"a\", "
                       "\"b\", \"c\", \"d\", \"e\" und 2 weitere"}}),
     [](const testing::TestParamInfo<TWarningCase>& Info) { return Info.param.Name; });
+
+// The system's bytes of a file name are UTF-8 mostly and Latin-1 at times; a message shows either
+// as the user reads it, never encoded twice.
+TEST_F(RuleFileTest, WarningsNameTheFileAsItIsSpelt) {
+  const std::pair<std::string, std::string> names[] = {{"dup\xC3\xBC.ini", "dup\xC3\xBC.ini"},
+                                                       {"dup\xFC.ini", "dup\xC3\xBC.ini"}};
+  for (const auto& [name, shown] : names) {
+    WriteBytes(FDir.File(name), "[Regeln]\nA=[[a]]=a\na=[a]=\n");
+    TPatterns patterns;
+    LoadPatterns(patterns, FDir.File(name));
+    ASSERT_EQ(patterns.Warnings.size(), 1u);
+    EXPECT_EQ(patterns.Warnings.front().rfind("Regeldatei " + FDir.File(shown) + ": ", 0), 0u)
+        << patterns.Warnings.front();
+  }
+}
 
 // One character for both ends of a cross: no rule could be read, so no term is transformed as if
 // the file held none.

@@ -1,6 +1,7 @@
 // The pictures of a derivation: laid out with the grid's measures, drawn as the grid draws, and
 // readable files of every format, also for long derivations of long terms.
 #include "export/U_DerivationPicture.h"
+#include "export/U_ExportSize.h"
 #include "export/U_QtCanvas.h"
 
 #include "TempFiles.h"
@@ -227,7 +228,8 @@ TEST_F(DerivationPictureTest, PngTooLargeIsRefusedAndKeepsTheOldFile) {
     Export("umformung.png", derivation, 8);
     FAIL() << "no error";
   } catch (const std::runtime_error& Error) {
-    EXPECT_TRUE(std::string(Error.what()).starts_with("Das PNG-Bild wäre mit ")) << Error.what();
+    EXPECT_TRUE(std::string(Error.what()).starts_with("Die Umformung ist zu groß für ein PNG-Bild"))
+        << Error.what();
   }
   EXPECT_EQ(ReadBytes(FDir.File("umformung.png")), "alt");
   EXPECT_EQ(FDir.EntryNames(), "umformung.png ");
@@ -268,5 +270,104 @@ TEST_F(DerivationPictureTest, TooWideTableIsShrunkOntoTheLargestPdfPage) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].width(), 200 * 72);
 }
+
+} // namespace
+
+namespace {
+
+struct TEstimateCase {
+  std::string Name;
+  TDerivation Derivation;
+};
+
+void PrintTo(const TEstimateCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class EstimateCases : public DerivationPictureTest,
+                      public testing::WithParamInterface<TEstimateCase> {};
+
+// The bound is only as good as the estimate of the file: it must never fall short of the file
+// written, nor be so large that pictures of a fair size are refused.
+TEST_P(EstimateCases, FileSizeIsEstimatedWithinAFactorOfTwo) {
+  const TDerivation& derivation = GetParam().Derivation;
+  TQtCanvas canvas(ConverterFont());
+  TDerivationSize size(canvas);
+  for (const TDerivationStep& step : derivation)
+    size.Add(step);
+  for (const char* name : {"u.svg", "u.pdf"}) {
+    const long long written = static_cast<long long>(ReadBytes(Export(name, derivation)).size());
+    const long long estimated = ExportCost(size, ExportFormatOf(name), 1).OutputBytes;
+    EXPECT_GE(estimated, written) << name;
+    EXPECT_LE(estimated, 2 * written) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, EstimateCases,
+    testing::Values(TEstimateCase{"DeepNesting", LongDerivation(3, 3000, 1500)},
+                    TEstimateCase{"LongText", LongDerivation(3, 3000, 2)},
+                    TEstimateCase{"ManyShortRows", LongDerivation(800, 12, 3)},
+                    TEstimateCase{"Mixed", LongDerivation(20, 1500, 300)}),
+    [](const testing::TestParamInfo<TEstimateCase>& Info) { return Info.param.Name; });
+
+} // namespace
+
+namespace {
+
+class PictureFormats : public DerivationPictureTest,
+                       public testing::WithParamInterface<std::string> {};
+
+// 100 rows of 20 000 nested crosses: two million lines, gigabytes as a picture. The refusal comes
+// from the measures of the first rows, before anything is drawn, and the old file stays.
+TEST_P(PictureFormats, DeepDerivationIsRefusedAndKeepsTheOldFile) {
+  const std::string name = "umformung." + GetParam();
+  WriteBytes(FDir.File(name), "alt");
+  const TDerivation derivation = LongDerivation(100, 20'000, 10'000);
+  try {
+    Export(name, derivation);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_TRUE(std::string(Error.what()).starts_with("Die Umformung ist zu groß für ein "))
+        << Error.what();
+    EXPECT_NE(std::string(Error.what()).find("schon die erste"), std::string::npos)
+        << Error.what();
+  }
+  EXPECT_EQ(ReadBytes(FDir.File(name)), "alt");
+  EXPECT_EQ(FDir.EntryNames(), name + " ");
+}
+
+// A stop asked for while the rows are drawn ends the export with nothing written; until then the
+// progress grew step by step.
+TEST_P(PictureFormats, StopEndsTheExportAndWritesNothing) {
+  const std::string name = "umformung." + GetParam();
+  std::vector<int> reported;
+  TPictureSettings settings;
+  settings.OnProgress = [&reported](int Percent) { reported.push_back(Percent); };
+  settings.StopRequested = [&reported] { return !reported.empty() && reported.back() >= 50; };
+  try {
+    ExportDerivationPicture(FDir.File(name), ExportFormatOf(name), LongDerivation(40, 30, 2),
+                            settings);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_EQ(std::string(Error.what()), "Export abgebrochen");
+  }
+  EXPECT_EQ(FDir.EntryNames(), "");
+  ASSERT_FALSE(reported.empty());
+  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+  EXPECT_GE(reported.back(), 50);
+  EXPECT_LT(reported.back(), 100);
+}
+
+TEST_P(PictureFormats, ProgressEndsAtAHundredPercent) {
+  const std::string name = "umformung." + GetParam();
+  int last = 0;
+  TPictureSettings settings;
+  settings.OnProgress = [&last](int Percent) { last = Percent; };
+  ExportDerivationPicture(FDir.File(name), ExportFormatOf(name), SmallDerivation, settings);
+  EXPECT_EQ(last, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PictureFormats, testing::Values("svg", "pdf", "png"));
 
 } // namespace

@@ -45,6 +45,10 @@ TEST_P(DerivationTextCases, FileHoldsInputAndEveryStepByteForByte) {
   const std::string file = FDir.File("umformung.txt");
   ExportDerivationText(file, DeriveTerm(c.Input, FOptions));
   EXPECT_EQ(ReadBytes(file), c.Text);
+  // Written row by row while the term is transformed, the same bytes.
+  const std::string streamed = FDir.File("gestreamt.txt");
+  ExportTermText(streamed, c.Input, FOptions);
+  EXPECT_EQ(ReadBytes(streamed), c.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Eingabe\tx[[y]x]\n2 * C5\t[[y]]x\n\xc3\x84\tyx\nC5\txy\nEnde\txy\n"},
         TTextCase{"EmptyCrossStaysWritten", "[[]]a[]",
                   "Eingabe\t[[]]a[]\n2 * C5\t[][]a\nC5\t[]a\nEnde\t[]a\n"},
-        TTextCase{"EmptyTerm", "", "Eingabe\t\nEnde\t\n"}),
+        TTextCase{"EmptyTerm", "", "Eingabe\t\nEnde\t\n"},
+        // A backslash is a variable like any other; written as "\\", it reads back as one.
+        TTextCase{"BackslashEscaped", "\\", "Eingabe\t\\\\\nEnde\t\\\\\n"}),
     [](const testing::TestParamInfo<TTextCase>& Info) { return Info.param.Name; });
 
 TEST_F(DerivationTextTest, UnwritableFileIsReportedAndNothingIsLeft) {

@@ -19,7 +19,8 @@ expected_package_files() {
     echo "usr/share/kreuzform/examples/$(basename "$example")"
   done
   if [ "$with_window" = ON ]; then
-    printf '%s\n' usr/bin/kreuzform usr/share/man/man1/kreuzform.1.gz \
+    printf '%s\n' usr/bin/kreuzform usr/libexec/kreuzform/kreuzform-picture \
+      usr/share/man/man1/kreuzform.1.gz \
       usr/share/applications/kreuzform.desktop usr/share/icons/hicolor/scalable/apps/kreuzform.svg
   fi
 }

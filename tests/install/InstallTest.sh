@@ -19,7 +19,7 @@ mapfile -t expected < <(expected_package_files "$source_dir" "$with_window")
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$file fehlt"
 done
-mapfile -t programs < <(printf '%s\n' "${expected[@]}" | grep '^usr/bin/')
+mapfile -t programs < <(printf '%s\n' "${expected[@]}" | grep -e '^usr/bin/' -e '^usr/libexec/')
 for program in "${programs[@]}"; do
   [ -x "$root/$program" ] || fail "$program ist nicht ausführbar"
 done
@@ -54,6 +54,13 @@ grep -q '^Eigen=' "$user_copy" || fail "die eigene Regeldatei wurde ersetzt"
 # A rule file beside the program (the portable layout) comes first.
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nDaneben=[[x]]=[x]\n' >"$root/usr/bin/kreuzform.ini"
 [ "$(final '[[a]]')" = '[a]' ] || fail "die Regeldatei neben dem Programm wird nicht vorgezogen"
+
+# Pictures are drawn by the installed kreuzform-picture, which kreuzform-cli finds in libexec/.
+if [ "$with_window" = ON ]; then
+  "$cli" transform --export "$work/umformung.svg" '[[a]]' \
+    || fail "das installierte kreuzform-cli zeichnet kein Bild"
+  grep -q '<svg' "$work/umformung.svg" || fail "umformung.svg ist kein SVG-Bild"
+fi
 
 # Without XDG_CONFIG_HOME the copy goes to ~/.config.
 rm "$root/usr/bin/kreuzform.ini"

@@ -32,13 +32,14 @@ diff -u "$work/expected" "$work/packed" \
 dpkg-deb -c "$deb" | awk '
   $2 != "root/root" { print "Besitzer " $2 ": " $6; bad = 1 }
   /^d/ && $1 != "drwxr-xr-x" { print $1 " " $6; bad = 1 }
-  /^-/ && $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x" { print $1 " " $6; bad = 1 }
-  /^-/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--" { print $1 " " $6; bad = 1 }
+  /^-/ && $6 ~ /^\.\/usr\/(bin|libexec)\// && $1 != "-rwxr-xr-x" { print $1 " " $6; bad = 1 }
+  /^-/ && $6 !~ /^\.\/usr\/(bin|libexec)\// && $1 != "-rw-r--r--" { print $1 " " $6; bad = 1 }
   END { exit bad }' || fail "Besitzer oder Rechte im Paket sind nicht die üblichen"
 
 # The programs: no debugging information and no symbol table, and built by the package's own
 # Release tree, whose link binds every symbol at start (the developer's build does not).
-for program in "$root"/usr/bin/*; do
+shopt -s nullglob # a build without the window has no libexec/kreuzform/
+for program in "$root"/usr/bin/* "$root"/usr/libexec/kreuzform/*; do
   sections=$(readelf -S --wide "$program")
   if grep -q -e '\.debug_' -e ' \.symtab ' <<<"$sections"; then
     fail "$(basename "$program") ist nicht gestrippt"
@@ -51,6 +52,8 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/xdg
 [ "$("$root/usr/bin/kreuzform-cli" transform --final 'a[a]')" = '[]' ] \
   || fail "das kreuzform-cli des Pakets formt a[a] nicht zu [] um"
 if [ "$with_window" = ON ]; then
+  "$root/usr/bin/kreuzform-cli" transform --export "$work/umformung.png" '[[a]]' \
+    || fail "das kreuzform-cli des Pakets zeichnet kein Bild"
   # Still running after two seconds: the window came up and waits for its user.
   status=0
   QT_QPA_PLATFORM=offscreen timeout 2 "$root/usr/bin/kreuzform" >"$work/window.log" 2>&1 \

@@ -222,6 +222,30 @@ TEST_F(PuzzleFile, RowsLongerThanOneValueAreRefused) {
   }
 }
 
+// Another editor may write a value longer than a value is read. It loads cut, says so in what a
+// save would lose, and can be saved again as it is shown.
+TEST_F(PuzzleFile, AValueTooLongToReadLoadsCutAndSavesAsShown) {
+  const std::string name(2100, 'n');
+  const std::string description(3000, 'd');
+  const TPuzzleFileContent content =
+      LoadText("[specifications]\n0=a;" + name + ";\n[functions]\n0=[x];" + description + ";\n");
+  ASSERT_EQ(content.NotRead.size(), 2u);
+  EXPECT_EQ(
+      content.NotRead[0].rfind("Zeile 2 (Wert nach 2047 Zeichen abgeschnitten): \"0=a;nnn", 0), 0u)
+      << content.NotRead[0];
+  EXPECT_EQ(content.NotRead[1].rfind("Zeile 4 (Wert nach 2047 Zeichen abgeschnitten)", 0), 0u)
+      << content.NotRead[1];
+  EXPECT_EQ(content.Puzzle.Attributes[0].Name.size(), 2044u);
+  EXPECT_EQ(content.Puzzle.Functions[0].Description.size(), 2042u);
+  EXPECT_NE(LossOnSaveText(content).find("abgeschnitten"), std::string::npos);
+
+  SavePuzzleFile(Dir.File("puzzle.ini"), content.Puzzle);
+  const TPuzzleFileContent saved = Load("puzzle.ini");
+  ExpectSamePuzzle(saved.Puzzle, content.Puzzle);
+  EXPECT_TRUE(saved.NotRead.empty());
+  EXPECT_EQ(LossOnSaveText(saved), "");
+}
+
 TEST_F(PuzzleFile, EmptyFileNameIsRefused) {
   EXPECT_THROW(SavePuzzleFile("", ExamplePuzzle()), std::runtime_error);
   EXPECT_THROW(LoadPuzzleFile("", ExamplePuzzle()), std::runtime_error);

@@ -81,7 +81,9 @@ private slots:
     QTest::mouseClick(Form().ToolButton1, Qt::LeftButton);
     QCOMPARE(FCalls.size(), 1);
     QCOMPARE(FCalls[0].Kind, TForm1::TFileDialogKind::Open);
-    QCOMPARE(FCalls[0].Directory, QString::fromStdString(AppDir()));
+    // Not the program's folder, which an installed program may not write into; where it starts
+    // instead is the documents test's business.
+    QVERIFY(FCalls[0].Directory != QString::fromStdString(AppDir()));
     QCOMPARE(FCalls[0].FileName, QString());
     QCOMPARE(Shown(Form()),
              (QStringList{"a=Rot", QString::fromUtf8("b=Grün"), "c=Blau", "<1|{a}>|nur 1 aus {a}",

@@ -6,10 +6,12 @@
 #  2. transform a term of many steps, scroll the grid with the mouse wheel, and check that every
 #     row of the scrolled grid is drawn, no band of blank rows, and again in a larger window;
 #  3. open the example damen4 through the menu "Datei" > "Beispiele", solve it through the menu
-#     "Rätsel" > "Lösen" and check that the tab "Lösung" shows its two solution rows.
+#     "Rätsel" > "Lösen" and check that the tab "Lösung" shows its two solution rows;
+#  4. open a puzzle file with a comment among its attributes, press Ctrl+S, and check that a
+#     question comes up before the file is written and that cancelling it leaves the file.
 # The screenshots stay in the output folder for a look: before-enter.png, after-enter.png,
 # converter-scrolled.png, converter-larger.png, puzzle.png (the tab "Rätsel" with damen4),
-# solution-before.png and solution.png.
+# solution-before.png, solution.png and loss-question.png.
 #
 #   WindowTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR SOURCE_DIR
 set -euo pipefail
@@ -27,6 +29,9 @@ start_virtual_screen
 cp "$program" "$work/kreuzform"
 cp "$source_dir/rules/kreuzform.ini" "$work/kreuzform.ini"
 cp -r "$source_dir/examples" "$work/examples"
+# Sorted between "eis" and "kuchen" in the examples menu; its comment would go with a save.
+printf '[specifications]\n; Farben wie im Buch\n0=a;Rot;\n1=b;Blau;\n[functions]\n0=<1|{a}>;nur 1 aus {a};\n' \
+  >"$work/examples/farben.ini"
 "$work/kreuzform" 2>"$work/kreuzform.log" &
 program_pid=$!
 stop_at_exit "$program_pid"
@@ -137,4 +142,26 @@ xdotool key l
 solved=$(wait_for_bands "$out/solution.png" $((unsolved + 2)))
 echo "Seite Lösung vor dem Lösen: $unsolved Zeilenbänder, danach: $solved"
 [ "$solved" -ge $((unsolved + 2)) ] || fail "keine Lösungszeilen auf der Seite Lösung"
+kill -0 "$program_pid" || fail "kreuzform läuft nicht mehr"
+
+# 4. "Datei" > "Beispiele" > farben (the sixth), then Ctrl+S: the question names the comment that
+# the save would lose, and Escape leaves the file as it was.
+cp "$work/examples/farben.ini" "$work/farben-vorher.ini"
+xdotool key alt+d
+sleep 0.3
+xdotool key b
+sleep 0.5
+xdotool key Down Down Down Down Down Return
+timeout 10 xdotool search --sync --onlyvisible --name '^farben\.ini - kreuzform$' >/dev/null \
+  || fail "farben.ini ist nicht geladen: $(xdotool getwindowname "$window")"
+xdotool key ctrl+s
+question=$(timeout 10 xdotool search --sync --onlyvisible --name '^kreuzform$' | head -n1) \
+  || fail "keine Frage vor dem Speichern"
+sleep 0.5
+"$grab" "$out/loss-question.png" >/dev/null
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name '^kreuzform$' >/dev/null && fail "die Frage bleibt offen"
+cmp -s "$work/examples/farben.ini" "$work/farben-vorher.ini" || fail "farben.ini wurde überschrieben"
+echo "Frage vor dem Speichern: Fenster $question, Datei unverändert"
 kill -0 "$program_pid" || fail "kreuzform läuft nicht mehr"
