@@ -2,8 +2,10 @@
 // derivations found between equal forms and checked again, different forms told apart, a search
 // that ends at its bounds, written derivations that hold and that break at one line.
 #include "CliRunner.h"
+#include "TestNames.h"
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,10 @@ struct TForwardRun {
   std::string Final;
 };
 
+void PrintTo(const TForwardRun& Run, std::ostream* Out) {
+  *Out << NameOfTerm(Run.Term);
+}
+
 class AlgebraForwardRun : public DeriveCommandTest,
                           public testing::WithParamInterface<TForwardRun> {};
 
@@ -79,6 +85,10 @@ struct TEqualPair {
   std::string Start;
   std::string Goal;
 };
+
+void PrintTo(const TEqualPair& Pair, std::ostream* Out) {
+  *Out << NameOfTerm(Pair.Start) << " zu " << NameOfTerm(Pair.Goal);
+}
 
 class DerivesEqualForms : public DeriveCommandTest,
                           public testing::WithParamInterface<TEqualPair> {};
@@ -160,6 +170,10 @@ struct TBrokenDerivation {
   std::string Text;
   std::string Out;
 };
+
+void PrintTo(const TBrokenDerivation& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class ChecksBrokenDerivations : public DeriveCommandTest,
                                 public testing::WithParamInterface<TBrokenDerivation> {};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const std::string Back = BackwardMark;
@@ -15,6 +17,10 @@ struct TValidCase {
   TDerivation Derivation;
   int StepCount;
 };
+
+void PrintTo(const TValidCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class ValidDerivation : public testing::TestWithParam<TValidCase> {};
 
@@ -51,6 +57,10 @@ struct TBrokenCase {
   std::size_t FailedStep;
   std::string Reason;
 };
+
+void PrintTo(const TBrokenCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class BrokenDerivation : public testing::TestWithParam<TBrokenCase> {};
 

@@ -2,6 +2,7 @@
 // when checked; forms of different value are told apart by an assignment; and bounds end a
 // search that finds nothing.
 #include "derivation/DerivationSearch.h"
+#include "TestNames.h"
 #include "TestRules.h"
 #include "derivation/DerivationCheck.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -25,6 +27,10 @@ struct TPair {
   std::string Start;
   std::string Goal;
 };
+
+void PrintTo(const TPair& Pair, std::ostream* Out) {
+  *Out << NameOfTerm(Pair.Start) << " zu " << NameOfTerm(Pair.Goal);
+}
 
 class EqualForms : public testing::TestWithParam<TPair> {};
 

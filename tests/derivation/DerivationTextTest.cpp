@@ -1,20 +1,30 @@
 // The text form of a derivation: what is written reads back exactly, whatever the terms hold, and
 // a line that is no step is refused with its number.
 #include "derivation/DerivationText.h"
+#include "TestNames.h"
 
 #include "config/U_Text.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace {
 
-class DerivationTextRoundTrip : public testing::TestWithParam<std::string> {};
+struct TTermText {
+  std::string Term;
+};
+
+void PrintTo(const TTermText& Text, std::ostream* Out) {
+  *Out << NameOfTerm(Text.Term);
+}
+
+class DerivationTextRoundTrip : public testing::TestWithParam<TTermText> {};
 
 TEST_P(DerivationTextRoundTrip, ReadsBackWhatWasWritten) {
-  const TDerivation derivation = {
-      {"Eingabe", GetParam()}, {"C5", GetParam() + "x"}, {"Ende", GetParam() + "x"}};
+  const std::string& term = GetParam().Term;
+  const TDerivation derivation = {{"Eingabe", term}, {"C5", term + "x"}, {"Ende", term + "x"}};
   const std::string text = DerivationFileText(derivation);
   // Three lines of two columns each, whatever the terms hold.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
@@ -29,8 +39,9 @@ TEST_P(DerivationTextRoundTrip, ReadsBackWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, DerivationTextRoundTrip,
-                         testing::Values("[[a]b]", "", "[a\tb]", "a\r\n[b]", "\\t", "[\\]\\\\",
-                                         "\xE4[\xFC]"));
+                         testing::Values(TTermText{"[[a]b]"}, TTermText{""}, TTermText{"[a\tb]"},
+                                         TTermText{"a\r\n[b]"}, TTermText{"\\t"},
+                                         TTermText{"[\\]\\\\"}, TTermText{"\xE4[\xFC]"}));
 
 TEST(DerivationText, EscapesAsTheTransformCommandPrintsThem) {
   EXPECT_EQ(EscapedField("a\tb\rc\nd\\e"), "a\\tb\\rc\\nd\\\\e");
@@ -51,6 +62,10 @@ struct TBrokenText {
   std::string Text;
   std::string Message;
 };
+
+void PrintTo(const TBrokenText& Text, std::ostream* Out) {
+  *Out << NameOfTerm(Text.Text);
+}
 
 class DerivationTextBroken : public testing::TestWithParam<TBrokenText> {};
 

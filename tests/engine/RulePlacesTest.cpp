@@ -3,11 +3,13 @@
 // of its scan one place at a time.
 #include "engine/RulePlaces.h"
 #include "RandomRuleText.h"
+#include "TestNames.h"
 #include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +47,11 @@ std::string Describe(const TRulePlace& Place) {
     text += std::string(" ") + letter.Letter + "=" + letter.Value;
   }
   return text;
+}
+
+void PrintTo(const TPlacesCase& Case, std::ostream* Out) {
+  *Out << Case.Rule << (Case.Direction == TRuleDirection::Forward ? " vorwaerts " : " rueckwaerts ")
+       << NameOfTerm(Case.Term);
 }
 
 class RulePlacesTable : public testing::TestWithParam<TPlacesCase> {};
