@@ -76,26 +76,31 @@ struct TMove {
   std::string Reached;
 };
 
-// The rule names of Patterns, each once, in file order: a later rule of the same name is never
-// applied.
-std::vector<std::string> RuleNames(const TPatterns& Patterns) {
+// Every rule of Patterns read forward and backward, each name once, in file order: a later rule of
+// the same name is never applied.
+std::vector<TRuleReading> RuleReadings(const TPatterns& Patterns) {
   std::vector<std::string> names;
+  std::vector<TRuleReading> readings;
   for (const TPattern& rule : Patterns.Rules) {
-    if (std::find(names.begin(), names.end(), rule.Name) == names.end()) {
-      names.push_back(rule.Name);
+    if (std::find(names.begin(), names.end(), rule.Name) != names.end()) {
+      continue;
+    }
+    names.push_back(rule.Name);
+    for (const TRuleDirection direction : {TRuleDirection::Forward, TRuleDirection::Backward}) {
+      readings.emplace_back(rule.Name, Patterns, Open, Close, direction);
     }
   }
-  return names;
+  return readings;
 }
 
 class TDerivationFinder {
 public:
   TDerivationFinder(const TPatterns& Patterns, const TDerivationLimits& Limits,
                     const std::function<bool()>& StopRequested, TDerivationSearch& Search)
-      : FPatterns(Patterns), FRuleNames(RuleNames(Patterns)), FStopRequested(StopRequested),
-        FSearch(Search), FDeadline(std::chrono::steady_clock::now() +
-                                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                       std::chrono::duration<double>(Limits.TimeLimit))) {}
+      : FReadings(RuleReadings(Patterns)), FStopRequested(StopRequested), FSearch(Search),
+        FDeadline(std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(Limits.TimeLimit))) {}
 
   // The moves from Start to Goal (both canonical), or false when the bounds end the search first.
   bool Find(const std::string& Start, const std::string& Goal, std::vector<TMove>& Path) {
@@ -171,30 +176,26 @@ private:
   // backward cannot bind take each combination of Values.
   template <typename TVisit>
   void ForEachMove(const std::string& Form, const std::vector<std::string>& Values, TVisit Visit) {
-    for (const std::string& name : FRuleNames) {
-      for (const TRuleDirection direction : {TRuleDirection::Forward, TRuleDirection::Backward}) {
-        for (const TRulePlace& place :
-             FindRulePlaces(Form, Open, Close, name, FPatterns, direction)) {
-          if (place.Unbound.size() > MaxNewLetters) {
-            continue;
-          }
-          std::vector<std::size_t> choice(place.Unbound.size(), 0);
-          do {
-            std::vector<TLetterValue> letters;
-            for (std::size_t k = 0; k < choice.size(); ++k) {
-              letters.push_back({place.Unbound[k], Values[choice[k]]});
-            }
-            TMove move{name, direction,
-                       ApplyRuleAt(Form, Open, Close, name, FPatterns, place, letters), ""};
-            if (move.Result.size() <= FSearch.MaxTermLength) {
-              move.Reached = Canonical(move.Result);
-              if (move.Reached != Form && move.Reached.size() <= FSearch.MaxTermLength &&
-                  !Visit(std::move(move))) {
-                return;
-              }
-            }
-          } while (NextChoice(choice, Values.size()));
+    for (const TRuleReading& reading : FReadings) {
+      for (const TRulePlace& place : reading.Places(Form)) {
+        if (place.Unbound.size() > MaxNewLetters) {
+          continue;
         }
+        std::vector<std::size_t> choice(place.Unbound.size(), 0);
+        do {
+          std::vector<TLetterValue> letters;
+          for (std::size_t k = 0; k < choice.size(); ++k) {
+            letters.push_back({place.Unbound[k], Values[choice[k]]});
+          }
+          TMove move{reading.Name(), place.Direction, reading.ApplyAt(Form, place, letters), ""};
+          if (move.Result.size() <= FSearch.MaxTermLength) {
+            move.Reached = Canonical(move.Result);
+            if (move.Reached != Form && move.Reached.size() <= FSearch.MaxTermLength &&
+                !Visit(std::move(move))) {
+              return;
+            }
+          }
+        } while (NextChoice(choice, Values.size()));
       }
     }
   }
@@ -243,8 +244,7 @@ private:
     return true;
   }
 
-  const TPatterns& FPatterns;
-  const std::vector<std::string> FRuleNames;
+  const std::vector<TRuleReading> FReadings;
   const std::function<bool()>& FStopRequested;
   TDerivationSearch& FSearch;
   std::chrono::steady_clock::time_point FDeadline;

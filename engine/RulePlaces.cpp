@@ -12,31 +12,6 @@
 
 namespace {
 
-// One side of a rule decomposed as the pattern, the other as what is put in its place, both in
-// the engine's cross characters.
-struct TRuleReading {
-  TPreparedRule Match;
-  std::string Produced;
-};
-
-TRuleReading ReadRule(const std::string& RuleName, const TPatterns& Patterns, char StartCross,
-                      char EndCross, TRuleDirection Direction) {
-  const auto rule =
-      std::find_if(Patterns.Rules.begin(), Patterns.Rules.end(),
-                   [&RuleName](const TPattern& Candidate) { return Candidate.Name == RuleName; });
-  if (rule == Patterns.Rules.end()) {
-    throw std::runtime_error("Keine Regel \"" + Latin1ToUtf8(RuleName) + "\"");
-  }
-  const bool forward = Direction == TRuleDirection::Forward;
-  TRuleReading reading;
-  DecomposePattern(
-      TranslateCrosses(forward ? rule->Pattern : rule->Replacement, Patterns, StartCross, EndCross),
-      StartCross, EndCross, reading.Match);
-  reading.Produced =
-      TranslateCrosses(forward ? rule->Replacement : rule->Pattern, Patterns, StartCross, EndCross);
-  return reading;
-}
-
 class TPlaceMatcher {
 public:
   TPlaceMatcher(const TPreparedRule& Rule, char StartCross, char EndCross)
@@ -216,34 +191,60 @@ std::string FilledIn(const std::string& Produced, const std::vector<TLetterValue
   return built;
 }
 
-// The place of Reading at Position of Term, when it matches there.
-bool PlaceAt(const std::string& Term, const TRuleReading& Reading, char StartCross, char EndCross,
-             std::size_t Position, TRulePlace& Place) {
-  TPlaceMatcher matcher(Reading.Match, StartCross, EndCross);
-  if (Position > Term.size() || !matcher.MatchAt(Term, Position, {}, Place.Length)) {
-    return false;
-  }
-  Place.Position = Position;
-  Place.Bound = BoundLetters(matcher.Variables);
-  Place.Unbound = MissingLetters(Reading.Produced, Place.Bound, {}, StartCross, EndCross);
-  return true;
-}
-
 } // namespace
 
-std::vector<TRulePlace> FindRulePlaces(const std::string& Term, char StartCross, char EndCross,
-                                       const std::string& RuleName, const TPatterns& Patterns,
-                                       TRuleDirection Direction) {
-  const TRuleReading reading = ReadRule(RuleName, Patterns, StartCross, EndCross, Direction);
+// One side of the rule decomposed as the pattern, the other as what is put in its place and, for
+// reading back what a step put in, decomposed as a pattern too; all in the engine's cross
+// characters.
+struct TRuleReading::TSides {
+  TPreparedRule Match;
+  std::string Produced;
+  TPreparedRule ProducedAsPattern;
+
+  // The place at Position of Term, when the rule matches there.
+  bool PlaceAt(const std::string& Term, char StartCross, char EndCross, std::size_t Position,
+               TRulePlace& Place) const {
+    TPlaceMatcher matcher(Match, StartCross, EndCross);
+    if (Position > Term.size() || !matcher.MatchAt(Term, Position, {}, Place.Length)) {
+      return false;
+    }
+    Place.Position = Position;
+    Place.Bound = BoundLetters(matcher.Variables);
+    Place.Unbound = MissingLetters(Produced, Place.Bound, {}, StartCross, EndCross);
+    return true;
+  }
+};
+
+TRuleReading::TRuleReading(const std::string& RuleName, const TPatterns& Patterns, char StartCross,
+                           char EndCross, TRuleDirection Direction)
+    : FName(RuleName), FDirection(Direction), FStartCross(StartCross), FEndCross(EndCross) {
+  const auto rule =
+      std::find_if(Patterns.Rules.begin(), Patterns.Rules.end(),
+                   [&RuleName](const TPattern& Candidate) { return Candidate.Name == RuleName; });
+  if (rule == Patterns.Rules.end()) {
+    throw std::runtime_error("Keine Regel \"" + Latin1ToUtf8(RuleName) + "\"");
+  }
+  const bool forward = Direction == TRuleDirection::Forward;
+  auto sides = std::make_shared<TSides>();
+  DecomposePattern(
+      TranslateCrosses(forward ? rule->Pattern : rule->Replacement, Patterns, StartCross, EndCross),
+      StartCross, EndCross, sides->Match);
+  sides->Produced =
+      TranslateCrosses(forward ? rule->Replacement : rule->Pattern, Patterns, StartCross, EndCross);
+  DecomposePattern(sides->Produced, StartCross, EndCross, sides->ProducedAsPattern);
+  FSides = std::move(sides);
+}
+
+std::vector<TRulePlace> TRuleReading::Places(const std::string& Term) const {
   std::vector<TRulePlace> places;
   for (std::size_t position = 0; position <= Term.size(); ++position) {
     TRulePlace place;
-    place.Direction = Direction;
-    if (!PlaceAt(Term, reading, StartCross, EndCross, position, place)) {
+    place.Direction = FDirection;
+    if (!FSides->PlaceAt(Term, FStartCross, FEndCross, position, place)) {
       continue;
     }
     const bool unchanged = place.Unbound.empty() &&
-                           FilledIn(reading.Produced, place.Bound, {}, StartCross, EndCross) ==
+                           FilledIn(FSides->Produced, place.Bound, {}, FStartCross, FEndCross) ==
                                std::string_view(Term).substr(position, place.Length);
     if (!unchanged) {
       places.push_back(std::move(place));
@@ -252,32 +253,29 @@ std::vector<TRulePlace> FindRulePlaces(const std::string& Term, char StartCross,
   return places;
 }
 
-std::string ApplyRuleAt(const std::string& Term, char StartCross, char EndCross,
-                        const std::string& RuleName, const TPatterns& Patterns,
-                        const TRulePlace& Place, const std::vector<TLetterValue>& NewLetters) {
-  const TRuleReading reading = ReadRule(RuleName, Patterns, StartCross, EndCross, Place.Direction);
+std::string TRuleReading::ApplyAt(const std::string& Term, const TRulePlace& Place,
+                                  const std::vector<TLetterValue>& NewLetters) const {
   TRulePlace place;
-  if (!PlaceAt(Term, reading, StartCross, EndCross, Place.Position, place)) {
-    throw std::runtime_error("Regel \"" + Latin1ToUtf8(RuleName) + "\" passt nicht an Stelle " +
+  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place)) {
+    throw std::runtime_error("Regel \"" + Latin1ToUtf8(FName) + "\" passt nicht an Stelle " +
                              std::to_string(Place.Position + 1));
   }
   const std::string missing =
-      MissingLetters(reading.Produced, place.Bound, NewLetters, StartCross, EndCross);
+      MissingLetters(FSides->Produced, place.Bound, NewLetters, FStartCross, FEndCross);
   if (!missing.empty()) {
-    throw std::runtime_error("Regel \"" + Latin1ToUtf8(RuleName) + "\": kein Wert für \"" +
+    throw std::runtime_error("Regel \"" + Latin1ToUtf8(FName) + "\": kein Wert für \"" +
                              Latin1ToUtf8(missing) + "\"");
   }
   return Term.substr(0, Place.Position) +
-         FilledIn(reading.Produced, place.Bound, NewLetters, StartCross, EndCross) +
+         FilledIn(FSides->Produced, place.Bound, NewLetters, FStartCross, FEndCross) +
          Term.substr(Place.Position + place.Length);
 }
 
-bool FindNewLetters(const std::string& Term, char StartCross, char EndCross,
-                    const std::string& RuleName, const TPatterns& Patterns, const TRulePlace& Place,
-                    const std::string& Result, std::vector<TLetterValue>& NewLetters) {
-  const TRuleReading reading = ReadRule(RuleName, Patterns, StartCross, EndCross, Place.Direction);
+bool TRuleReading::NewLettersFor(const std::string& Term, const TRulePlace& Place,
+                                 const std::string& Result,
+                                 std::vector<TLetterValue>& NewLetters) const {
   TRulePlace place;
-  if (!PlaceAt(Term, reading, StartCross, EndCross, Place.Position, place)) {
+  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place)) {
     return false;
   }
   // What the step put in stands between the text before the place and the text after it.
@@ -290,9 +288,7 @@ bool FindNewLetters(const std::string& Term, char StartCross, char EndCross,
   const std::string putIn = Result.substr(place.Position, Result.size() - kept);
   // Read as a pattern, the side put in finds its letters' values in that text; the bound letters
   // keep theirs. Whether those values really give the text is then checked by building it.
-  TPreparedRule produced;
-  DecomposePattern(reading.Produced, StartCross, EndCross, produced);
-  TPlaceMatcher matcher(produced, StartCross, EndCross);
+  TPlaceMatcher matcher(FSides->ProducedAsPattern, FStartCross, FEndCross);
   std::size_t length = 0;
   if (!matcher.MatchAt(putIn, 0, place.Bound, length) || length != putIn.size()) {
     return false;
@@ -302,5 +298,25 @@ bool FindNewLetters(const std::string& Term, char StartCross, char EndCross,
   for (const char letter : place.Unbound) {
     NewLetters.push_back(*FindLetter(found, letter));
   }
-  return FilledIn(reading.Produced, place.Bound, NewLetters, StartCross, EndCross) == putIn;
+  return FilledIn(FSides->Produced, place.Bound, NewLetters, FStartCross, FEndCross) == putIn;
+}
+
+std::vector<TRulePlace> FindRulePlaces(const std::string& Term, char StartCross, char EndCross,
+                                       const std::string& RuleName, const TPatterns& Patterns,
+                                       TRuleDirection Direction) {
+  return TRuleReading(RuleName, Patterns, StartCross, EndCross, Direction).Places(Term);
+}
+
+std::string ApplyRuleAt(const std::string& Term, char StartCross, char EndCross,
+                        const std::string& RuleName, const TPatterns& Patterns,
+                        const TRulePlace& Place, const std::vector<TLetterValue>& NewLetters) {
+  return TRuleReading(RuleName, Patterns, StartCross, EndCross, Place.Direction)
+      .ApplyAt(Term, Place, NewLetters);
+}
+
+bool FindNewLetters(const std::string& Term, char StartCross, char EndCross,
+                    const std::string& RuleName, const TPatterns& Patterns, const TRulePlace& Place,
+                    const std::string& Result, std::vector<TLetterValue>& NewLetters) {
+  return TRuleReading(RuleName, Patterns, StartCross, EndCross, Place.Direction)
+      .NewLettersFor(Term, Place, Result, NewLetters);
 }

@@ -6,6 +6,7 @@
 #include "engine/U_Term.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,33 @@ struct TRulePlace {
   std::vector<TLetterValue> Bound;
   // The letters of the side put in that the match leaves unbound, in the order they appear there.
   std::string Unbound;
+};
+
+// A rule of a rule set read one way, ready to be listed at its places and applied at one of them:
+// a caller that tries a rule on many forms reads it once. The calls below read it for one use.
+class TRuleReading {
+public:
+  // Throws a German error when the rule set has no rule named RuleName.
+  TRuleReading(const std::string& RuleName, const TPatterns& Patterns, char StartCross,
+               char EndCross, TRuleDirection Direction);
+
+  const std::string& Name() const { return FName; }
+  // As FindRulePlaces.
+  std::vector<TRulePlace> Places(const std::string& Term) const;
+  // As ApplyRuleAt; Place must have been found in this direction.
+  std::string ApplyAt(const std::string& Term, const TRulePlace& Place,
+                      const std::vector<TLetterValue>& NewLetters = {}) const;
+  // As FindNewLetters.
+  bool NewLettersFor(const std::string& Term, const TRulePlace& Place, const std::string& Result,
+                     std::vector<TLetterValue>& NewLetters) const;
+
+private:
+  struct TSides;
+  std::string FName;
+  TRuleDirection FDirection;
+  char FStartCross;
+  char FEndCross;
+  std::shared_ptr<const TSides> FSides;
 };
 
 // Every place, from left to right, where the rule named RuleName matches Term read in Direction,
