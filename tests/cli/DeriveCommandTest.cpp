@@ -154,14 +154,28 @@ TEST_F(DeriveCommandTest, RefusesWrongCalls) {
   EXPECT_EQ(Run({"check", "--rules", "algebra.ini", "fehlt.txt"}).Status, 2);
 }
 
+// What transform writes into a text export, check reads back step for step: with the algebra
+// rules, and with the puzzle rules on a puzzle's term, whose rules reach into enclosing crosses.
 TEST_F(DeriveCommandTest, ExportOfATransformationPassesTheCheck) {
-  for (const char* term : {"[[[a]b]c][[x][y]]", "[[a][b]][[a]b]x;x=[[q]]", "ba\\[[c]]"}) {
+  WriteFile("puzzles.ini", ReadBytes(KF_SHIPPED_RULE_FILE));
+  const TCliResult puzzle = Run({"solve", "--term", std::string(KF_EXAMPLES_DIR) + "kuchen.ini"});
+  ASSERT_EQ(puzzle.Status, 0) << puzzle.Err;
+  const std::string puzzleTerm = Lines(puzzle.Out).front();
+  struct TCase {
+    std::string Rules;
+    std::string Term;
+  };
+  for (const TCase& test :
+       {TCase{"algebra.ini", "[[[a]b]c][[x][y]]"}, TCase{"algebra.ini", "[[a][b]][[a]b]x;x=[[q]]"},
+        TCase{"algebra.ini", "ba\\[[c]]"}, TCase{"puzzles.ini", puzzleTerm}}) {
     const TCliResult transformed =
-        Run({"transform", "--rules", "algebra.ini", "--export", "steps.txt", term});
+        Run({"transform", "--rules", test.Rules, "--export", "steps.txt", test.Term});
     ASSERT_EQ(transformed.Status, 0) << transformed.Err;
-    const TCliResult checked = Run({"check", "--rules", "algebra.ini", "steps.txt"});
-    EXPECT_EQ(checked.Status, 0) << term << ": " << checked.Out;
-    EXPECT_TRUE(checked.Out.starts_with("Herleitung gültig: ")) << checked.Out;
+    const TCliResult checked = Run({"check", "--rules", test.Rules, "steps.txt"});
+    EXPECT_EQ(checked.Status, 0) << test.Term << ": " << checked.Out;
+    const std::size_t steps = Lines(ReadFile("steps.txt")).size() - 2;
+    EXPECT_EQ(checked.Out, "Herleitung gültig: " + std::to_string(steps) +
+                               (steps == 1 ? " Schritt\n" : " Schritte\n"));
   }
 }
 
