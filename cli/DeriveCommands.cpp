@@ -50,7 +50,7 @@ void RunDerive(const std::vector<std::string>& Arguments) {
       NumberOption<double>(options, "--time-limit", TDerivationLimits::DefaultTimeLimit, 0.001,
                            86400, "0.001 bis 86400");
   limits.MaxTermLength =
-      NumberOption<std::size_t>(options, "--max-length", 0, 1, 100'000, "1 bis 100000");
+      NumberOption<std::size_t>(options, "--max-length", 0, 1, 10'000, "1 bis 10000");
   limits.MaxForms =
       NumberOption<std::size_t>(options, "--max-forms", TDerivationLimits::DefaultMaxForms, 1,
                                 100'000'000, "1 bis 100000000");

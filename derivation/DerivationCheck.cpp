@@ -20,14 +20,18 @@ std::string Quoted(const std::string& Latin1) {
 // Whether one application of the rule at one of its places gives Term.
 bool AppliesAtOnePlace(const std::string& Before, const std::string& Term, const TStepLabel& Label,
                        const TPatterns& Patterns) {
-  const std::vector<TRulePlace> places =
-      FindRulePlaces(Before, Open, Close, Label.Name, Patterns, Label.Direction);
+  // The step left the text before its place as it was, so the place lies within what the two
+  // terms have in common at their start; a long term is not tried at every position.
+  const std::size_t common = static_cast<std::size_t>(
+      std::mismatch(Before.begin(), Before.end(), Term.begin(), Term.end()).first - Before.begin());
+  const TRuleReading reading(Label.Name, Patterns, Open, Close, Label.Direction);
+  const std::vector<TRulePlace> places = reading.Places(Before, 0, common);
   return std::any_of(places.begin(), places.end(), [&](const TRulePlace& Place) {
     if (Place.Unbound.empty()) {
-      return ApplyRuleAt(Before, Open, Close, Label.Name, Patterns, Place) == Term;
+      return reading.ApplyAt(Before, Place) == Term;
     }
     std::vector<TLetterValue> letters;
-    return FindNewLetters(Before, Open, Close, Label.Name, Patterns, Place, Term, letters);
+    return reading.NewLettersFor(Before, Place, Term, letters);
   });
 }
 
@@ -63,8 +67,18 @@ std::string StepFault(const std::string& Before, const std::string& Term, const 
   if (step.Direction == TRuleDirection::Backward) {
     return "eine Regel rückwärts gilt nur an einer Stelle, ohne \"N * \"";
   }
+  // One replacement beyond the count written is enough to tell it false, however long the rule
+  // would go on.
+  TTransformOptions options;
+  options.Limits.MaxReplacementsPerRule = static_cast<long>(step.Count) + 1;
   std::string applied = Before;
-  const int count = ApplyRule(applied, Open, Close, step.Name, Patterns);
+  int count = 0;
+  try {
+    count = ApplyRule(applied, Open, Close, step.Name, Patterns, options);
+  } catch (const std::runtime_error&) {
+    return "die Regel " + Quoted(step.Name) + " ersetzt hier mehr als " +
+           std::to_string(options.Limits.MaxReplacementsPerRule) + "-mal";
+  }
   if (applied != Term) {
     return "die Regel " + Quoted(step.Name) + " an allen Stellen ergibt einen anderen Term";
   }

@@ -265,8 +265,14 @@ TDerivationSearch FindDerivation(const std::string& Start, const std::string& Go
                                  const std::function<bool()>& StopRequested) {
   std::string start = SubstitutedTerm(Start);
   const std::string goal = SubstitutedTerm(Goal);
-  CheckBalanced(start, Open, Close);
-  CheckBalanced(goal, Open, Close);
+  for (const std::string* end : {static_cast<const std::string*>(&start), &goal}) {
+    CheckBalanced(*end, Open, Close);
+    if (end->size() > TDerivationLimits::MaxEndLength) {
+      throw std::runtime_error("Eine Herleitung wird nur zwischen Formen bis " +
+                               std::to_string(TDerivationLimits::MaxEndLength) +
+                               " Zeichen gesucht, nicht " + std::to_string(end->size()));
+    }
+  }
   TDerivationSearch search;
   search.MaxTermLength = Limits.MaxTermLength > 0 ? Limits.MaxTermLength
                                                   : std::max(start.size(), goal.size()) +

@@ -18,6 +18,10 @@ struct TDerivationLimits {
   // The forms a derivation goes through may be this much longer than the longer of its two ends:
   // room for a rule read backward to put in what a later step takes out.
   static constexpr std::size_t DefaultLengthMargin = 12;
+  // Every form the search visits is tried with every rule at every place, which for a form of
+  // thousands of characters would take longer than anyone waits for a step: longer ends are
+  // refused at once.
+  static constexpr std::size_t MaxEndLength = 1000;
 
   // 0: the longer end's length plus DefaultLengthMargin.
   std::size_t MaxTermLength = 0;
@@ -45,7 +49,8 @@ struct TDerivationSearch {
 
 // Searches a derivation from Start to Goal (both read as the converter reads its input) with the
 // rules of Patterns, written in "[" and "]". StopRequested, polled now and then, ends the search
-// with the error "Suche abgebrochen". Throws a German error for an unbalanced form.
+// with the error "Suche abgebrochen". Throws a German error for an unbalanced form and for one
+// longer than MaxEndLength.
 TDerivationSearch FindDerivation(const std::string& Start, const std::string& Goal,
                                  const TPatterns& Patterns, const TDerivationLimits& Limits = {},
                                  const std::function<bool()>& StopRequested = {});

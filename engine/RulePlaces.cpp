@@ -235,9 +235,10 @@ TRuleReading::TRuleReading(const std::string& RuleName, const TPatterns& Pattern
   FSides = std::move(sides);
 }
 
-std::vector<TRulePlace> TRuleReading::Places(const std::string& Term) const {
+std::vector<TRulePlace> TRuleReading::Places(const std::string& Term, std::size_t First,
+                                             std::size_t Last) const {
   std::vector<TRulePlace> places;
-  for (std::size_t position = 0; position <= Term.size(); ++position) {
+  for (std::size_t position = First; position <= std::min(Last, Term.size()); ++position) {
     TRulePlace place;
     place.Direction = FDirection;
     if (!FSides->PlaceAt(Term, FStartCross, FEndCross, position, place)) {

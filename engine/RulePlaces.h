@@ -40,8 +40,10 @@ public:
                char EndCross, TRuleDirection Direction);
 
   const std::string& Name() const { return FName; }
-  // As FindRulePlaces.
-  std::vector<TRulePlace> Places(const std::string& Term) const;
+  // As FindRulePlaces, for the places from First to Last only: a caller who knows where a step
+  // changed the term need not try the rest.
+  std::vector<TRulePlace> Places(const std::string& Term, std::size_t First = 0,
+                                 std::size_t Last = std::string::npos) const;
   // As ApplyRuleAt; Place must have been found in this direction.
   std::string ApplyAt(const std::string& Term, const TRulePlace& Place,
                       const std::vector<TLetterValue>& NewLetters = {}) const;

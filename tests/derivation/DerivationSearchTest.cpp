@@ -105,9 +105,18 @@ TEST(DerivationSearch, StopsWhenAsked) {
                std::runtime_error);
 }
 
-TEST(DerivationSearch, RefusesUnbalancedForms) {
+TEST(DerivationSearch, RefusesUnbalancedAndOverlongForms) {
   EXPECT_THROW(FindDerivation("[a", "a", TestRules()), std::runtime_error);
   EXPECT_THROW(FindDerivation("a", "a]", TestRules()), std::runtime_error);
+  const std::string longest(TDerivationLimits::MaxEndLength, 'a');
+  EXPECT_EQ(FindDerivation(longest, "a", TestRules()).Outcome, TDerivationOutcome::Found);
+  try {
+    FindDerivation("a", longest + "a", TestRules());
+    FAIL() << "an overlong goal was searched";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Eine Herleitung wird nur zwischen Formen bis 1000 Zeichen gesucht, nicht 1001");
+  }
 }
 
 } // namespace
