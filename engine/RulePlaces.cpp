@@ -201,15 +201,15 @@ struct TRuleReading::TSides {
   std::string Produced;
   TPreparedRule ProducedAsPattern;
 
-  // The place at Position of Term, when the rule matches there.
+  // The place at Position of Term, when the rule matches there. Matcher, made for Match, keeps
+  // its buffers from one position to the next.
   bool PlaceAt(const std::string& Term, char StartCross, char EndCross, std::size_t Position,
-               TRulePlace& Place) const {
-    TPlaceMatcher matcher(Match, StartCross, EndCross);
-    if (Position > Term.size() || !matcher.MatchAt(Term, Position, {}, Place.Length)) {
+               TRulePlace& Place, TPlaceMatcher& Matcher) const {
+    if (Position > Term.size() || !Matcher.MatchAt(Term, Position, {}, Place.Length)) {
       return false;
     }
     Place.Position = Position;
-    Place.Bound = BoundLetters(matcher.Variables);
+    Place.Bound = BoundLetters(Matcher.Variables);
     Place.Unbound = MissingLetters(Produced, Place.Bound, {}, StartCross, EndCross);
     return true;
   }
@@ -238,10 +238,11 @@ TRuleReading::TRuleReading(const std::string& RuleName, const TPatterns& Pattern
 std::vector<TRulePlace> TRuleReading::Places(const std::string& Term, std::size_t First,
                                              std::size_t Last) const {
   std::vector<TRulePlace> places;
+  TPlaceMatcher matcher(FSides->Match, FStartCross, FEndCross);
   for (std::size_t position = First; position <= std::min(Last, Term.size()); ++position) {
     TRulePlace place;
     place.Direction = FDirection;
-    if (!FSides->PlaceAt(Term, FStartCross, FEndCross, position, place)) {
+    if (!FSides->PlaceAt(Term, FStartCross, FEndCross, position, place, matcher)) {
       continue;
     }
     const bool unchanged = place.Unbound.empty() &&
@@ -257,7 +258,8 @@ std::vector<TRulePlace> TRuleReading::Places(const std::string& Term, std::size_
 std::string TRuleReading::ApplyAt(const std::string& Term, const TRulePlace& Place,
                                   const std::vector<TLetterValue>& NewLetters) const {
   TRulePlace place;
-  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place)) {
+  TPlaceMatcher matcher(FSides->Match, FStartCross, FEndCross);
+  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place, matcher)) {
     throw std::runtime_error("Regel \"" + Latin1ToUtf8(FName) + "\" passt nicht an Stelle " +
                              std::to_string(Place.Position + 1));
   }
@@ -276,7 +278,8 @@ bool TRuleReading::NewLettersFor(const std::string& Term, const TRulePlace& Plac
                                  const std::string& Result,
                                  std::vector<TLetterValue>& NewLetters) const {
   TRulePlace place;
-  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place)) {
+  TPlaceMatcher placeMatcher(FSides->Match, FStartCross, FEndCross);
+  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place, placeMatcher)) {
     return false;
   }
   // What the step put in stands between the text before the place and the text after it.
