@@ -13,8 +13,9 @@ cd "$(dirname "$0")"
 # need the rest. A first start installs only the first list, which saves most of the download.
 start_packages=(cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
                 libgmock-dev libbenchmark-dev fonts-dejavu-core qt6-translations-l10n)
+# pdflatex with TikZ compiles the LaTeX exports in the tests.
 packages=("${start_packages[@]}" xvfb xauth xdotool clang libclang-rt-14-dev poppler-utils
-          desktop-file-utils dpkg-dev file lintian)
+          desktop-file-utils dpkg-dev file lintian texlive-latex-base texlive-pictures)
 
 # install_missing_packages PACKAGE...
 install_missing_packages() {

@@ -55,30 +55,32 @@ void CheckCrossCounts(const std::string& Input) {
   }
 }
 
-void WriteStep(const std::string& Label, const std::string& Term, int MaxDepth,
-               int CountAtMaxDepth) {
-  std::cout << OutputField(Label) << '\t' << OutputField(Term) << '\t' << MaxDepth << '\t'
-            << CountAtMaxDepth << '\n';
-}
-
 class TTransformRun {
 public:
-  TTransformRun(const TTransformOptions& Options, bool FinalOnly)
-      : FOptions(Options), FFinalOnly(FinalOnly) {}
+  TTransformRun(const TTransformOptions& Options, bool FinalOnly, TNotation Notation)
+      : FOptions(Options), FFinalOnly(FinalOnly), FNotation(Notation) {}
 
   // Where names the input's line in the error about its characters; empty for an argument, which
   // the user sees whole.
   void Transform(const std::string& Utf8Input, const std::string& Where = "") {
     const std::string input = ToLatin1(Utf8Input, Where);
     CheckCrossCounts(input);
+    // A term that could not be read back is refused before it is transformed.
+    Written(input);
     if (FFinalOnly) {
-      std::cout << OutputField(TransformTerm(input, StartCross, EndCross, nullptr, FOptions))
-                << '\n';
+      std::cout << Written(TransformTerm(input, StartCross, EndCross, nullptr, FOptions)) << '\n';
     } else {
       if (FTermsDone > 0) {
         std::cout << '\n';
       }
-      TransformTerm(input, StartCross, EndCross, WriteStep, FOptions);
+      TransformTerm(
+          input, StartCross, EndCross,
+          [this](const std::string& Label, const std::string& Term, int MaxDepth,
+                 int CountAtMaxDepth) {
+            std::cout << OutputField(Label) << '\t' << Written(Term) << '\t' << MaxDepth << '\t'
+                      << CountAtMaxDepth << '\n';
+          },
+          FOptions);
     }
     ++FTermsDone;
     std::cout.flush();
@@ -95,8 +97,15 @@ private:
     }
   }
 
+  // Term as one output field in the chosen notation.
+  std::string Written(const std::string& Term) const {
+    return OutputField(FNotation == TNotation::Parens ? ParensText(Term, StartCross, EndCross)
+                                                      : Term);
+  }
+
   const TTransformOptions& FOptions;
   bool FFinalOnly;
+  TNotation FNotation;
   long FTermsDone = 0;
 };
 
@@ -111,7 +120,8 @@ void RequireReadableInput() {
 }
 
 void RunTransform(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {"--final"}, {"--rules", "--export", "--scale"});
+  const TOptions options(Arguments, {"--final", "--latex-fragment"},
+                         {"--rules", "--export", "--scale", "--notation"});
   TTransformOptions transformOptions;
   transformOptions.RuleFileName = RuleFileOption(options);
   transformOptions.OnWarning = ReportWarning;
@@ -120,12 +130,15 @@ void RunTransform(const std::vector<std::string>& Arguments) {
       throw TUsageError("--export schreibt die Umformung genau eines TERMs, ohne --final");
     const std::string input = Utf8ToLatin1(options.Operands().front());
     CheckCrossCounts(input);
+    if (NotationOption(options) == TNotation::Parens)
+      ParensText(input, StartCross, EndCross); // refused before the transformation runs
     ExportTransform(Arguments, options, input, transformOptions);
     return;
   }
-  if (options.Flag("--scale"))
-    throw TUsageError("--scale gilt nur mit --export");
-  TTransformRun run(transformOptions, options.Flag("--final"));
+  for (const char* exportOnly : {"--scale", "--latex-fragment"})
+    if (options.Flag(exportOnly))
+      throw TUsageError(std::string(exportOnly) + " gilt nur mit --export");
+  TTransformRun run(transformOptions, options.Flag("--final"), NotationOption(options));
   if (!options.Operands().empty()) {
     for (const std::string& term : options.Operands()) {
       run.Transform(term);
@@ -150,7 +163,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
 
 const TCliCommand TransformCommand = {
     "transform", "Terme umformen wie der Formumwandler",
-    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [TERM ...]",
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation ART] [TERM ...]",
     "Formt jeden TERM um, ohne TERM jede Zeile der Standardeingabe, mit den Kreuzzeichen\n"
     "\"[\" und \"]\" und den Regeln der Regeldatei. Jeder Schritt gibt eine Zeile aus:\n"
     "Bezeichnung, Term, max. Termtiefe und Anzahl Terme mit max. Termtiefe, durch Tabulatoren\n"
@@ -160,12 +173,21 @@ const TCliCommand TransformCommand = {
     "abgewiesen. Warnungen zur Regeldatei stehen auf der Standardfehlerausgabe. Mit --export\n"
     "DATEI geht die ganze Umformung eines einzigen TERMs in eine Datei statt auf die Ausgabe;\n"
     "ein Bild, das zu groß würde, wird abgewiesen, bevor es gezeichnet wird.\n"
+    "Mit --notation parens stehen die Terme mit \"(\" und \")\" statt \"[\" und \"]\"; ein Term\n"
+    "mit \"(\" oder \")\" als Variable wird dann abgewiesen.\n"
     "\n"
     "  --rules DATEI  Regeldatei (sonst kreuzform.ini neben dem Programm, installiert\n"
     "                 ~/.config/kreuzform/kreuzform.ini)\n"
     "  --final        nur den Endterm jeder Eingabe ausgeben\n"
     "  --export DATEI die ganze Umformung in DATEI schreiben, jeden Schritt mit seiner\n"
-    "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png oder\n"
-    "                 .txt (Bezeichnung, Tabulator, Term je Zeile)\n"
-    "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n",
+    "                 Bezeichnung, das Format nach der Endung: .svg, .pdf (Seiten), .png,\n"
+    "                 .txt (Bezeichnung, Tabulator, Term je Zeile) oder .tex (LaTeX-Dokument\n"
+    "                 für pdflatex, die Formen mit TikZ gezeichnet)\n"
+    "  --scale FAKTOR Maßstab eines PNG-Bildes, 0.25 bis 8 (sonst 1)\n"
+    "  --latex-fragment\n"
+    "                 mit .tex: ein Ausschnitt zum \\input in ein Dokument statt eines\n"
+    "                 ganzen Dokuments, dazu das Paket kreuzform.sty im selben Ordner\n"
+    "                 (\\usepackage{kreuzform}; es bietet auch \\kfcross{...} für den Text)\n"
+    "  --notation ART wie die Formen erscheinen: overbar (Überstrich mit Haken, sonst), box\n"
+    "                 (Kästen), circle (Ovale) oder parens (Klammern)\n",
     RunTransform};

@@ -21,6 +21,15 @@ double ScaleOption(const TOptions& Options, TExportFormat Format) {
 
 } // namespace
 
+TNotation NotationOption(const TOptions& Options) {
+  TNotation notation = TNotation::Overbar;
+  const std::string name = Options.Value("--notation", NotationName(notation));
+  if (!NotationNamed(name, notation))
+    throw TUsageError("--notation braucht overbar, box, circle oder parens, nicht \"" + name +
+                      "\"");
+  return notation;
+}
+
 void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
                      const std::string& Input, const TTransformOptions& TransformOptions) {
   const std::string fileName = Options.Value("--export");
@@ -31,8 +40,13 @@ void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& 
     throw TUsageError(Error.what());
   }
   const double scale = ScaleOption(Options, format);
+  const TNotation notation = NotationOption(Options);
+  const bool fragment = Options.Flag("--latex-fragment");
+  if (fragment && format != TExportFormat::Latex)
+    throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
   if (format == TExportFormat::Text)
-    ExportTermText(fileName, Input, TransformOptions);
+    ExportTermText(fileName, Input, TransformOptions, notation);
   else
-    WriteDerivationPicture({Arguments, fileName, format, Input, TransformOptions, scale});
+    WriteDerivationPicture(
+        {Arguments, fileName, format, Input, TransformOptions, scale, notation, fragment});
 }

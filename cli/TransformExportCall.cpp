@@ -1,6 +1,6 @@
-// The picture formats of transform --export in kreuzform-cli: the call is handed as it is to the
-// picture program kreuzform-picture, which replaces this process. Only that program loads Qt, so
-// every other command starts without the window libraries.
+// The picture formats and LaTeX of transform --export in kreuzform-cli: the call is handed as it
+// is to the picture program kreuzform-picture, which replaces this process. Only that program loads
+// Qt, so every other command starts without the window libraries.
 #include "cli/TransformExport.h"
 
 #include "config/U_FileSystem.h"
@@ -39,6 +39,6 @@ void WriteDerivationPicture(const TPictureExport& Export) {
   std::cout.flush();
   std::cerr.flush();
   execv(program.c_str(), argv.data());
-  throw std::runtime_error("Bilder (.svg, .pdf, .png) zeichnet das Programm " + program +
-                           ", das sich nicht starten lässt: " + FailureReason(errno));
+  throw std::runtime_error("Bilder (.svg, .pdf, .png) und LaTeX (.tex) zeichnet das Programm " +
+                           program + ", das sich nicht starten lässt: " + FailureReason(errno));
 }

@@ -1,8 +1,10 @@
-// The picture formats of transform --export, drawn as the window draws its grid: the part of
-// kreuzform-picture that kreuzform-cli lacks.
+// The picture formats and LaTeX of transform --export, drawn as the window draws its grid: the
+// part of kreuzform-picture that kreuzform-cli lacks.
 #include "TransformExport.h"
 
+#include "export/U_DerivationLatex.h"
 #include "export/U_DerivationPicture.h"
+#include "export/U_QtCanvas.h"
 
 #include <QGuiApplication>
 
@@ -28,8 +30,16 @@ void WriteDerivationPicture(const TPictureExport& Export) {
   int count = 3;
   qInstallMessageHandler(ReportQtFailures);
   const QGuiApplication application(count, arguments);
+  if (Export.Format == TExportFormat::Latex) {
+    TQtCanvas measure(ConverterFont());
+    ExportDerivationLatex(Export.FileName,
+                          DeriveTermForLatex(Export.Input, Export.TransformOptions), measure,
+                          {Export.Notation, Export.LatexFragment});
+    return;
+  }
   TPictureSettings settings;
   settings.Scale = Export.Scale;
+  settings.Notation = Export.Notation;
   ExportTermPicture(Export.FileName, Export.Format, Export.Input, Export.TransformOptions,
                     settings);
 }

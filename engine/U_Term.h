@@ -174,11 +174,33 @@ public:
   virtual void SetPenWidth(int Width) = 0;
   // A line from (X0, Y0) to (X1, Y1): the start point is drawn, the end point is not.
   virtual void Line(int X0, int Y0, int X1, int Y1) = 0;
+  // The outline of Rect with fully rounded ends: a circle when Rect is square, otherwise a
+  // rectangle whose shorter sides are half circles. The brush is not used.
+  virtual void Oval(const TRect& Rect) = 0;
   virtual TBrushStyle BrushStyle() const = 0;
   // The part of the surface that can show anything; drawing skips what lies outside, so a very
   // long or deep term costs only what is visible.
   virtual TRect VisibleRect() const;
 };
+
+// How a cross is drawn: an overbar over its contents with a stroke at its right end down to the
+// bottom (the converter's own way), a box around its contents, an oval around them, or the text
+// notation, in which a cross is written with "(" and ")".
+enum class TNotation { Overbar, Box, Circle, Parens };
+
+constexpr TNotation Notations[] = {TNotation::Overbar, TNotation::Box, TNotation::Circle,
+                                   TNotation::Parens};
+
+// "overbar", "box", "circle" or "parens": the name of a notation on the command line and in the
+// window's settings.
+const char* NotationName(TNotation Notation);
+// The notation of that name; false for any other name.
+bool NotationNamed(std::string_view Name, TNotation& Notation);
+
+// Term in the parenthesis notation: every opening cross character written "(", every closing one
+// ")". Throws std::runtime_error with a German message when Term holds "(" or ")" as a variable,
+// as the text could then not be read back.
+std::string ParensText(const std::string& Term, char StartCross, char EndCross);
 
 struct TTermDrawInfo {
   TCanvas* Canvas = nullptr;
@@ -190,7 +212,19 @@ struct TTermDrawInfo {
   int Height = 0;
   int MaxDepth = 0;
   int Depth = 0;
+  // Set by the caller, like the cross characters.
+  TNotation Notation = TNotation::Overbar;
 };
 
+// Both follow Info.Notation; each notation has its own measures. Overbars: a closing cross takes
+// LineWidth + Gap (a step) and every nesting level a step in height. Boxes and ovals: a cross
+// takes its outline and a gap on either side, and reaches a step above and below the outlines
+// inside it, so the drawing is as high as the text and two steps per nesting level; an oval is
+// at least as wide as it is high, and widened further where its round ends would cut into the
+// text. Parentheses: the cross characters are text "(" and ")".
+// Depth is the number of opening minus closing cross characters, MaxDepth the greatest value that
+// count reaches on the way; for boxes and ovals MaxDepth is the greatest number of crosses open
+// at once, a closing character without an open cross closing nothing (it takes a step of room).
+// A cross still open at the end of the term is closed there.
 void MeasureTerm(const std::string& Term, TTermDrawInfo& Info);
 void DrawTerm(const std::string& Term, const TTermDrawInfo& Info, int X, int Y);

@@ -14,20 +14,22 @@ namespace {
 constexpr char StartCross = '[';
 constexpr char EndCross = ']';
 
-std::string LowerCase(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(),
-                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-  return Text;
-}
-
-void AppendDerivationRow(std::string& Text, const TDerivationStep& Row) {
+void AppendDerivationRow(std::string& Text, const TDerivationStep& Row, TNotation Notation) {
   Text += Latin1ToUtf8(EscapedField(Row.Label));
   Text += '\t';
-  Text += Latin1ToUtf8(EscapedField(Row.Term));
+  Text += Latin1ToUtf8(EscapedField(
+      Notation == TNotation::Parens ? ParensText(Row.Term, StartCross, EndCross) : Row.Term));
   Text += '\n';
 }
 
 } // namespace
+
+std::string LowerCaseExtension(const std::string& FileName) {
+  std::string extension = std::filesystem::path(FileName).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return extension;
+}
 
 TDerivation DeriveTerm(const std::string& Input, const TTransformOptions& Options) {
   TDerivation derivation;
@@ -48,7 +50,7 @@ void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
 }
 
 TExportFormat ExportFormatOf(const std::string& FileName) {
-  const std::string extension = LowerCase(std::filesystem::path(FileName).extension().string());
+  const std::string extension = LowerCaseExtension(FileName);
   if (extension == ".svg")
     return TExportFormat::Svg;
   if (extension == ".pdf")
@@ -57,8 +59,11 @@ TExportFormat ExportFormatOf(const std::string& FileName) {
     return TExportFormat::Png;
   if (extension == ".txt")
     return TExportFormat::Text;
+  if (extension == ".tex")
+    return TExportFormat::Latex;
   throw std::runtime_error("Das Exportformat von \"" + FileName +
-                           "\" ist unbekannt: der Name muss auf .svg, .pdf, .png oder .txt enden");
+                           "\" ist unbekannt: der Name muss auf .svg, .pdf, .png, .txt oder .tex "
+                           "enden");
 }
 
 std::string ShownTerm(const std::string& Term) {
@@ -67,21 +72,22 @@ std::string ShownTerm(const std::string& Term) {
   return shown.empty() ? " " : shown;
 }
 
-std::string DerivationText(const TDerivation& Derivation) {
+std::string DerivationText(const TDerivation& Derivation, TNotation Notation) {
   std::string text;
   for (const TDerivationStep& step : Derivation)
-    AppendDerivationRow(text, step);
+    AppendDerivationRow(text, step, Notation);
   return text;
 }
 
-void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation) {
-  ReplaceFile(FileName, DerivationText(Derivation));
+void ExportDerivationText(const std::string& FileName, const TDerivation& Derivation,
+                          TNotation Notation) {
+  ReplaceFile(FileName, DerivationText(Derivation, Notation));
 }
 
 void ExportTermText(const std::string& FileName, const std::string& Input,
-                    const TTransformOptions& Options) {
+                    const TTransformOptions& Options, TNotation Notation) {
   std::string text;
   DeriveTerm(Input, Options,
-             [&text](const TDerivationStep& Row) { AppendDerivationRow(text, Row); });
+             [&](const TDerivationStep& Row) { AppendDerivationRow(text, Row, Notation); });
   ReplaceFile(FileName, text);
 }

@@ -61,7 +61,8 @@ private:
 // The rows of the derivation measured as the grid measures them, and their drawing.
 class TDerivationTable {
 public:
-  explicit TDerivationTable(const QFont& Font) : FCanvas(Font), FMeasures(FCanvas) {}
+  TDerivationTable(const QFont& Font, TNotation Notation)
+      : FCanvas(Font), FMeasures(FCanvas, Notation) {}
 
   // Measures Step as the next row; refuses it, and so the export, when the rows so far are
   // already too large for Format.
@@ -235,7 +236,8 @@ void WritePicture(const std::string& FileName, TExportFormat Format, TDerivation
     ReplaceFile(FileName, Png(Table, Settings.Scale, Progress));
     break;
   case TExportFormat::Text:
-    throw std::logic_error("ExportDerivationPicture: Text ist kein Bild");
+  case TExportFormat::Latex:
+    throw std::logic_error("ExportDerivationPicture: Text und LaTeX sind keine Bilder");
   }
 }
 
@@ -249,9 +251,9 @@ QFont ConverterFont() {
   return font;
 }
 
-QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font) {
+QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font, TNotation Notation) {
   TQtCanvas canvas(Font);
-  TDerivationSize size(canvas);
+  TDerivationSize size(canvas, Notation);
   for (const TDerivationStep& step : Derivation)
     size.Add(step);
   return QSize(ToPixels(size.Width()), ToPixels(size.Height()));
@@ -261,7 +263,7 @@ void ExportDerivationPicture(const std::string& FileName, TExportFormat Format,
                              const TDerivation& Derivation, const TPictureSettings& Settings) {
   CheckScale(Format, Settings.Scale);
   TExportProgress progress(Settings, Derivation.size());
-  TDerivationTable table(Settings.Font);
+  TDerivationTable table(Settings.Font, Settings.Notation);
   for (std::size_t i = 0; i < Derivation.size(); ++i) {
     table.Add(Derivation[i], Format, Settings.Scale);
     progress.Measured(i + 1);
@@ -272,7 +274,7 @@ void ExportDerivationPicture(const std::string& FileName, TExportFormat Format,
 void ExportTermPicture(const std::string& FileName, TExportFormat Format, const std::string& Input,
                        const TTransformOptions& Options, const TPictureSettings& Settings) {
   CheckScale(Format, Settings.Scale);
-  TDerivationTable table(Settings.Font);
+  TDerivationTable table(Settings.Font, Settings.Notation);
   DeriveTerm(Input, Options,
              [&](const TDerivationStep& Row) { table.Add(Row, Format, Settings.Scale); });
   TExportProgress progress(Settings, table.RowCount());

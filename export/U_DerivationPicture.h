@@ -23,14 +23,16 @@ struct TPictureSettings {
   std::function<bool()> StopRequested;
   // Told how far the export has got, in percent, whenever that grows.
   std::function<void(int Percent)> OnProgress;
+  TNotation Notation = TNotation::Overbar;
 };
 
 // The size of the whole table in pixels of the grid: the size of an SVG picture and of a PNG at
 // scale 1, the width of every PDF page.
-QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font);
+QSize DerivationPictureSize(const TDerivation& Derivation, const QFont& Font,
+                            TNotation Notation = TNotation::Overbar);
 
-// Writes the picture of Derivation into FileName as Format (not Text): the file is replaced as a
-// whole or left as it was. Needs a QGuiApplication for the fonts.
+// Writes the picture of Derivation into FileName as Format (not Text or Latex): the file is
+// replaced as a whole or left as it was. Needs a QGuiApplication for the fonts.
 void ExportDerivationPicture(const std::string& FileName, TExportFormat Format,
                              const TDerivation& Derivation, const TPictureSettings& Settings);
 

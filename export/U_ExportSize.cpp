@@ -52,6 +52,8 @@ std::string FormatName(TExportFormat Format) {
     return "ein PNG-Bild";
   case TExportFormat::Text:
     break;
+  case TExportFormat::Latex:
+    return "ein LaTeX-Dokument";
   }
   return "einen Text";
 }
@@ -74,8 +76,11 @@ std::string AboutBytes(long long Bytes) {
 } // namespace
 
 TMeasuredRow TDerivationSize::Add(const TDerivationStep& Step) {
+  if (FNotation == TNotation::Parens)
+    ParensText(Step.Term, '[', ']'); // refuses a form that could not be read back
   TMeasuredRow row{Step.Label, ShownTerm(Step.Term), {}, 0, 0, 0};
   row.Info.Canvas = &FCanvas;
+  row.Info.Notation = FNotation;
   row.Info.StartCross = '[';
   row.Info.EndCross = ']';
   row.Info.LineWidth = 1;
@@ -88,12 +93,20 @@ TMeasuredRow TDerivationSize::Add(const TDerivationStep& Step) {
   row.TermWidth = row.Info.Width + 2 * CellMargin;
   row.Height = row.Info.Height + 2 * CellMargin;
 
-  // Every cross draws its overbar and its stroke, every other character is a text; the row adds
-  // its label, the label's background and two lines of the grid.
-  const long long crosses = std::count_if(row.Shown.begin(), row.Shown.end(),
-                                          [](char C) { return C == '[' || C == ']'; });
-  const long long characters = static_cast<long long>(row.Shown.size()) - crosses;
-  FLines += crosses + 2;
+  // Every cross draws its overbar and its stroke, the four sides of its box or its oval, or two
+  // parentheses as texts; every other character is a text. The row adds its label, the label's
+  // background and two lines of the grid.
+  const long long crossCharacters = std::count_if(row.Shown.begin(), row.Shown.end(),
+                                                  [](char C) { return C == '[' || C == ']'; });
+  long long characters = static_cast<long long>(row.Shown.size()) - crossCharacters;
+  long long lines = crossCharacters;
+  if (FNotation == TNotation::Box)
+    lines = 2 * crossCharacters;
+  if (FNotation == TNotation::Parens) {
+    characters += crossCharacters;
+    lines = 0;
+  }
+  FLines += lines + 2;
   FTexts += characters + 2;
 
   if (FRows == 0 || FLastPageHeight + row.Height > PdfPageHeight) {
@@ -133,6 +146,7 @@ TExportCost ExportCost(const TDerivationSize& Size, TExportFormat Format, double
     cost.OutputBytes = cost.ImageBytes / PngCompression;
     break;
   case TExportFormat::Text:
+  case TExportFormat::Latex: // bounded by its own measure of the terms (U_DerivationLatex.h)
     cost.Elements = 0;
     cost.OutputBytes = Size.TextBytes();
     break;

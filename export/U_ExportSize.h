@@ -43,18 +43,21 @@ struct TMeasuredRow {
 // The measures of a whole table of rows.
 class TDerivationSize {
 public:
-  // Canvas measures the characters in the picture's font; it must outlive this object.
-  explicit TDerivationSize(TCanvas& Canvas) : FCanvas(Canvas) {}
+  // Canvas measures the characters in the picture's font; it must outlive this object. The rows
+  // are drawn in Notation.
+  explicit TDerivationSize(TCanvas& Canvas, TNotation Notation = TNotation::Overbar)
+      : FCanvas(Canvas), FNotation(Notation) {}
 
-  // Measures Step as the next row of the table and adds it to the totals.
+  // Measures Step as the next row of the table and adds it to the totals. In parentheses a term
+  // holding "(" or ")" as a variable is refused (see ParensText).
   TMeasuredRow Add(const TDerivationStep& Step);
 
   std::size_t Rows() const { return FRows; }
   long long LabelWidth() const { return FLabelWidth; }
   long long Width() const { return FLabelWidth + FTermWidth; }
   long long Height() const { return FHeight; }
-  // Lines (overbars, strokes, the grid's lines) and characters (labels and terms) of a picture,
-  // each drawn element of its own.
+  // Lines (overbars, strokes, the sides of boxes, ovals, the grid's lines) and characters (labels
+  // and terms, parentheses too) of a picture, each drawn element of its own.
   long long Lines() const { return FLines; }
   long long Texts() const { return FTexts; }
   long long Elements() const { return FLines + FTexts; }
@@ -66,6 +69,7 @@ public:
 
 private:
   TCanvas& FCanvas;
+  TNotation FNotation;
   std::size_t FRows = 0;
   long long FLabelWidth = DefaultColumnWidth;
   long long FTermWidth = DefaultColumnWidth;

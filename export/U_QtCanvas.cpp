@@ -117,6 +117,22 @@ void TQtCanvas::Line(int X0, int Y0, int X1, int Y1) {
   Painter().drawLine(X0, Y0, endX, endY);
 }
 
+// The outline runs along the middle of the rectangle's edge pixels, as a line does; smoothed
+// where the picture has grey levels, on whole pixels in a picture of one bit per pixel.
+void TQtCanvas::Oval(const TRect& Rect) {
+  QPainter& painter = Painter();
+  const bool smooth = painter.device()->depth() > 1;
+  const double inset = smooth ? 0.5 : 0;
+  const QRectF outline(Rect.Left + inset, Rect.Top + inset, Rect.Right - Rect.Left - 1.0,
+                       Rect.Bottom - Rect.Top - 1.0);
+  const double radius = std::min(outline.width(), outline.height()) / 2;
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setRenderHint(QPainter::Antialiasing, smooth);
+  painter.drawRoundedRect(outline, radius, radius);
+  painter.restore();
+}
+
 TBrushStyle TQtCanvas::BrushStyle() const {
   return Painter().brush().style() == Qt::NoBrush ? TBrushStyle::Clear : TBrushStyle::Solid;
 }

@@ -35,6 +35,7 @@ public:
   void TextRect(const TRect& Rect, int X, int Y, const std::string& Text) override;
   void SetPenWidth(int Width) override;
   void Line(int X0, int Y0, int X1, int Y1) override;
+  void Oval(const TRect& Rect) override;
   TBrushStyle BrushStyle() const override;
   TRect VisibleRect() const override;
 

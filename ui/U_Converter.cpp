@@ -1,5 +1,6 @@
 #include "ui/U_Converter.h"
 
+#include "engine/TermValue.h"
 #include "ui/U_Application.h"
 #include "ui/U_Clipbrd.h"
 #include "ui/U_Latin1.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -37,21 +39,78 @@ int CellExtent(int Measured) {
 QString UnbalancedReason(const std::string& Term, const TTermDrawInfo& Info) {
   const auto opening = std::count(Term.begin(), Term.end(), Info.StartCross);
   const auto closing = std::count(Term.begin(), Term.end(), Info.EndCross);
-  if (opening == closing) {
-    return {};
+  if (opening != closing) {
+    return QStringLiteral("Nicht umgeformt: der Term hat %1 öffnende, aber %2 schließende Kreuze; "
+                          "es müssen gleich viele sein.")
+        .arg(opening)
+        .arg(closing);
   }
-  return QStringLiteral("Nicht umgeformt: der Term hat %1 öffnende, aber %2 schließende Kreuze; "
-                        "es müssen gleich viele sein.")
-      .arg(opening)
-      .arg(closing);
+  // As many of each, but one closing before its opening (‹a][›): C5 would take such text apart
+  // into nonsense. What counts is the term that would be transformed, which substitutions behind
+  // it may change; without them it is the input itself, whose places the message then names.
+  const bool substituted = Term.find(';') != std::string::npos;
+  const std::string transformed = substituted ? SubstitutedTerm(Term) : Term;
+  try {
+    CheckBalanced(transformed, Info.StartCross, Info.EndCross);
+  } catch (const std::runtime_error& Fault) {
+    const QString fault = QString::fromUtf8(Fault.what());
+    return substituted
+               ? QStringLiteral("Nicht umgeformt: nach den Ersetzungen gilt: %1.").arg(fault)
+               : QStringLiteral("Nicht umgeformt: %1; die Kreuze müssen ineinander liegen.")
+                     .arg(fault);
+  }
+  return {};
 }
 
 } // namespace
 
+// Written on the worker: the rule checks before its first step, the comparison of its result with
+// its start after its last. The window reads the checks while the steps come in, the comparison
+// once the run has finished.
+struct TConverter::TRunFindings {
+  void SetRuleChecks(const TPatterns& Patterns) {
+    auto checks = std::make_shared<const TRuleSetCheck>(Patterns);
+    const std::lock_guard lock(Mutex);
+    RuleChecks = std::move(checks);
+  }
+  std::shared_ptr<const TRuleSetCheck> Checks() {
+    const std::lock_guard lock(Mutex);
+    return RuleChecks;
+  }
+
+  // The last step against the input, so that a transformation that changed the value shows it
+  // at a glance, whatever the rules' marks say.
+  void CompareResult(const std::string& Start, const std::string& Result, char StartCross,
+                     char EndCross) {
+    try {
+      const TTermComparison comparison = CompareTerms(Start, Result, StartCross, EndCross);
+      if (comparison.Equal) {
+        ResultMark = TRowMark::Confirmed;
+        ResultNote = "gleicher Wert wie die Eingabe";
+      } else {
+        ResultMark = TRowMark::Warning;
+        ResultNote =
+            "anderer Wert als die Eingabe" + DifferenceText(comparison, "Eingabe", "Ergebnis");
+      }
+    } catch (const std::runtime_error& Refusal) {
+      ResultMark = TRowMark::None;
+      ResultNote = std::string("nicht mit der Eingabe verglichen: ") + Refusal.what();
+    }
+  }
+
+  TRowMark ResultMark = TRowMark::None;
+  std::string ResultNote;
+
+private:
+  std::mutex Mutex;
+  std::shared_ptr<const TRuleSetCheck> RuleChecks;
+};
+
 TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTransformRun& Run,
                        QObject* Parent)
     : QObject(Parent), FInput(Input), FGrid(Grid), FPopup(Popup), FRun(Run),
-      FGridCanvas(Grid.font()) {
+      FGridCanvas(Grid.font()),
+      FModel([this](const TConverterRow& Row, TTermDrawInfo& Info) { Measure(Row, Info); }) {
   // The grid's surface exists as long as the converter, so every record can measure on it from
   // the start, even before the grid has painted anything.
   DrawTemplate = TTermDrawInfo{.Canvas = &FGridCanvas,
@@ -62,6 +121,10 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
                                .MaxDepth = 0,
                                .Depth = 0};
   FInput.setValidator(new TLatin1Validator(&FInput));
+  FInput.setPlaceholderText(
+      QStringLiteral("Term eingeben, etwa [[a]b]a – \u201E(\u201C oder \u201E-\u201C tippt "
+                     "\u201E[\u201C, \u201E)\u201C oder \u201E/\u201C tippt \u201E]\u201C – "
+                     "Enter formt um"));
   FGrid.SetDataModel(&FModel);
   FGrid.setItemDelegate(new TDrawCellDelegate(
       &FGrid, [this](QPainter& Painter, const QStyleOptionViewItem& Option,
@@ -71,15 +134,22 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
                            static_cast<QObject*>(FGrid.viewport())}) {
     watched->installEventFilter(this);
   }
+  FSizeTimer.setSingleShot(true);
+  FSizeTimer.setInterval(0);
+  connect(&FSizeTimer, &QTimer::timeout, this, [this] { SizeShownRows(); });
+  // Rows scrolled into view are sized before they are painted, so no row shows in a size it is
+  // about to lose.
+  connect(FGrid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { SizeShownRows(); });
   connect(FPopup.addAction(QStringLiteral("&Wertetabelle")), &QAction::triggered, this,
           [this] { ShowErrors([this] { ShowValueTable(); }); });
   connect(FPopup.addAction(QStringLiteral("Umformung &exportieren...")), &QAction::triggered, this,
           [this] { ShowErrors([this] { ExportClicked(); }); });
-  connect(&FRun, &TTransformRun::StepsArrived, this, [this](const auto& Steps) {
-    if (FRunning) {
-      AddTransformRows(Steps);
-    }
-  });
+  connect(&FRun, &TTransformRun::StepsArrived, this,
+          [this](const std::vector<TTransformStep>& Steps, int Count, int Kept) {
+            if (FRunning) {
+              AddTransformRows(Steps, Count, Kept);
+            }
+          });
   connect(&FRun, &TTransformRun::Finished, this, [this](const TTransformOutcome& Outcome) {
     if (FRunning) {
       RunFinished(Outcome);
@@ -88,37 +158,82 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
   Reset();
 }
 
-TConverterRow TConverter::MeasuredRow(const std::string& Label, const std::string& Term) {
+TConverterRow TConverter::InputRow(const std::string& Term) const {
   TConverterRow row;
-  row.Label = Label;
+  row.Label = "Eingabe";
   row.Term = Term;
-  row.Info = DrawTemplate;
-  row.Info.Canvas = &FGridCanvas;
-  FGridCanvas.SetFont(FGrid.font());
-  MeasureTerm(DisplayForm(Term, row.Info), row.Info);
   return row;
 }
 
-void TConverter::ShowRowSizes(int First, int Last) {
-  FGridCanvas.SetFont(FGrid.font());
-  for (int row = First; row <= Last; ++row) {
-    const TConverterRow& shown = FModel.Row(row);
-    // "Eingabe" too: a label is never cut.
-    if (!shown.Label.empty()) {
-      int labelWidth = 0;
-      int labelHeight = 0;
-      FGridCanvas.TextExtent(shown.Label, labelWidth, labelHeight);
-      FGrid.WidenColumn(LabelColumn, CellExtent(labelWidth));
-    }
-    // A marked label is drawn by the grid itself, icon and margins included: it says how much
-    // room that takes.
-    if (shown.Mark != TRowMark::None) {
-      const QModelIndex shownLabel = FGrid.model()->index(row, LabelColumn);
-      FGrid.WidenColumn(LabelColumn, CellExtent(FGrid.sizeHintForIndex(shownLabel).width()));
-    }
-    FGrid.WidenColumn(TermColumn, CellExtent(shown.Info.Width));
-    FGrid.SetRowHeight(row, CellExtent(shown.Info.Height));
+void TConverter::Measure(const TConverterRow& Row, TTermDrawInfo& Info) {
+  Info = DrawTemplate;
+  Info.Canvas = &FGridCanvas;
+  if (Row.Label.empty()) {
+    return;
   }
+  FGridCanvas.SetFont(FGrid.font());
+  MeasureTerm(DisplayForm(Row.Term, Info), Info);
+}
+
+// Sizes Row's height and widens the columns to what it shows; returns whether its height changed.
+bool TConverter::SizeRow(int Row) {
+  const TConverterRow& shown = FModel.Row(Row);
+  const TTermDrawInfo& drawing = FModel.Drawing(Row);
+  FGridCanvas.SetFont(FGrid.font());
+  // "Eingabe" too: a label is never cut.
+  if (!shown.Label.empty()) {
+    int labelWidth = 0;
+    int labelHeight = 0;
+    FGridCanvas.TextExtent(shown.Label, labelWidth, labelHeight);
+    FGrid.WidenColumn(LabelColumn, CellExtent(labelWidth));
+  }
+  // A marked label, and the line of the steps left out, are drawn by the grid itself, icon and
+  // margins included: it says how much room that takes.
+  if (shown.Mark != TRowMark::None) {
+    const QModelIndex shownLabel = FGrid.model()->index(Row, LabelColumn);
+    FGrid.WidenColumn(LabelColumn, CellExtent(FGrid.sizeHintForIndex(shownLabel).width()));
+  }
+  if (shown.LeftOut > 0) {
+    const QModelIndex shownText = FGrid.model()->index(Row, TermColumn);
+    FGrid.WidenColumn(TermColumn, CellExtent(FGrid.sizeHintForIndex(shownText).width()));
+  } else {
+    FGrid.WidenColumn(TermColumn, CellExtent(drawing.Width));
+  }
+  return FGrid.SetRowHeight(Row, CellExtent(drawing.Height));
+}
+
+// Sizing a row moves the ones below it, which may bring others into view or push them out, so the
+// rows in view are found again until none changes. Each row changes at most once. Once no run
+// adds rows, the rows of the grid's last page are sized too: the scroll bar's range depends on
+// their heights alone, so the grid then scrolls exactly to its end.
+void TConverter::SizeShownRows() {
+  const int viewHeight = FGrid.viewport()->height();
+  // A grid with no room shows no row; taking every row for one in view would size them all.
+  if (FSizing || viewHeight <= 0) {
+    return;
+  }
+  FSizing = true;
+  FSizeTimer.stop();
+  int lastPageHeight = FRunning ? viewHeight : 0;
+  for (int row = FModel.rowCount() - 1; row >= 0 && lastPageHeight < viewHeight; --row) {
+    SizeRow(row);
+    lastPageHeight += FGrid.rowHeight(row);
+  }
+  for (bool resized = true; resized;) {
+    resized = false;
+    const int first = FGrid.rowAt(0);
+    if (first < 0) {
+      break;
+    }
+    int last = FGrid.rowAt(viewHeight - 1);
+    if (last < 0) {
+      last = FModel.rowCount() - 1;
+    }
+    for (int row = first; row <= last; ++row) {
+      resized = SizeRow(row) || resized;
+    }
+  }
+  FSizing = false;
 }
 
 // A new result starts narrow and at its beginning: the columns fit the rows it shows, not the
@@ -126,17 +241,19 @@ void TConverter::ShowRowSizes(int First, int Last) {
 void TConverter::FitColumnsToRows() {
   FGrid.setColumnWidth(LabelColumn, FGrid.horizontalHeader()->defaultSectionSize());
   FGrid.setColumnWidth(TermColumn, 0);
-  ShowRowSizes(0, FModel.rowCount() - 1);
   FGrid.horizontalScrollBar()->setValue(0);
   FGrid.verticalScrollBar()->setValue(0);
+  SizeShownRows();
 }
 
 void TConverter::InputChanged() {
   if (FModel.rowCount() > 1) {
     Reset();
   }
-  FModel.SetInputRow(MeasuredRow("Eingabe", ToLatin1(FInput.text())));
-  ShowRowSizes(0, 0);
+  FModel.SetInputRow(InputRow(ToLatin1(FInput.text())));
+  SizeShownRows();
+  // What the status line said was about the term before this change.
+  emit StatusMessage(QString());
 }
 
 void TConverter::KeyPress(char& Key) {
@@ -169,27 +286,45 @@ void TConverter::KeyPress(char& Key) {
 }
 
 void TConverter::RunTransform(const std::string& Term) {
-  // The rules are read here, not on the worker, so that each step's mark comes from the very rule
-  // set that made it.
-  TPatterns patterns;
-  LoadPatterns(patterns);
-  FRuleChecks = TRuleSetCheck(patterns);
-  FStartTerm = SubstitutedTerm(Term);
-  FModel.Reset(MeasuredRow("Eingabe", Term));
+  FModel.Reset(InputRow(Term));
+  FStepCount = 0;
+  FKeptCount = 0;
   // Making a cell current scrolls it into view, which for a term wider than the grid hides the
   // labels: the new rows are shown from their beginning after that.
   FGrid.setCurrentCell(0, TermColumn);
   FitColumnsToRows();
   const char startCross = DrawTemplate.StartCross;
   const char endCross = DrawTemplate.EndCross;
-  FRun.Start([Term, startCross, endCross, patterns = std::move(patterns)](
-                 const TTransformOptions& Options, const TTransformStepEvent& OnStep) {
-    return TransformTerm(Term, startCross, endCross, patterns, OnStep, Options);
-  });
+  FFindings = std::make_shared<TRunFindings>();
+  // The rule file is read and its rules checked on the worker; each step's mark comes from the
+  // very rule set that made it.
+  FRun.Start(
+      [Term, startCross, endCross, findings = FFindings](const TTransformOptions& Options,
+                                                         const TTransformStepEvent& OnStep) {
+        TPatterns patterns;
+        LoadPatterns(patterns);
+        findings->SetRuleChecks(patterns);
+        const std::string start = SubstitutedTerm(Term, Options.Limits);
+        std::string result = TransformTerm(Term, startCross, endCross, patterns, OnStep, Options);
+        findings->CompareResult(start, result, startCross, endCross);
+        return result;
+      },
+      StepKeeping);
   FRunning = true;
   FInput.setReadOnly(true);
   emit StatusMessage(QStringLiteral("Umformung läuft ... (Esc bricht ab)"));
   emit RunningChanged(true);
+}
+
+// How a run ended, with its steps and, where there were more than the rows kept, how many of
+// them the grid does not list: they would otherwise go unnoticed at the end of a long grid.
+QString TConverter::EndText(const QString& How) const {
+  QString text = QStringLiteral("Umformung %1: %2").arg(How, StepCountText(FStepCount));
+  const long long leftOut = FModel.LeftOut();
+  if (leftOut > 0) {
+    text += QStringLiteral(", davon %1 nicht aufgelistet").arg(StepCountText(leftOut));
+  }
+  return text;
 }
 
 void TConverter::RunFinished(const TTransformOutcome& Outcome) {
@@ -197,20 +332,26 @@ void TConverter::RunFinished(const TTransformOutcome& Outcome) {
   FInput.setReadOnly(false);
   emit RunningChanged(false);
   if (Outcome.Stopped) {
-    emit StatusMessage(QStringLiteral("Umformung abgebrochen"));
+    emit StatusMessage(EndText(QStringLiteral("abgebrochen")));
   } else if (!Outcome.Error.empty()) {
-    emit StatusMessage(QString());
+    // A run that failed before its first step, such as on its rule file, has nothing to count.
+    emit StatusMessage(FStepCount > 0 ? EndText(QStringLiteral("nicht beendet")) : QString());
     TApplication::ShowError(QString::fromUtf8(Outcome.Error));
   } else {
     MarkResult();
-    emit StatusMessage(QStringLiteral("Umformung beendet: %1 Schritte").arg(FModel.rowCount() - 1));
+    emit StatusMessage(EndText(QStringLiteral("beendet")));
   }
+  FFindings.reset();
+  SizeShownRows();
 }
 
 // A derivation through a rule that changes a term's value proves nothing: its steps say so.
-TConverterRow TConverter::MarkedStep(const TTransformStep& Step) {
-  TConverterRow row = MeasuredRow(Step.Label, Step.Term);
-  const TRuleCheck* check = FRuleChecks.ForStepLabel(Step.Label);
+TConverterRow TConverter::MarkedStep(const TTransformStep& Step,
+                                     const TRuleSetCheck* Checks) const {
+  TConverterRow row;
+  row.Label = Step.Label;
+  row.Term = Step.Term;
+  const TRuleCheck* check = Checks != nullptr ? Checks->ForStepLabel(Step.Label) : nullptr;
   if (check != nullptr && check->Verdict != TRuleVerdict::Sound) {
     row.Mark = TRowMark::Warning;
     row.Note = "Regel " + RuleCheckText(*check);
@@ -218,39 +359,31 @@ TConverterRow TConverter::MarkedStep(const TTransformStep& Step) {
   return row;
 }
 
-// The last step against the input, so that a transformation that changed the value shows it at
-// a glance, whatever the rules' marks say.
 void TConverter::MarkResult() {
   const int last = FModel.rowCount() - 1;
   if (last < 1) {
     return;
   }
-  try {
-    const TTermComparison comparison = CompareTerms(FStartTerm, FModel.Row(last).Term,
-                                                    DrawTemplate.StartCross, DrawTemplate.EndCross);
-    if (comparison.Equal) {
-      FModel.SetMark(last, TRowMark::Confirmed, "gleicher Wert wie die Eingabe");
-    } else {
-      FModel.SetMark(last, TRowMark::Warning,
-                     "anderer Wert als die Eingabe" +
-                         DifferenceText(comparison, "Eingabe", "Ergebnis"));
-    }
-  } catch (const std::runtime_error& refusal) {
-    FModel.SetMark(last, TRowMark::None,
-                   std::string("nicht mit der Eingabe verglichen: ") + refusal.what());
-  }
-  ShowRowSizes(last, last);
+  FModel.SetMark(last, FFindings->ResultMark, FFindings->ResultNote);
 }
 
-void TConverter::AddTransformRows(const std::vector<TTransformStep>& Steps) {
+void TConverter::AddTransformRows(const std::vector<TTransformStep>& Steps, int Count, int Kept) {
+  // Rows may come from outside a run, with no rules to check them by.
+  const std::shared_ptr<const TRuleSetCheck> checks = FFindings ? FFindings->Checks() : nullptr;
   std::vector<TConverterRow> rows;
-  rows.reserve(Steps.size());
-  for (const TTransformStep& step : Steps) {
-    rows.push_back(MarkedStep(step));
+  rows.reserve(static_cast<std::size_t>(Kept));
+  for (int step = 0; step < Kept; ++step) {
+    rows.push_back(MarkedStep(Steps[static_cast<std::size_t>(step)], checks.get()));
   }
-  const int first = FModel.rowCount();
   FModel.Append(std::move(rows));
-  ShowRowSizes(first, FModel.rowCount() - 1);
+  FStepCount += Count;
+  FKeptCount += Kept;
+  if (Count > Kept) {
+    FModel.SetLatest(MarkedStep(Steps.back(), checks.get()), FStepCount - FKeptCount - 1);
+  }
+  SizeShownRows();
+  emit StatusMessage(
+      QStringLiteral("Umformung läuft: %1 (Esc bricht ab)").arg(StepCountText(FStepCount)));
 }
 
 bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
@@ -258,17 +391,21 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
   if (Index.column() != TermColumn || Index.row() >= FModel.rowCount()) {
     return false;
   }
+  const TConverterRow& row = FModel.Row(Index.row());
+  // The line of the steps left out is text, which the grid writes itself.
+  if (row.LeftOut > 0) {
+    return false;
+  }
   // The term replaces whatever the grid would draw, its selection highlight included.
   const QColor gridColour = FGrid.palette().color(QPalette::Base);
   Painter.fillRect(Option.rect, gridColour);
-  const TConverterRow& row = FModel.Row(Index.row());
   if (row.Label.empty()) {
     return true;
   }
   Painter.setPen(Qt::black);
   Painter.setBrush(gridColour);
   Painter.setClipRect(Option.rect, Qt::IntersectClip);
-  TTermDrawInfo info = row.Info;
+  TTermDrawInfo info = FModel.Drawing(Index.row());
   info.Canvas = &FGridCanvas;
   FGridCanvas.SetFont(FGrid.font());
   FGridCanvas.Begin(Painter);
@@ -278,9 +415,7 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
 }
 
 void TConverter::Reset() {
-  TConverterRow empty;
-  empty.Info = DrawTemplate;
-  FModel.Reset(empty);
+  FModel.Reset(TConverterRow{});
   FGrid.setCurrentCell(0, TermColumn);
 }
 
@@ -310,6 +445,11 @@ bool TConverter::FilterEvent(QObject* Watched, QEvent& Event) {
   // The event's type first: while the window closes, the half-destroyed grid still sends events.
   if (Event.type() == QEvent::ContextMenu && (Watched == &FGrid || Watched == FGrid.viewport())) {
     return FilterContextMenu(static_cast<QContextMenuEvent&>(Event));
+  }
+  // A larger grid shows more rows, which are sized once the new size has taken effect.
+  if (Event.type() == QEvent::Resize && Watched == FGrid.viewport()) {
+    FSizeTimer.start();
+    return false;
   }
   // The grid's own copy key would copy the text shown, which is not the term.
   if (Watched == &FGrid &&
@@ -392,18 +532,40 @@ QImage TConverter::TermPicture(const std::string& Display) {
   return picture;
 }
 
+// The line of the steps left out stands for terms the window did not keep; it has none to give.
+bool TConverter::RefuseLeftOutLine(int Row) {
+  if (Row < 0 || FModel.Row(Row).LeftOut == 0) {
+    return false;
+  }
+  emit StatusMessage(QStringLiteral("Die Zeile \u201E%1\u201C steht für ausgelassene Schritte "
+                                    "und hat keinen Term.")
+                         .arg(QString::fromLatin1(TConverterModel::LeftOutLabel)));
+  return true;
+}
+
+std::string TConverter::CopiedText(const std::string& Term) const {
+  return DrawTemplate.Notation == TNotation::Parens
+             ? ParensText(Term, DrawTemplate.StartCross, DrawTemplate.EndCross)
+             : Term;
+}
+
 void TConverter::CopyCurrentRow() {
   const int current = FGrid.currentRow();
+  if (RefuseLeftOutLine(current)) {
+    return;
+  }
   const bool shown = current >= 0 && !FModel.Row(current).Label.empty();
   const TConverterRow empty;
   const TConverterRow& row = shown ? FModel.Row(current) : empty;
+  // A term refused in parentheses leaves the clipboard as it was.
+  const std::string text = CopiedText(row.Term);
   Clipboard().Clear();
-  Clipboard().PutText(row.Term);
+  Clipboard().PutText(text);
   // A row that shows nothing (the input row before the first change) has no picture.
   if (!shown) {
     return;
   }
-  const QImage picture = TermPicture(DisplayForm(row.Term, row.Info));
+  const QImage picture = TermPicture(DisplayForm(row.Term, DrawTemplate));
   if (!picture.isNull()) {
     Clipboard().PutHandle(picture);
   }
@@ -416,6 +578,9 @@ std::string TConverter::ValueTerm(int Row) const {
 
 void TConverter::ShowValueTable() {
   const int current = std::max(FGrid.currentRow(), 0);
+  if (RefuseLeftOutLine(current)) {
+    return;
+  }
   auto* dialog = new TValueTableDialog(ValueTerm(current), DrawTemplate.StartCross,
                                        DrawTemplate.EndCross, &FGrid);
   dialog->setAttribute(Qt::WA_DeleteOnClose);

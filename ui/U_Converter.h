@@ -2,23 +2,31 @@
 // TConverter: the term converter tab ("Formumwandler"). It owns the converter's rows (the input row
 // and the steps of the last transformation) and the drawing settings; the input edit types terms,
 // the grid shows the rows with their terms drawn, and its context menu copies a row's term.
+//
+// A transformation runs on the worker, which also reads the rule file and checks its rules. The
+// window's work on a run does not grow with its number of steps: only the first steps are kept
+// (StepKeeping), beyond them the latest, and a row is measured and sized only once it is in view.
 #include "engine/RuleCheck.h"
 #include "engine/U_Term.h"
 #include "export/U_Derivation.h"
-#include "ui/U_ConverterModel.h"
 #include "export/U_QtCanvas.h"
+#include "ui/U_ConverterModel.h"
 #include "ui/U_TransformRun.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QActionGroup;
 class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPainter;
 class QStyleOptionViewItem;
 class TStringGrid;
@@ -34,8 +42,18 @@ public:
 
   // Settings from which every row's drawing record is copied.
   TTermDrawInfo DrawTemplate;
+  // How many steps of a run are kept as rows, and how many characters their labels and terms
+  // may take: beyond either, the window shows only the latest step. Takes effect at the next run.
+  TTransformRun::TStepKeeping StepKeeping{100'000, std::size_t{128} << 20};
 
   TConverterModel& Model() { return FModel; }
+
+  // The menu "Ansicht" on Bar: how the grid, the copied picture and the exports draw the forms.
+  // The choice is remembered for the next start.
+  void AddNotationMenu(QMenuBar& Bar);
+  // Draws every row in Notation from now on; the rows shown are measured anew.
+  void SetNotation(TNotation Notation);
+  TNotation Notation() const { return DrawTemplate.Notation; }
 
   // Shows the input's term as the row "Eingabe"; a changed input discards the steps of the old one.
   void InputChanged();
@@ -44,7 +62,10 @@ public:
   // Starts transforming Term on the worker; the steps come in as rows.
   void RunTransform(const std::string& Term);
   bool Running() const { return FRunning; }
-  void AddTransformRows(const std::vector<TTransformStep>& Steps);
+  // The steps of a batch as the run hands them over: the first Kept each, then maybe its latest.
+  void AddTransformRows(const std::vector<TTransformStep>& Steps, int Count, int Kept);
+  // Measures the rows in view and sizes them and the columns to fit them.
+  void SizeShownRows();
   bool DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
   // Only the input row stays, showing nothing.
   void Reset();
@@ -56,11 +77,11 @@ public:
   // Shows the value table of the current row's term in a window of its own.
   void ShowValueTable();
   // The export of the whole derivation (U_ConverterExport.cpp): every row with its label, into
-  // FileName in the format of its extension (Scale for a PNG); the menu command asks for both.
-  // The export runs on the worker and ends quietly when stopped; an unknown format is refused at
-  // once.
+  // FileName in the format of its extension (Scale for a PNG, LatexFragment for LaTeX), drawn in
+  // the notation of the view; the menu command asks for all of them. The export runs on the
+  // worker and ends quietly when stopped; an unknown format is refused at once.
   TDerivation Derivation() const;
-  void ExportDerivation(const std::string& FileName, double Scale);
+  void ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment = false);
   void ExportClicked();
 
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
@@ -79,24 +100,36 @@ private:
   TStringGrid& FGrid;
   QMenu& FPopup;
   TTransformRun& FRun;
-  TConverterModel FModel;
   // The grid's drawing surface: measures in the grid's font at any time, draws while the grid
   // paints a cell.
   TQtCanvas FGridCanvas;
+  TConverterModel FModel;
+  QActionGroup* FNotationActions = nullptr;
   bool FRunning = false;
-  // The checks of the rules the running transformation applies, and the term it started from.
-  TRuleSetCheck FRuleChecks;
-  std::string FStartTerm;
+  // What the worker of the running transformation found out besides its steps.
+  struct TRunFindings;
+  std::shared_ptr<TRunFindings> FFindings;
+  // The steps the running transformation made, and how many of them are kept as rows.
+  long long FStepCount = 0;
+  long long FKeptCount = 0;
+  // Rows come into view as the grid grows; they are sized once its new size has taken effect.
+  QTimer FSizeTimer;
+  bool FSizing = false;
 
-  TConverterRow MeasuredRow(const std::string& Label, const std::string& Term);
-  void ShowRowSizes(int First, int Last);
+  TConverterRow InputRow(const std::string& Term) const;
+  void Measure(const TConverterRow& Row, TTermDrawInfo& Info);
+  bool SizeRow(int Row);
   void FitColumnsToRows();
   bool FilterInputKey(QKeyEvent& Event);
   bool FilterContextMenu(QContextMenuEvent& Event);
   void RunFinished(const TTransformOutcome& Outcome);
-  TConverterRow MarkedStep(const TTransformStep& Step);
+  QString EndText(const QString& How) const;
+  TConverterRow MarkedStep(const TTransformStep& Step, const TRuleSetCheck* Checks) const;
   void MarkResult();
+  bool RefuseLeftOutLine(int Row);
   // The term whose value a row stands for: the input row's with its substitutions applied.
   std::string ValueTerm(int Row) const;
   QImage TermPicture(const std::string& Display);
+  // A row's term as copied text: in the parenthesis notation when the view shows it.
+  std::string CopiedText(const std::string& Term) const;
 };

@@ -4,6 +4,7 @@
 // with nothing written, and a picture too large is refused before it is drawn.
 #include "ui/U_Converter.h"
 
+#include "export/U_DerivationLatex.h"
 #include "export/U_DerivationPicture.h"
 #include "ui/U_Application.h"
 #include "ui/U_StringGrid.h"
@@ -17,15 +18,18 @@
 
 namespace {
 
+// A fragment to \input into a paper, with the package it needs beside it.
+constexpr char LatexFragmentFilter[] = "LaTeX-Ausschnitt mit Paket kreuzform.sty (*.tex)";
+
 struct TExportFilter {
   const char* Filter;
   const char* Extension;
 };
 
-const TExportFilter ExportFilters[] = {{"SVG-Grafik (*.svg)", ".svg"},
-                                       {"PDF-Dokument (*.pdf)", ".pdf"},
-                                       {"PNG-Bild (*.png)", ".png"},
-                                       {"Text (*.txt)", ".txt"}};
+const TExportFilter ExportFilters[] = {
+    {"SVG-Grafik (*.svg)", ".svg"},     {"PDF-Dokument (*.pdf)", ".pdf"},
+    {"PNG-Bild (*.png)", ".png"},       {"Text (*.txt)", ".txt"},
+    {"LaTeX-Dokument (*.tex)", ".tex"}, {LatexFragmentFilter, ".tex"}};
 
 QString FilterList() {
   QStringList filters;
@@ -48,12 +52,19 @@ QString ProgressText(int Percent) {
   return QStringLiteral("Export läuft: %1 % (Esc bricht ab)").arg(Percent);
 }
 
-// Writes Derivation on the worker; the progress goes to the window as the label of a step.
+// Writes Derivation on the worker in the notation of Settings; the progress goes to the window
+// as the label of a step.
 TTransformRun::TWork ExportWork(const std::string& FileName, TExportFormat Format,
-                                TDerivation Derivation, TPictureSettings Settings) {
+                                TDerivation Derivation, TPictureSettings Settings,
+                                bool LatexFragment) {
   return [=](const TTransformOptions& Options, const TTransformStepEvent& OnStep) {
     if (Format == TExportFormat::Text) {
-      ExportDerivationText(FileName, Derivation);
+      ExportDerivationText(FileName, Derivation, Settings.Notation);
+      return std::string();
+    }
+    if (Format == TExportFormat::Latex) {
+      TQtCanvas measure(Settings.Font);
+      ExportDerivationLatex(FileName, Derivation, measure, {Settings.Notation, LatexFragment});
       return std::string();
     }
     TPictureSettings settings = Settings;
@@ -75,14 +86,15 @@ TDerivation TConverter::Derivation() const {
   return rows;
 }
 
-void TConverter::ExportDerivation(const std::string& FileName, double Scale) {
+void TConverter::ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment) {
   const TExportFormat format = ExportFormatOf(FileName);
   if (FRun.Running())
     throw std::runtime_error("Es läuft schon eine Umformung (Esc bricht sie ab)");
   TPictureSettings settings;
   settings.Font = FGrid.font();
   settings.Scale = Scale;
-  FRun.Start(ExportWork(FileName, format, Derivation(), settings),
+  settings.Notation = Notation();
+  FRun.Start(ExportWork(FileName, format, Derivation(), settings, LatexFragment),
              TTransformRun::TBatching::LastStep);
   // The converter's and the solver's own handlers pass over the signals of a run they did not
   // start; this export's end takes the handlers of its progress with it.
@@ -134,5 +146,6 @@ void TConverter::ExportClicked() {
     if (!accepted)
       return;
   }
-  ExportDerivation(QFile::encodeName(fileName).toStdString(), scale);
+  ExportDerivation(QFile::encodeName(fileName).toStdString(), scale,
+                   chosenFilter == QString::fromUtf8(LatexFragmentFilter));
 }

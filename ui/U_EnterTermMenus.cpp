@@ -31,13 +31,24 @@ lassen sich schachteln, jedes andere Zeichen ist eine Variable. Beim Tippen wird
 gezeichnet: jedes Kreuz als Strich darüber mit einem Haken am rechten Ende.</p>
 <p><b>Enter</b> formt den Term Schritt für Schritt um, bis sich nichts mehr ändert; jede Zeile
 nennt den Schritt („C5“ oder den Namen einer Regel) und den Term danach, die letzte heißt
-„Ende“. Enter wirkt nur, wenn der Term gleich viele öffnende wie schließende Kreuze hat; sonst
-sagt die Statuszeile, warum nichts geschieht. <b>Esc</b> oder „Abbrechen“ in der Statuszeile
-bricht eine lange Umformung ab.</p>
+„Ende“. Enter wirkt nur, wenn der Term gleich viele öffnende wie schließende Kreuze hat und
+keines geschlossen wird, bevor es geöffnet ist; sonst sagt die Statuszeile, warum nichts
+geschieht. <b>Esc</b> oder „Abbrechen“ in der Statuszeile bricht eine lange Umformung ab. Von
+einer Umformung mit mehr als 100.000 Schritten zeigt das Raster die ersten und den letzten;
+die Zeile „...“ dazwischen sagt, wie viele ausgelassen sind.</p>
 <p>Hinter dem Term können Ersetzungen stehen: <code>;x=[a]</code> setzt überall <code>[a]</code>
 für <code>x</code> ein.</p>
 <p><b>Strg+C</b> oder „Kopieren“ im Kontextmenü einer Zeile legt deren Term als Text und als Bild
 in die Zwischenablage.</p>
+<p>Das Menü <b>Ansicht</b> wählt, wie die Formen erscheinen: als Überstrich mit Haken, als
+ineinander liegende Kästen, als Kreise und Ovale oder als Text in Klammern, etwa
+<code>((a)b)</code>. Die Wahl gilt auch für das kopierte Bild und jeden Export und bleibt für den
+nächsten Start. In Klammern wird ein Term mit „(“ oder „)“ als Variable nicht kopiert, da sein
+Text sich nicht wieder lesen ließe.</p>
+<p>„Umformung exportieren...“ schreibt die ganze Umformung als SVG, PDF, PNG, Text oder LaTeX:
+als Dokument für pdflatex oder als Ausschnitt zum <code>\input</code> in ein eigenes Dokument,
+mit dem Paket <code>kreuzform.sty</code> daneben (<code>\usepackage{kreuzform}</code>; es bietet
+auch <code>\kfcross{...}</code> für Marken im Text).</p>
 <h3>Rätsel</h3>
 <p><b>Merkmale</b>: Ja/Nein-Eigenschaften mit den Buchstaben a bis z und A bis Z;
 „Hinzufügen“ (oder Einfg) legt eines an, der Name wird in der Zeile geschrieben.</p>
@@ -99,6 +110,8 @@ void TForm1::SetUpMenuBar() {
   copy->setShortcutContext(Qt::WidgetShortcut);
   edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
                   [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });
+
+  FConverter->AddNotationMenu(*bar);
 
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
   puzzle->addAction(QStringLiteral("&Term"), this,

@@ -186,8 +186,13 @@ void TStringGrid::WidenColumn(int Col, int Width) {
   }
 }
 
-void TStringGrid::SetRowHeight(int Row, int Height) {
-  setRowHeight(Row, std::min(Height, verticalHeader()->maximumSectionSize()));
+bool TStringGrid::SetRowHeight(int Row, int Height) {
+  const int height = std::min(Height, verticalHeader()->maximumSectionSize());
+  if (rowHeight(Row) == height) {
+    return false;
+  }
+  setRowHeight(Row, height);
+  return true;
 }
 
 TDrawCellDelegate::TDrawCellDelegate(QObject* Parent, TDrawCell OnDrawCell)

@@ -71,7 +71,8 @@ public:
 
   // Makes Col at least Width pixels wide; columns never become narrower here.
   void WidenColumn(int Col, int Width);
-  void SetRowHeight(int Row, int Height);
+  // Returns whether the row's height changed.
+  bool SetRowHeight(int Row, int Height);
 
   // The row and column under a point of the viewport, or -1.
   int RowAt(const QPoint& Pos) const { return rowAt(Pos.y()); }

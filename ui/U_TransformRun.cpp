@@ -5,6 +5,7 @@
 
 #include <QThread>
 
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -31,12 +32,18 @@ TTransformRun::~TTransformRun() {
 }
 
 void TTransformRun::Start(TWork Work, TBatching Batching) {
+  Start(std::move(Work), Batching == TBatching::LastStep ? TStepKeeping{0, 0} : TStepKeeping{});
+}
+
+void TTransformRun::Start(TWork Work, const TStepKeeping& Keeping) {
   if (FThread) {
     throw std::logic_error("Es läuft schon eine Umformung");
   }
   FStopRequested = false;
   FOutcome = {};
-  FBatching = Batching;
+  FStepsToKeep = Keeping.Steps;
+  FCharactersToKeep = Keeping.Characters;
+  FLatest.reset();
   FThread = QThread::create([this, work = std::move(Work)] {
     TTransformOptions options;
     options.StopRequested = [this] { return FStopRequested.load(); };
@@ -45,12 +52,7 @@ void TTransformRun::Start(TWork Work, TBatching Batching) {
     };
     const TTransformStepEvent onStep = [this](const std::string& Label, const std::string& Term,
                                               int MaxDepth, int CountAtMaxDepth) {
-      const std::lock_guard lock(FMutex);
-      if (FBatching == TBatching::LastStep) {
-        FPending.clear();
-      }
-      FPending.push_back({Label, Term, MaxDepth, CountAtMaxDepth});
-      ++FPendingCount;
+      AddStep(Label, Term, MaxDepth, CountAtMaxDepth);
     };
     try {
       FOutcome.Result = work(options, onStep);
@@ -77,16 +79,47 @@ void TTransformRun::StopAndWait() {
   Finish();
 }
 
+// On the worker. Once a step is not kept, none after it is, so that the kept steps are the
+// run's first ones without a gap.
+void TTransformRun::AddStep(const std::string& Label, const std::string& Term, int MaxDepth,
+                            int CountAtMaxDepth) {
+  const std::lock_guard lock(FMutex);
+  ++FPendingCount;
+  const std::size_t characters = Label.size() + Term.size();
+  if (FStepsToKeep > 0 && characters <= FCharactersToKeep) {
+    --FStepsToKeep;
+    FCharactersToKeep -= characters;
+    FPending.push_back({Label, Term, MaxDepth, CountAtMaxDepth});
+    return;
+  }
+  FStepsToKeep = 0;
+  if (!FLatest) {
+    FLatest.emplace();
+  }
+  // Assigned into the strings already there, so that the steps of a batch that are not kept
+  // allocate once, not each.
+  FLatest->Label = Label;
+  FLatest->Term = Term;
+  FLatest->MaxDepth = MaxDepth;
+  FLatest->CountAtMaxDepth = CountAtMaxDepth;
+}
+
 void TTransformRun::DeliverPending() {
   std::vector<TTransformStep> steps;
   int count = 0;
+  int kept = 0;
   {
     const std::lock_guard lock(FMutex);
     steps.swap(FPending);
     std::swap(count, FPendingCount);
+    kept = static_cast<int>(steps.size());
+    if (FLatest) {
+      steps.push_back(std::move(*FLatest));
+      FLatest.reset();
+    }
   }
   if (count > 0) {
-    emit StepsArrived(steps, count);
+    emit StepsArrived(steps, count, kept);
   }
 }
 

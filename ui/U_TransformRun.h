@@ -5,6 +5,8 @@
 // the window's thread in batches, at most about every 100 ms, so that the window repaints at a
 // steady pace whatever the step rate; the window never has to process events from inside the
 // engine. Stop() asks the work to end at its next check; the run then finishes as stopped, quietly.
+// A run keeps only as many steps as its TStepKeeping allows, so that a rule set that never ends
+// costs the window neither memory nor time beyond that.
 #include "engine/U_Term.h"
 
 #include <QObject>
@@ -12,9 +14,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,20 +57,29 @@ public:
   TTransformRun& operator=(const TTransformRun&) = delete;
 
   bool Running() const { return FThread != nullptr; }
-  // Which steps the window gets: every one (the converter lists them all), or only the last of
-  // each batch with the number of steps it stands for (a solve shows statistics only).
+
+  // Which steps the window gets one by one: the first Steps of a run, as long as their labels and
+  // terms come to at most Characters in all. Beyond that only the last step of each batch comes,
+  // standing for the whole batch.
+  struct TStepKeeping {
+    long long Steps = std::numeric_limits<long long>::max();
+    std::size_t Characters = std::numeric_limits<std::size_t>::max();
+  };
+  // Every step (with no bound), or only the last of each batch (a solve shows statistics only).
   enum class TBatching { EveryStep, LastStep };
 
   // Starts Work on a new worker; one run at a time.
   void Start(TWork Work, TBatching Batching = TBatching::EveryStep);
+  void Start(TWork Work, const TStepKeeping& Keeping);
   void Stop() { FStopRequested = true; }
   // Stops a running run and waits until it has finished, its last signals delivered.
   void StopAndWait();
 
 signals:
   // Steps in the order they were made, standing for Count steps in all; delivered on the window's
-  // thread.
-  void StepsArrived(const std::vector<TTransformStep>& Steps, int Count);
+  // thread. The first Kept of them are the run's next steps; a step after them is the last step
+  // of the batch, standing for the Count - Kept steps beyond the kept ones.
+  void StepsArrived(const std::vector<TTransformStep>& Steps, int Count, int Kept);
   // After the last StepsArrived of the run, on the window's thread.
   void Finished(const TTransformOutcome& Outcome);
 
@@ -74,11 +88,16 @@ private:
   QThread* FThread = nullptr;
   QTimer FBatchTimer;
   std::mutex FMutex;
-  TBatching FBatching = TBatching::EveryStep;
-  std::vector<TTransformStep> FPending; // guarded by FMutex
-  int FPendingCount = 0;                // guarded by FMutex
-  TTransformOutcome FOutcome;           // written by the worker before it ends
+  // What the run may still keep; both guarded by FMutex.
+  long long FStepsToKeep = 0;
+  std::size_t FCharactersToKeep = 0;
+  std::vector<TTransformStep> FPending;  // kept steps not yet delivered; guarded by FMutex
+  std::optional<TTransformStep> FLatest; // the last step beyond them; guarded by FMutex
+  int FPendingCount = 0;                 // guarded by FMutex
+  TTransformOutcome FOutcome;            // written by the worker before it ends
 
+  void AddStep(const std::string& Label, const std::string& Term, int MaxDepth,
+               int CountAtMaxDepth);
   void DeliverPending();
   void Finish();
 };

@@ -1,8 +1,14 @@
 #include "U_ValueTableDialog.h"
 
+#include "U_Application.h"
+#include "U_Clipbrd.h"
 #include "U_Latin1.h"
+#include "export/U_ValueTableExport.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +19,15 @@ namespace {
 
 // A term that long is shown cut: the table is what the dialog is for.
 constexpr qsizetype MaxShownTermLength = 300;
+
+struct TTableFilter {
+  const char* Filter;
+  const char* Extension;
+};
+
+const TTableFilter TableFilters[] = {{"Text mit Tabulatoren (*.txt)", ".txt"},
+                                     {"CSV (*.csv)", ".csv"},
+                                     {"LaTeX-Tabelle (*.tex)", ".tex"}};
 
 QString ShownTerm(const std::string& Term) {
   const QString term = FromLatin1(Term);
@@ -60,8 +75,8 @@ QVariant TValueTableModel::headerData(int Section, Qt::Orientation Orientation, 
 
 TValueTableDialog::TValueTableDialog(const std::string& Term, char StartCross, char EndCross,
                                      QWidget* Parent)
-    : QDialog(Parent) {
-  auto* model = new TValueTableModel(ValueTable(Term, StartCross, EndCross), this);
+    : QDialog(Parent), FTable(ValueTable(Term, StartCross, EndCross)) {
+  auto* model = new TValueTableModel(FTable, this);
   setWindowTitle(QStringLiteral("Wertetabelle"));
   auto* layout = new QVBoxLayout(this);
   auto* termLabel = new QLabel(QStringLiteral("Term: ") + ShownTerm(Term), this);
@@ -79,5 +94,35 @@ TValueTableDialog::TValueTableDialog(const std::string& Term, char StartCross, c
   // Qt names its standard buttons in English unless a translation is loaded.
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QPushButton* copy = buttons->addButton(QStringLiteral("&Kopieren"), QDialogButtonBox::ActionRole);
+  copy->setObjectName(QStringLiteral("B_CopyTable"));
+  connect(copy, &QPushButton::clicked, this, [this] { ShowErrors([this] { CopyTable(); }); });
+  QPushButton* save =
+      buttons->addButton(QStringLiteral("&Exportieren..."), QDialogButtonBox::ActionRole);
+  save->setObjectName(QStringLiteral("B_ExportTable"));
+  connect(save, &QPushButton::clicked, this, [this] { ShowErrors([this] { ExportClicked(); }); });
   layout->addWidget(buttons);
+}
+
+void TValueTableDialog::CopyTable() {
+  Clipboard().Clear();
+  Clipboard().PutBuffer(QStringLiteral("text/plain"),
+                        QByteArray::fromStdString(ValueTableText(FTable, TValueTableFormat::Text)));
+}
+
+void TValueTableDialog::ExportClicked() {
+  QStringList filters;
+  for (const TTableFilter& filter : TableFilters)
+    filters << QString::fromUtf8(filter.Filter);
+  QString chosenFilter;
+  QString fileName =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Wertetabelle exportieren"), QString(),
+                                   filters.join(QStringLiteral(";;")), &chosenFilter);
+  if (fileName.isEmpty())
+    return;
+  // A name typed without an extension gets the one of the chosen filter.
+  for (const TTableFilter& filter : TableFilters)
+    if (QFileInfo(fileName).suffix().isEmpty() && chosenFilter == QString::fromUtf8(filter.Filter))
+      fileName += QString::fromLatin1(filter.Extension);
+  ExportValueTable(QFile::encodeName(fileName).toStdString(), FTable);
 }

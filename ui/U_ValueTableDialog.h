@@ -1,6 +1,7 @@
 #pragma once
 // The value table of a term in a window of its own: one row per assignment of the term's
-// variables, with their values and the term's value, 1 for marked and 0 for unmarked.
+// variables, with their values and the term's value, 1 for marked and 0 for unmarked. The table
+// can be copied as TAB-separated text and exported as text, CSV or a LaTeX tabular.
 #include "engine/TermValue.h"
 
 #include <QAbstractTableModel>
@@ -39,6 +40,12 @@ public:
 
   QTableView* TableView() const { return FView; }
 
+  // Puts the table on the clipboard as TAB-separated text, header first.
+  void CopyTable();
+  // Asks for a file and writes the table in the format of its extension.
+  void ExportClicked();
+
 private:
+  TValueTable FTable;
   QTableView* FView = nullptr;
 };

@@ -11,7 +11,8 @@ namespace {
 const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[a]]=a\n";
 
-const char* const Usage = "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [TERM ...]\n";
+const char* const Usage =
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation ART] [TERM ...]\n";
 
 std::string ExportNeedsOneTerm() {
   return "--export schreibt die Umformung genau eines TERMs, ohne --final";
@@ -49,11 +50,44 @@ TEST_F(ExportCommandTest, PicturesAreWrittenOrRefusedByABuildWithoutQt) {
       EXPECT_GT(ReadFile(name).size(), 100u) << name;
     } else {
       EXPECT_EQ(result.Status, 2) << name;
-      EXPECT_EQ(result.Err, "kreuzform-cli: Dieses kreuzform-cli ist ohne Qt gebaut und kann nur "
-                            "Text (.txt) exportieren, keine Bilder (.svg, .pdf, .png)\n");
+      EXPECT_EQ(result.Err,
+                "kreuzform-cli: Dieses kreuzform-cli ist ohne Qt gebaut und kann nur "
+                "Text (.txt) exportieren, keine Bilder (.svg, .pdf, .png) und kein LaTeX (.tex)\n");
       EXPECT_FALSE(std::filesystem::exists(PathOf(name))) << name;
     }
   }
+}
+
+// LaTeX is measured in the window's font: a build with Qt writes a document or a fragment with
+// the package beside it, one without refuses.
+TEST_F(ExportCommandTest, LatexDocumentOrFragmentWithItsPackage) {
+  const TCliResult document =
+      Run({"transform", "--rules", "rules.ini", "--export", "u.tex", "--notation", "box", "[a]"});
+  if (!KF_CLI_DRAWS_PICTURES) {
+    EXPECT_EQ(document.Status, 2);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("u.tex")));
+    return;
+  }
+  EXPECT_EQ(document.Status, 0) << document.Err;
+  EXPECT_NE(ReadFile("u.tex").find("\\documentclass"), std::string::npos);
+  EXPECT_NE(ReadFile("u.tex").find("\\kfstep{Ende}"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("kreuzform.sty"))) << "a document needs no package";
+  const TCliResult fragment =
+      Run({"transform", "--rules", "rules.ini", "--export", "teil.tex", "--latex-fragment", "[a]"});
+  EXPECT_EQ(fragment.Status, 0) << fragment.Err;
+  EXPECT_EQ(ReadFile("teil.tex").find("\\documentclass"), std::string::npos);
+  EXPECT_NE(ReadFile("kreuzform.sty").find("\\ProvidesPackage{kreuzform}"), std::string::npos);
+}
+
+TEST_F(ExportCommandTest, ParensTextExportAndRefusal) {
+  const TCliResult result = Run(
+      {"transform", "--rules", "rules.ini", "--notation", "parens", "--export", "u.txt", "[[a]]b"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ReadFile("u.txt"), "Eingabe\t((a))b\n\xc3\x84\tab\nEnde\tab\n");
+  const TCliResult refused = Run(
+      {"transform", "--rules", "rules.ini", "--notation", "parens", "--export", "k.txt", "[a])("});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("k.txt")));
 }
 
 struct TWrongCallCase {
@@ -86,12 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
         TWrongCallCase{"UnknownFormat",
                        {"--export", "umformung.jpg", "a"},
                        "Das Exportformat von \"umformung.jpg\" ist unbekannt: der Name muss auf "
-                       ".svg, .pdf, .png oder .txt enden"},
+                       ".svg, .pdf, .png, .txt oder .tex enden"},
         TWrongCallCase{"NoTerm", {"--export", "u.txt"}, ExportNeedsOneTerm()},
         TWrongCallCase{"TwoTerms", {"--export", "u.txt", "a", "b"}, ExportNeedsOneTerm()},
         TWrongCallCase{"WithFinal", {"--export", "u.txt", "--final", "a"}, ExportNeedsOneTerm()},
         TWrongCallCase{
             "ScaleWithoutExport", {"--scale", "2", "a"}, "--scale gilt nur mit --export"},
+        TWrongCallCase{"FragmentWithoutExport",
+                       {"--latex-fragment", "a"},
+                       "--latex-fragment gilt nur mit --export"},
+        TWrongCallCase{"FragmentOfAnSvg",
+                       {"--export", "u.svg", "--latex-fragment", "a"},
+                       "--latex-fragment gilt nur für eine LaTeX-Datei (.tex)"},
+        TWrongCallCase{"UnknownNotation",
+                       {"--export", "u.txt", "--notation", "Kreis", "a"},
+                       "--notation braucht overbar, box, circle oder parens, nicht \"Kreis\""},
         TWrongCallCase{"ScaleOfAnSvg",
                        {"--export", "u.svg", "--scale", "2", "a"},
                        "--scale gilt nur für ein PNG-Bild"},

@@ -53,14 +53,16 @@ TEST_F(PictureProgramTest, InstalledPictureProgramDrawsWithTheRulesOfTheCli) {
 
 TEST_F(PictureProgramTest, MissingPictureProgramIsReportedAndWritesNothing) {
   const std::string cli = CopiedCli();
-  const TCliResult result = Run({"transform", "--export", "u.png", "[[q]]"}, "", cli);
-  EXPECT_EQ(result.Status, 2);
-  EXPECT_TRUE(result.Err.starts_with("kreuzform-cli: Bilder (.svg, .pdf, .png) zeichnet das "
-                                     "Programm "))
-      << result.Err;
-  EXPECT_NE(result.Err.find("libexec/kreuzform/kreuzform-picture"), std::string::npos)
-      << result.Err;
-  EXPECT_FALSE(std::filesystem::exists(PathOf("u.png")));
+  for (const std::string name : {"u.png", "u.tex"}) {
+    const TCliResult result = Run({"transform", "--export", name, "[[q]]"}, "", cli);
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_TRUE(result.Err.starts_with("kreuzform-cli: Bilder (.svg, .pdf, .png) und LaTeX (.tex) "
+                                       "zeichnet das Programm "))
+        << result.Err;
+    EXPECT_NE(result.Err.find("libexec/kreuzform/kreuzform-picture"), std::string::npos)
+        << result.Err;
+    EXPECT_FALSE(std::filesystem::exists(PathOf(name)));
+  }
   // The text form needs no picture program.
   EXPECT_EQ(Run({"transform", "--export", "u.txt", "[[q]]"}, "", cli).Status, 0);
   EXPECT_NE(ReadFile("u.txt").find("Zz\tq\n"), std::string::npos);

@@ -16,7 +16,7 @@ const char* const RuleFileText = "[Zeichen]\nStartCross=[\nEndCross=]\n"
                                  "[Regeln]\n\xc4=[[]a]=\nC1=[[a]]=a\n";
 
 const char* const TransformUsage =
-    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [TERM ...]\n";
+    "Aufruf: kreuzform-cli transform [--rules DATEI] [--final] [--notation ART] [TERM ...]\n";
 
 class TransformCommandTest : public CliTest {
 protected:
@@ -182,6 +182,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  std::string("kreuzform-cli: Der Option --rules fehlt ihr Wert\n") + TransformUsage,
+                 1},
+        TCliCase{"ParensPrintEveryTermWithParentheses",
+                 {"transform", "--notation", "parens", "--rules", "rules.ini", "[[a]][[b]]c"},
+                 "",
+                 "2 * C1\tabc\t2\t2\nEnde\tabc\t0\t3\n",
+                 "",
+                 0},
+        TCliCase{"ParensFinalTerm",
+                 {"transform", "--final", "--notation=parens", "--rules", "rules.ini", "[[]a]b[c]"},
+                 "",
+                 "(c)b\n",
+                 "",
+                 0},
+        TCliCase{"OtherNotationsPrintCrosses",
+                 {"transform", "--final", "--notation", "circle", "--rules", "rules.ini", "[c]b"},
+                 "",
+                 "[c]b\n",
+                 "",
+                 0},
+        // Its text could not be read back: nothing is transformed or printed.
+        TCliCase{"ParensRefuseAParenthesisAsVariable",
+                 {"transform", "--notation", "parens", "--rules", "rules.ini", "[a](b"},
+                 "",
+                 "",
+                 "kreuzform-cli: Der Term enth\xc3\xa4lt \"(\" als Variable; in der "
+                 "Klammerschreibweise lie\xc3\x9f"
+                 "e er sich nicht wieder lesen\n",
+                 2},
+        TCliCase{"UnknownNotation",
+                 {"transform", "--notation", "kreis", "a"},
+                 "",
+                 "",
+                 std::string("kreuzform-cli: --notation braucht overbar, box, circle oder parens, "
+                             "nicht \"kreis\"\n") +
+                     TransformUsage,
                  1},
         TCliCase{"OptionsEndAtDoubleDash",
                  {"transform", "--final", "--rules", "rules.ini", "--", "-b", "[[a]]"},

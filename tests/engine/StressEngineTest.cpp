@@ -215,6 +215,10 @@ public:
     AllNearWindow = AllNearWindow && Meets(line) && line.Left >= Near.Left &&
                     line.Right <= Near.Right && line.Top >= Near.Top && line.Bottom <= Near.Bottom;
   }
+  void Oval(const TRect& Rect) override {
+    ++LineCalls;
+    AllNearWindow = AllNearWindow && Meets(Rect);
+  }
   TBrushStyle BrushStyle() const override { return TBrushStyle::Solid; }
   TRect VisibleRect() const override { return Window; }
 

@@ -22,9 +22,10 @@
 
 namespace {
 
-TTermDrawInfo ConverterInfo(TCanvas& Canvas) {
+TTermDrawInfo ConverterInfo(TCanvas& Canvas, TNotation Notation = TNotation::Overbar) {
   TTermDrawInfo info;
   info.Canvas = &Canvas;
+  info.Notation = Notation;
   info.StartCross = '[';
   info.EndCross = ']';
   info.LineWidth = 1;
@@ -40,10 +41,10 @@ struct TGridLayout {
   std::vector<int> RowTops;
   int Height = 0;
 
-  explicit TGridLayout(const TDerivation& Derivation) {
+  explicit TGridLayout(const TDerivation& Derivation, TNotation Notation = TNotation::Overbar) {
     TQtCanvas canvas(ConverterFont());
     for (const TDerivationStep& step : Derivation) {
-      TTermDrawInfo info = ConverterInfo(canvas);
+      TTermDrawInfo info = ConverterInfo(canvas, Notation);
       MeasureTerm(ShownTerm(step.Term), info);
       int width = 0;
       int height = 0;
@@ -74,10 +75,11 @@ const TDerivation SmallDerivation = {
 
 class DerivationPictureTest : public testing::Test {
 protected:
-  std::string Export(const std::string& Name, const TDerivation& Derivation,
-                     double Scale = 1) const {
+  std::string Export(const std::string& Name, const TDerivation& Derivation, double Scale = 1,
+                     TNotation Notation = TNotation::Overbar) const {
     TPictureSettings settings;
     settings.Scale = Scale;
+    settings.Notation = Notation;
     const std::string file = FDir.File(Name);
     ExportDerivationPicture(file, ExportFormatOf(file), Derivation, settings);
     return file;
@@ -126,6 +128,7 @@ protected:
 struct TSvgFacts {
   QString ViewBox;
   int Texts = 0;
+  int Paths = 0;
 };
 
 TSvgFacts ReadSvg(const std::string& File) {
@@ -138,18 +141,22 @@ TSvgFacts ReadSvg(const std::string& File) {
       facts.ViewBox = reader.attributes().value("viewBox").toString();
     if (reader.name() == u"text")
       ++facts.Texts;
+    if (reader.name() == u"path")
+      ++facts.Paths;
   }
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
   return facts;
 }
 
-// Every label and every character of a shown term that is no cross character is one text.
-int TextCount(const TDerivation& Derivation) {
+// Every label and every character of a shown term that is no cross character is one text; in
+// parentheses the cross characters are texts too.
+int TextCount(const TDerivation& Derivation, TNotation Notation = TNotation::Overbar) {
   int count = 0;
   for (const TDerivationStep& step : Derivation) {
     const std::string shown = ShownTerm(step.Term);
-    count += 1 + static_cast<int>(std::count_if(shown.begin(), shown.end(),
-                                                [](char C) { return C != '[' && C != ']'; }));
+    count += 1 + static_cast<int>(std::count_if(shown.begin(), shown.end(), [&](char C) {
+               return Notation == TNotation::Parens || (C != '[' && C != ']');
+             }));
   }
   return count;
 }
@@ -164,6 +171,43 @@ TEST_F(DerivationPictureTest, SvgIsWellFormedOfTheMeasuredSizeWithEveryLabelAndC
   EXPECT_EQ(DerivationPictureSize(SmallDerivation, ConverterFont()), size);
   EXPECT_EQ(svg.ViewBox, ViewBoxOf(size));
   EXPECT_EQ(svg.Texts, TextCount(SmallDerivation));
+}
+
+// Each notation: a well-formed SVG of the size its own measures give, with every text, and an
+// oval outline per cross where crosses are ovals.
+class NotationPictureTest : public DerivationPictureTest,
+                            public testing::WithParamInterface<TNotation> {};
+
+TEST_P(NotationPictureTest, SvgIsWellFormedOfTheNotationsMeasuredSize) {
+  const TNotation notation = GetParam();
+  const TSvgFacts svg = ReadSvg(Export("umformung.svg", SmallDerivation, 1, notation));
+  const QSize size = TGridLayout(SmallDerivation, notation).Size();
+  EXPECT_EQ(DerivationPictureSize(SmallDerivation, ConverterFont(), notation), size);
+  EXPECT_EQ(svg.ViewBox, ViewBoxOf(size));
+  EXPECT_EQ(svg.Texts, TextCount(SmallDerivation, notation));
+  int crosses = 0;
+  for (const TDerivationStep& step : SmallDerivation)
+    crosses += static_cast<int>(std::count(step.Term.begin(), step.Term.end(), '['));
+  if (notation == TNotation::Circle) {
+    EXPECT_GE(svg.Paths, crosses);
+  }
+  if (notation != TNotation::Overbar) {
+    EXPECT_NE(size, TGridLayout(SmallDerivation).Size()) << "measured its own way";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notations, NotationPictureTest, testing::ValuesIn(Notations),
+                         [](const testing::TestParamInfo<TNotation>& Info) {
+                           return std::string(NotationName(Info.param));
+                         });
+
+TEST_F(DerivationPictureTest, ParenthesisAsVariableIsRefusedWithParensAndWritesNothing) {
+  const std::string file = FDir.File("klammer.svg");
+  TPictureSettings settings;
+  settings.Notation = TNotation::Parens;
+  EXPECT_THROW(ExportDerivationPicture(file, TExportFormat::Svg, {{"Eingabe", "[(]"}}, settings),
+               std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(DerivationPictureTest, PdfRendersAsOnePageOfTheMeasuredSize) {
@@ -330,8 +374,7 @@ TEST_P(PictureFormats, DeepDerivationIsRefusedAndKeepsTheOldFile) {
   } catch (const std::runtime_error& Error) {
     EXPECT_TRUE(std::string(Error.what()).starts_with("Die Umformung ist zu groß für ein "))
         << Error.what();
-    EXPECT_NE(std::string(Error.what()).find("schon die erste"), std::string::npos)
-        << Error.what();
+    EXPECT_NE(std::string(Error.what()).find("schon die erste"), std::string::npos) << Error.what();
   }
   EXPECT_EQ(ReadBytes(FDir.File(name)), "alt");
   EXPECT_EQ(FDir.EntryNames(), name + " ");

@@ -64,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"BackslashEscaped", "\\", "Eingabe\t\\\\\nEnde\t\\\\\n"}),
     [](const testing::TestParamInfo<TTextCase>& Info) { return Info.param.Name; });
 
+TEST_F(DerivationTextTest, ParenthesesNotationWritesTermsWithParentheses) {
+  const std::string file = FDir.File("umformung.txt");
+  ExportDerivationText(file, DeriveTerm("x[[y]x]", FOptions), TNotation::Parens);
+  EXPECT_EQ(ReadBytes(file), "Eingabe\tx((y)x)\n2 * C5\t((y))x\n\xc3\x84\tyx\nC5\txy\nEnde\txy\n");
+  // "(" as a variable could not be read back: refused, and nothing written.
+  EXPECT_THROW(ExportDerivationText(FDir.File("klammer.txt"), DeriveTerm("[(]", FOptions),
+                                    TNotation::Parens),
+               std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(FDir.File("klammer.txt")));
+}
+
 TEST_F(DerivationTextTest, UnwritableFileIsReportedAndNothingIsLeft) {
   const std::string file = FDir.File("fehlt/umformung.txt");
   try {
@@ -87,7 +98,8 @@ TEST(ExportFormatTest, ExtensionNamesTheFormatInAnyCase) {
   const TFormatCase cases[] = {{"a.svg", TExportFormat::Svg},
                                {"dir.x/a.PDF", TExportFormat::Pdf},
                                {"a.Png", TExportFormat::Png},
-                               {"a.b.txt", TExportFormat::Text}};
+                               {"a.b.txt", TExportFormat::Text},
+                               {"paper/a.TeX", TExportFormat::Latex}};
   for (const TFormatCase& c : cases)
     EXPECT_EQ(ExportFormatOf(c.FileName), c.Format) << c.FileName;
 }
@@ -100,7 +112,7 @@ TEST(ExportFormatTest, OtherNamesAreRefusedInGerman) {
     } catch (const std::runtime_error& Error) {
       EXPECT_EQ(std::string(Error.what()),
                 "Das Exportformat von \"" + name +
-                    "\" ist unbekannt: der Name muss auf .svg, .pdf, .png oder .txt enden");
+                    "\" ist unbekannt: der Name muss auf .svg, .pdf, .png, .txt oder .tex enden");
     }
   }
 }

@@ -2,6 +2,8 @@
 // refusal of a picture beyond the bounds, with the size in the message.
 #include "export/U_ExportSize.h"
 
+#include "FixedCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,20 +11,6 @@
 #include <string>
 
 namespace {
-
-// Every character 6 pixels wide and 13 high, so the measures can be worked out by hand: a text
-// slot is 8 pixels, a closing cross 3, a cell 4 more than what it holds.
-class TFixedCanvas : public TCanvas {
-public:
-  void TextExtent(const std::string& Text, int& Width, int& Height) override {
-    Width = 6 * static_cast<int>(Text.size());
-    Height = 13;
-  }
-  void TextRect(const TRect&, int, int, const std::string&) override {}
-  void SetPenWidth(int) override {}
-  void Line(int, int, int, int) override {}
-  TBrushStyle BrushStyle() const override { return TBrushStyle::Solid; }
-};
 
 struct TSizeCase {
   std::string Name;
@@ -76,6 +64,33 @@ INSTANTIATE_TEST_SUITE_P(
         TSizeCase{
             "LongLabelWidensItsColumn", {{"1000 * Regel", "\xc4"}}, 76 + 64, 17, 2, 3, 12 + 2 + 2}),
     [](const testing::TestParamInfo<TSizeCase>& Info) { return Info.param.Name; });
+
+// The other notations: a box draws four sides, an oval one outline and parentheses are texts,
+// and each measures the row its own way. "[[a]b]" with characters of 6 by 13 pixels.
+TEST(ExportSizeTest, EachNotationCountsWhatItDraws) {
+  struct TCase {
+    TNotation Notation;
+    long long Lines;
+    long long Texts;
+    long long TermHeight;
+  };
+  const TCase cases[] = {{TNotation::Overbar, 4 + 2, 2 + 2, 13 + 6},
+                         {TNotation::Box, 8 + 2, 2 + 2, 13 + 12},
+                         {TNotation::Circle, 4 + 2, 2 + 2, 13 + 12},
+                         {TNotation::Parens, 0 + 2, 6 + 2, 13}};
+  for (const TCase& c : cases) {
+    TFixedCanvas canvas;
+    TDerivationSize size(canvas, c.Notation);
+    const TMeasuredRow row = size.Add({"Eingabe", "[[a]b]"});
+    EXPECT_EQ(row.Info.Notation, c.Notation);
+    EXPECT_EQ(size.Lines(), c.Lines) << NotationName(c.Notation);
+    EXPECT_EQ(size.Texts(), c.Texts) << NotationName(c.Notation);
+    EXPECT_EQ(size.Height(), c.TermHeight + 4) << NotationName(c.Notation);
+  }
+  TFixedCanvas canvas;
+  TDerivationSize parens(canvas, TNotation::Parens);
+  EXPECT_THROW(parens.Add({"Eingabe", "[(]"}), std::runtime_error);
+}
 
 // Rows of 13 + 3 + 4 = 20 pixels (one cross each): 42 fill a page of 842, the 43rd begins the
 // next; a row taller than a page stands on a page of its own, and so does the row after it.

@@ -54,11 +54,15 @@ private:
   TForm1& Form() { return F.Form(); }
 
   // The viewport as the window's backing store holds it after the pending repaints: only what
-  // was really painted, also after the viewport scrolled its old pixels.
+  // was really painted, also after the viewport scrolled its old pixels. Rows that scroll into
+  // view are sized then, and the grid lays out resized rows on a timer of its own, whose repaint
+  // comes one round of events later.
   QImage ShownViewport() {
     QWidget* viewport = Form().StringGrid1->viewport();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
     const QPoint origin = viewport->mapTo(&Form(), QPoint(0, 0));
     return Form()
         .screen()
@@ -112,7 +116,7 @@ private slots:
     Form().resize(windowSize);
     F.Type("[[a][b]]c");
     F.PressEnter();
-    Form().Converter().AddTransformRows(VariedSteps(80));
+    Form().Converter().AddTransformRows(VariedSteps(80), 80, 80);
     TStringGrid& grid = *Form().StringGrid1;
     QScrollBar& bar = *grid.verticalScrollBar();
     QTRY_VERIFY(bar.maximum() > 0);

@@ -36,7 +36,7 @@ private:
     for (int row = 0; row < Form().StringGrid1->RowCount(); ++row) {
       const QString shown = Form().StringGrid1->Cells(1, row);
       if (!shown.isEmpty()) {
-        QCOMPARE(Form().Converter().Model().Row(row).Info.Width, MeasuredWidth(metrics, shown));
+        QCOMPARE(Form().Converter().Model().Drawing(row).Width, MeasuredWidth(metrics, shown));
       }
     }
   }
@@ -165,12 +165,41 @@ private slots:
     CheckRecordsMatchRows();
   }
 
-  void ReversedCrossesCountAsBalanced() {
-    F.Type("][");
+  // As many "[" as "]" is not enough: a cross closed before it is opened is refused like an
+  // unbalanced term, with the place named, in the input or after its substitutions.
+  void CrossesThatDoNotNestAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("reversed") << "]["
+                              << "das \"]\" an Stelle 1 schließt kein offenes Kreuz";
+    QTest::newRow("after a variable") << "a]["
+                                      << "das \"]\" an Stelle 2 schließt kein offenes Kreuz";
+    QTest::newRow("behind a closed cross") << "[a]b]c[d"
+                                           << "das \"]\" an Stelle 5 schließt kein offenes Kreuz";
+    QTest::newRow("made by a substitution") << "x;x=]["
+                                            << "nach den Ersetzungen gilt: Der Term ist nicht "
+                                               "ausgeglichen: das \"]\" an Stelle 1";
+  }
+
+  void CrossesThatDoNotNestAreRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    F.Type(typed);
+    TMessageBoxWatcher boxes;
     F.PressEnter();
-    QVERIFY(Form().StringGrid1->RowCount() > 1);
+    QVERIFY(!Form().Running());
+    QCOMPARE(F.Column(0), QStringList{"Eingabe"});
+    QVERIFY2(Form().StatusText().startsWith("Nicht umgeformt: "), qPrintable(Form().StatusText()));
+    QVERIFY2(Form().StatusText().contains(reason), qPrintable(Form().StatusText()));
+    QVERIFY(boxes.Texts.isEmpty());
+  }
+
+  // A substitution may also mend what the typed text leaves open; what counts is the term that
+  // is transformed.
+  void ASubstitutionThatMakesCrossesNestRuns() {
+    F.Type("[x;x=[a]]");
+    F.PressEnter();
     QCOMPARE(F.Column(0).last(), QString("Ende"));
-    CheckRecordsMatchRows();
   }
 
   void EmptyInputShowsASpaceAndTransforms() {
@@ -199,8 +228,7 @@ private slots:
     const QStringList terms = F.Column(1);
     for (int row = 0; row < terms.size(); ++row) {
       QCOMPARE(Form().StringGrid1->rowHeight(row), MeasuredHeight(metrics, terms[row]) + 4);
-      QCOMPARE(Form().Converter().Model().Row(row).Info.Height,
-               MeasuredHeight(metrics, terms[row]));
+      QCOMPARE(Form().Converter().Model().Drawing(row).Height, MeasuredHeight(metrics, terms[row]));
     }
     QVERIFY(Form().StringGrid1->rowHeight(0) > Form().StringGrid1->rowHeight(1));
   }
@@ -266,7 +294,9 @@ private slots:
     QVERIFY(readOnlyWhileRunning);
     // A stop is what the user asked for: a note in the status line, no error box.
     QVERIFY(boxes.Texts.isEmpty());
-    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
+    QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: ") &&
+                 Form().StatusText().contains(" Schritte"),
+             qPrintable(Form().StatusText()));
     QVERIFY(!Form().E_Form->isReadOnly());
     QVERIFY(Form().StringGrid1->RowCount() > 2); // the steps shown so far stay
     QCOMPARE(F.Column(0)[1], QString("R"));
@@ -373,8 +403,8 @@ private slots:
     QFETCH(QString, term);
     Form().E_Form->setText(term);
     const QFontMetrics metrics = GridMetrics(Form());
-    QCOMPARE(Form().Converter().Model().Row(0).Info.Width, MeasuredWidth(metrics, term));
-    QCOMPARE(Form().Converter().Model().Row(0).Info.Height, MeasuredHeight(metrics, term));
+    QCOMPARE(Form().Converter().Model().Drawing(0).Width, MeasuredWidth(metrics, term));
+    QCOMPARE(Form().Converter().Model().Drawing(0).Height, MeasuredHeight(metrics, term));
     // Beyond the largest section Qt allows, the row or column ends there.
     TStringGrid& grid = *Form().StringGrid1;
     QCOMPARE(grid.rowHeight(0), std::min(MeasuredHeight(metrics, term) + 4,

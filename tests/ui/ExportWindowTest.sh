@@ -16,17 +16,8 @@ rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
 start_virtual_screen
 
-cp "$program" "$work/kreuzform"
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nR=[a]=[[[a]]]\n' >"$work/kreuzform.ini"
-"$work/kreuzform" 2>"$work/kreuzform.log" &
-program_pid=$!
-stop_at_exit "$program_pid"
-
-fail() {
-  echo "$*"
-  kill -0 "$program_pid" 2>/dev/null || { echo "kreuzform läuft nicht mehr"; cat "$work/kreuzform.log"; }
-  exit 1
-}
+start_kreuzform "$program"
 
 # Waits up to ten seconds for a visible window whose title matches $1; prints its id.
 wait_for_window() {

@@ -312,7 +312,7 @@ private slots:
       TStringGrid& grid = *Form().StringGrid1;
       F.Type("[a]");
       if (caption != "Eingabe") {
-        Form().Converter().AddTransformRows({{caption.toStdString(), "[a]", 1, 1}});
+        Form().Converter().AddTransformRows({{caption.toStdString(), "[a]", 1, 1}}, 1, 1);
       }
       const int row = F.Column(0).indexOf(caption);
       QVERIFY(row >= 0);

@@ -3,6 +3,9 @@
 # points DISPLAY at it, keeps the programs' settings and runtime files in the work folder and
 # puts an empty rule file there, so the build's own rule file and the user's settings stay
 # untouched. Processes handed to stop_at_exit are stopped at the end, last first.
+# start_kreuzform starts a copy of the program in the work folder, beside the rule file there;
+# fail ends the test with a message (and the program's output when it is gone); bands counts the
+# dark bands of a new screenshot with the screen grabber named by $grab.
 work=$(mktemp -d)
 processes_to_stop=()
 
@@ -34,4 +37,25 @@ start_virtual_screen() {
   export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n' >"$work/kreuzform.ini"
+}
+
+# start_kreuzform PROGRAM: sets program_pid.
+start_kreuzform() {
+  cp "$1" "$work/kreuzform"
+  "$work/kreuzform" 2>"$work/kreuzform.log" &
+  program_pid=$!
+  stop_at_exit "$program_pid"
+}
+
+fail() {
+  echo "$*"
+  kill -0 "$program_pid" 2>/dev/null || { echo "kreuzform läuft nicht mehr"; cat "$work/kreuzform.log"; }
+  exit 1
+}
+
+# bands FILE: prints the number of dark bands of a new screenshot saved as FILE.
+bands() {
+  local count _
+  read -r count _ < <("$grab" "$1")
+  echo "$count"
 }

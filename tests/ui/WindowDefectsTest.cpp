@@ -350,7 +350,9 @@ private slots:
     QVERIFY(rowsWhileRunning > 2); // the steps show while it runs
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(F.WaitForRun());
-    QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
+    QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: ") &&
+                 Form().StatusText().contains(" Schritte"),
+             qPrintable(Form().StatusText()));
     QVERIFY(boxes.Texts.isEmpty());
     QVERIFY(!stop->isVisible());
     QVERIFY(!Form().E_Form->isReadOnly());

@@ -26,28 +26,12 @@ start_virtual_screen
 
 # The program with its own copies of the rule file and the examples beside it, so the build's
 # files stay untouched.
-cp "$program" "$work/kreuzform"
 cp "$source_dir/rules/kreuzform.ini" "$work/kreuzform.ini"
 cp -r "$source_dir/examples" "$work/examples"
 # Sorted between "eis" and "kuchen" in the examples menu; its comment would go with a save.
 printf '[specifications]\n; Farben wie im Buch\n0=a;Rot;\n1=b;Blau;\n[functions]\n0=<1|{a}>;nur 1 aus {a};\n' \
   >"$work/examples/farben.ini"
-"$work/kreuzform" 2>"$work/kreuzform.log" &
-program_pid=$!
-stop_at_exit "$program_pid"
-
-fail() {
-  echo "$*"
-  kill -0 "$program_pid" 2>/dev/null || { echo "kreuzform läuft nicht mehr"; cat "$work/kreuzform.log"; }
-  exit 1
-}
-
-# Prints the number of dark bands of a new screenshot $1.
-bands() {
-  local count _
-  read -r count _ < <("$grab" "$1")
-  echo "$count"
-}
+start_kreuzform "$program"
 
 # Takes screenshots into $1 until at least $2 dark bands show, for at most ten seconds; prints
 # the last count.
