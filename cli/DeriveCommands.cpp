@@ -80,11 +80,13 @@ void RunCheck(const std::vector<std::string>& Arguments) {
   }
   const std::string fileName = ExistingFileArgument(options.Operands().front());
   const TPatterns patterns = LoadedRules(options);
+  // A file that cannot be read, or is no UTF-8 text, is an error; a line that is no step does not
+  // hold.
+  const std::string text = Utf8ToLatin1(ReadWholeFile(fileName).value_or(""));
   TWrittenDerivation written;
   try {
-    written = ReadDerivationText(Utf8ToLatin1(ReadWholeFile(fileName).value_or("")));
+    written = ReadDerivationText(text);
   } catch (const std::runtime_error& error) {
-    // A line that cannot be read does not hold either.
     std::cout << error.what() << '\n';
     throw TAnswerNo();
   }

@@ -152,6 +152,10 @@ TEST_F(DeriveCommandTest, RefusesWrongCalls) {
       << badLimit.Err;
   EXPECT_EQ(Derive("[a", "a").Status, 2);
   EXPECT_EQ(Run({"check", "--rules", "algebra.ini", "fehlt.txt"}).Status, 2);
+  WriteFile("latin1.txt", "Eingabe\t\xE4\n");
+  const TCliResult latin1 = Run({"check", "--rules", "algebra.ini", "latin1.txt"});
+  EXPECT_EQ(latin1.Status, 2);
+  EXPECT_EQ(latin1.Out, "");
 }
 
 // What transform writes into a text export, check reads back step for step: with the algebra
