@@ -8,3 +8,5 @@ extern const TCliCommand CnfCommand;
 extern const TCliCommand TableCommand;
 extern const TCliCommand EqualCommand;
 extern const TCliCommand RulesCommand;
+extern const TCliCommand DeriveCommand;
+extern const TCliCommand CheckCommand;

@@ -67,27 +67,7 @@ std::string Utf8ToLatin1(const std::string& Text) {
 }
 
 std::string OutputField(const std::string& Latin1) {
-  std::string escaped;
-  escaped.reserve(Latin1.size());
-  for (const char c : Latin1) {
-    switch (c) {
-    case '\t':
-      escaped += "\\t";
-      break;
-    case '\r':
-      escaped += "\\r";
-      break;
-    case '\n':
-      escaped += "\\n";
-      break;
-    case '\\':
-      escaped += "\\\\";
-      break;
-    default:
-      escaped += c;
-    }
-  }
-  return Latin1ToUtf8(escaped);
+  return Latin1ToUtf8(EscapedField(Latin1));
 }
 
 void ReportWarning(const std::string& Message) {
@@ -203,6 +183,9 @@ int RunCommand(const TCliCommand& Command, const std::vector<std::string>& Argum
   } catch (const TAnswerNo&) {
     const int written = FinishOutput();
     return written == ExitOk ? ExitNo : written;
+  } catch (const TAnswerUndecided&) {
+    const int written = FinishOutput();
+    return written == ExitOk ? ExitUndecided : written;
   } catch (const TUsageError& error) {
     ReportError(error.what());
     std::cerr << Command.Usage << '\n';

@@ -18,6 +18,11 @@ constexpr int ExitFailure = 2;
 class TAnswerNo {};
 constexpr int ExitNo = 1;
 
+// Thrown by a command that could not find its answer within its bounds (a derivation between two
+// forms of the same value), after writing why: exit status ExitUndecided.
+class TAnswerUndecided {};
+constexpr int ExitUndecided = 3;
+
 // A wrong call: the command's usage is shown with the message.
 class TUsageError : public std::runtime_error {
 public:

@@ -9,7 +9,8 @@
 namespace {
 
 const TCliCommand* const Commands[] = {&TransformCommand, &SolveCommand, &CnfCommand,
-                                       &TableCommand,     &EqualCommand, &RulesCommand};
+                                       &TableCommand,     &EqualCommand, &RulesCommand,
+                                       &DeriveCommand,    &CheckCommand};
 
 void WriteOverview(std::ostream& Out) {
   Out << "Aufruf: kreuzform-cli BEFEHL [OPTIONEN] [ARGUMENTE]\n\nBefehle:\n";

@@ -148,3 +148,27 @@ int StrToIntDef(const std::string& Text, int Default) {
   int value = 0;
   return ParseInteger(Text, value) == TIntReading::Number ? value : Default;
 }
+
+std::string EscapedField(const std::string& Text) {
+  std::string escaped;
+  escaped.reserve(Text.size());
+  for (const char c : Text) {
+    switch (c) {
+    case '\t':
+      escaped += "\\t";
+      break;
+    case '\r':
+      escaped += "\\r";
+      break;
+    case '\n':
+      escaped += "\\n";
+      break;
+    case '\\':
+      escaped += "\\\\";
+      break;
+    default:
+      escaped += c;
+    }
+  }
+  return escaped;
+}

@@ -44,3 +44,7 @@ TIntReading ParseInteger(const std::string& Text, int& Value);
 
 // The field read as by ParseInteger, or Default when it is no number that fits.
 int StrToIntDef(const std::string& Text, int Default);
+
+// Text as one column of a line of TAB-separated columns: a TAB, CR, LF or backslash inside it
+// written "\t", "\r", "\n" or "\\", so that the line keeps its columns and reads back exactly.
+std::string EscapedField(const std::string& Text);

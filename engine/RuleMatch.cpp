@@ -305,6 +305,8 @@ std::size_t RunEnd(const std::string& Text, std::size_t Start, bool OfCrosses, c
   return Start;
 }
 
+} // namespace
+
 void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross,
                       TPreparedRule& Rule) {
   std::size_t position = RunEnd(Pattern, 0, true, StartCross, EndCross);
@@ -337,6 +339,8 @@ std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns,
   }
   return result;
 }
+
+namespace {
 
 // Whether every attempt of the pattern that starts inside a cross reads only the cross's text: the
 // running level of the pattern's cross characters (a part leaves it as it is) has not dropped

@@ -117,6 +117,13 @@ struct TPreparedRuleSet {
   std::vector<std::optional<TPreparedRule>> Rules;
 };
 
+// The prefix, parts and variables of Pattern, added to Rule's, which has none yet.
+void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross,
+                      TPreparedRule& Rule);
+// Text, written in the rule set's cross characters, in the engine's StartCross and EndCross.
+std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, char StartCross,
+                             char EndCross);
+
 TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross);
 
 // The distinct runs of cross characters in a term, each as long as it stands. The texts every

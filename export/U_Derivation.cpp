@@ -15,10 +15,10 @@ constexpr char StartCross = '[';
 constexpr char EndCross = ']';
 
 void AppendDerivationRow(std::string& Text, const TDerivationStep& Row, TNotation Notation) {
-  Text += Latin1ToUtf8(Row.Label);
+  Text += Latin1ToUtf8(EscapedField(Row.Label));
   Text += '\t';
-  Text += Latin1ToUtf8(Notation == TNotation::Parens ? ParensText(Row.Term, StartCross, EndCross)
-                                                     : Row.Term);
+  Text += Latin1ToUtf8(EscapedField(
+      Notation == TNotation::Parens ? ParensText(Row.Term, StartCross, EndCross) : Row.Term));
   Text += '\n';
 }
 

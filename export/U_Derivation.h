@@ -41,7 +41,9 @@ constexpr double MinPngScale = 0.25;
 constexpr double MaxPngScale = 8;
 
 // One row a line, its label, a tab and its term, as UTF-8 text; with Parens the terms in the
-// parenthesis notation (refused for a term holding "(" or ")" as a variable, see ParensText).
+// parenthesis notation (refused for a term holding "(" or ")" as a variable, see ParensText). A
+// TAB, CR, LF or backslash in them is escaped as EscapedField writes it, so that the text reads
+// back exactly.
 std::string DerivationText(const TDerivation& Derivation, TNotation Notation = TNotation::Overbar);
 
 // Writes the text form into FileName, which is replaced as a whole or left as it was.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -60,6 +61,17 @@ void TConditionList::setModel(QAbstractItemModel* Model) {
           });
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab switch the window's tabs; the list would take their text for a
+// search among its items.
+void TConditionList::keyPressEvent(QKeyEvent* Event) {
+  const bool tabKey = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+  if (tabKey && Event->modifiers().testFlag(Qt::ControlModifier)) {
+    Event->ignore();
+    return;
+  }
+  QListView::keyPressEvent(Event);
+}
+
 void TConditionList::paintEvent(QPaintEvent* Event) {
   QListView::paintEvent(Event);
   if (FDropHighlight) {
@@ -99,7 +111,7 @@ void TConditionDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
   QRect textRect = option.rect;
   textRect.setLeft(TextLeft(option));
   Painter->save();
-  FOnDrawItem(*Painter, Index.row(), textRect);
+  FOnDrawItem(*Painter, Index.row(), textRect, option.state.testFlag(QStyle::State_Selected));
   Painter->restore();
 }
 

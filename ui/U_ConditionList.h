@@ -39,6 +39,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 
 private:
   std::vector<std::vector<TPlaceholderExtent>> FExtents;
@@ -48,7 +49,8 @@ private:
 class TConditionDelegate : public QStyledItemDelegate {
 public:
   // Draws row Index into Rect, the part of the line right of its check box.
-  using TDrawItem = std::function<void(QPainter& Painter, int Index, const QRect& Rect)>;
+  using TDrawItem =
+      std::function<void(QPainter& Painter, int Index, const QRect& Rect, bool Selected)>;
   // The width the drawing of row Index takes, and its whole text for the tool tip.
   using TItemWidth = std::function<int(int Index)>;
   using TItemText = std::function<QString(int Index)>;

@@ -107,10 +107,16 @@ void TForm1::ConnectTabs() {
           [this] { ShowErrors([this] { ToolButton8Click(); }); });
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FSolution, &TSolutionView::ResetSolutionDisplay);
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, this, [this] { SetModified(true); });
+  // Emptying the list is asked with "Nein" as the answer Enter gives.
   connect(FPuzzleEditor, &TPuzzleEditor::ConfirmClearConditions, this, [this](bool& Confirmed) {
-    Confirmed = AskUser(QStringLiteral("Alle Bedingungen entfernen?"),
-                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const auto count = Puzzle().Conditions.size();
+    const QString question =
+        count == 1 ? QStringLiteral("Die Bedingung aus der Liste entfernen?")
+                   : QStringLiteral("Alle %1 Bedingungen aus der Liste entfernen?").arg(count);
+    Confirmed = AskUser(question + QStringLiteral(" (Strg+Z holt sie zurück.)"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
   });
+  connect(FPuzzleEditor, &TPuzzleEditor::StatusMessage, this, &TForm1::ShowStatus);
   connect(FConverter, &TConverter::StatusMessage, this, &TForm1::ShowStatus);
   connect(FSolution, &TSolutionView::StatusMessage, this, &TForm1::ShowStatus);
   connect(FConverter, &TConverter::RunningChanged, this, &TForm1::RunningChanged);
@@ -142,6 +148,7 @@ void TForm1::ShowStatus(const QString& Text) {
 void TForm1::RunningChanged(bool Running) {
   FStopButton->setVisible(Running);
   FPuzzleEditor->SetLocked(Running);
+  UpdateUndoActions();
   for (QAction* action : {A_PuzzleSolve, A_PuzzleLoad}) {
     action->setEnabled(!Running);
   }

@@ -134,7 +134,16 @@ public:
   std::function<QMessageBox::StandardButton(const QString& Text,
                                             QMessageBox::StandardButtons Buttons)>
       Ask;
-  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons);
+  // Default is the button that Enter presses.
+  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
+                                      QMessageBox::StandardButton Default = QMessageBox::NoButton);
+
+  // "Rückgängig" and "Wiederherstellen" of the menu "Bearbeiten" act on the tab in front: on the
+  // puzzle tab the puzzle's edits; elsewhere they do nothing so far.
+  void UndoClick();
+  void RedoClick();
+  QAction* UndoAction() const { return FUndoAction; }
+  QAction* RedoAction() const { return FRedoAction; }
 
   // Where the shipped example puzzles lie (beside the program, or where they are installed);
   // empty when there are none.
@@ -159,6 +168,8 @@ private:
   QPushButton* FStopButton = nullptr;
   QMenu* FExamplesMenu = nullptr;
   QMenu* FRecentMenu = nullptr;
+  QAction* FUndoAction = nullptr;
+  QAction* FRedoAction = nullptr;
   bool FModified = false;
   // What the load of the current puzzle file could not take, which a save over it would lose;
   // empty when there was nothing.
@@ -174,6 +185,9 @@ private:
   void SetUpMenuBar();
   void FillExamplesMenu();
   void FillRecentMenu();
+  void SetUpUndo(QMenu* Edit);
+  void UpdateUndoActions();
+  void ShowAbout();
   void RememberRecentFile(const QString& FileName);
   void SetPuzzleFileName(const std::string& FileName);
   void UpdateTitle();

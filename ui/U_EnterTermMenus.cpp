@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTextBrowser>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -55,9 +56,13 @@ auch <code>\kfcross{...}</code> für Marken im Text).</p>
 <p><b>Funktionen</b>: Vorlagen wie <code>&lt;1|{a}&gt;</code> mit einer Beschreibung wie
 „nur 1 aus {a}“. Ein Klick auf die ausgewählte Zelle oder <b>F2</b> bearbeitet sie.</p>
 <p><b>Bedingungen</b>: Ein Doppelklick auf eine Funktion, oder die Funktion auf die Liste ziehen,
-macht daraus eine Bedingung. Dann zieht man Merkmale an ihrem Buchstaben auf die hellblauen
-Platzhalter der Bedingung. Eine Bedingung, die man auf „Löschen“ zieht, wird gelöscht;
-„Hinzufügen“ leert die Liste (nach einer Rückfrage). Nur angehakte Bedingungen zählen.</p>
+macht daraus eine Bedingung. Dann zieht man Merkmale an ihrem Buchstaben oder Namen auf die
+hellblauen Platzhalter der Bedingung. „Löschen“ (oder Entf) löscht die ausgewählte Bedingung,
+auch eine, die man auf „Löschen“ zieht; „Alle entfernen“ leert die Liste (nach einer Rückfrage).
+Nur angehakte Bedingungen zählen. Das Kontextmenü (rechte Maustaste oder Menütaste) bietet
+dasselbe, auch das Binden eines Platzhalters ohne Maus.</p>
+<p><b>Strg+Z</b> nimmt die letzte Änderung am Rätsel zurück, <b>Strg+Umschalt+Z</b> stellt sie
+wieder her (Menü „Bearbeiten“).</p>
 <p><b>Lösen...</b> (F9) baut aus den Bedingungen einen Term, formt ihn um und zeigt jede Lösung
 als Zeile der wahren Merkmale auf der Seite „Lösung“. „Term“ stellt den Term in den
 Formumwandler, um seine Umformung Schritt für Schritt zu verfolgen.</p>
@@ -104,6 +109,8 @@ void TForm1::SetUpMenuBar() {
   file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
+  SetUpUndo(edit);
+  edit->addSeparator();
   // The grid takes Ctrl+C itself; the key shown here must not take it from the input edit.
   QAction* copy = edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy, Kopieren1,
                                   &QAction::trigger);
@@ -127,11 +134,66 @@ void TForm1::SetUpMenuBar() {
   QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
   help->addAction(QStringLiteral("&Kurzanleitung"), QKeySequence::HelpContents, this,
                   &TForm1::ShowHelp);
-  help->addAction(QStringLiteral("Ü&ber"), this, [this] {
-    QMessageBox::about(this, QStringLiteral("Über kreuzform"),
-                       QStringLiteral("<b>kreuzform</b><p>Formen der Kreuznotation umformen und "
-                                      "Rätsel aus Ja/Nein-Merkmalen lösen.</p>"));
+  help->addAction(QStringLiteral("Ü&ber"), this, &TForm1::ShowAbout);
+}
+
+// Ctrl+Shift+Z is written out: the platform's redo key may be another one (Ctrl+Y).
+void TForm1::SetUpUndo(QMenu* Edit) {
+  FUndoAction = Edit->addAction(QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                this, [this] { ShowErrors([this] { UndoClick(); }); });
+  FUndoAction->setObjectName(QStringLiteral("A_Undo"));
+  FRedoAction = Edit->addAction(QStringLiteral("&Wiederherstellen"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                                [this] { ShowErrors([this] { RedoClick(); }); });
+  FRedoAction->setObjectName(QStringLiteral("A_Redo"));
+  QUndoStack& stack = FPuzzleEditor->History().Stack();
+  for (const auto& changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
+    connect(&stack, changed, this, &TForm1::UpdateUndoActions);
+  }
+  connect(&stack, &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
+  connect(&stack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
+    if (Clean) {
+      SetModified(false);
+    }
   });
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::UpdateUndoActions);
+  UpdateUndoActions();
+}
+
+// The captions name the step, as "Rückgängig: Bedingung löschen".
+void TForm1::UpdateUndoActions() {
+  const bool onPuzzle = PageControl1->currentWidget() == TabSheet2 && !FPuzzleEditor->Locked();
+  const QUndoStack& stack = FPuzzleEditor->History().Stack();
+  const auto caption = [](const QString& Action, const QString& Step) {
+    return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;
+  };
+  FUndoAction->setEnabled(onPuzzle && stack.canUndo());
+  FUndoAction->setText(
+      caption(QStringLiteral("&Rückgängig"), onPuzzle ? stack.undoText() : QString()));
+  FRedoAction->setEnabled(onPuzzle && stack.canRedo());
+  FRedoAction->setText(
+      caption(QStringLiteral("&Wiederherstellen"), onPuzzle ? stack.redoText() : QString()));
+}
+
+void TForm1::UndoClick() {
+  if (PageControl1->currentWidget() == TabSheet2) {
+    FPuzzleEditor->Undo();
+  }
+}
+
+void TForm1::RedoClick() {
+  if (PageControl1->currentWidget() == TabSheet2) {
+    FPuzzleEditor->Redo();
+  }
+}
+
+void TForm1::ShowAbout() {
+  QMessageBox::about(
+      this, QStringLiteral("Über kreuzform"),
+      QStringLiteral("<b>kreuzform %1</b><p>Formen der Kreuznotation umformen und Rätsel aus "
+                     "Ja/Nein-Merkmalen lösen.</p><p>Lizenz: %2</p><p>Qt %3 (gebaut mit Qt %4)</p>")
+          .arg(QStringLiteral(KF_VERSION), QStringLiteral(KF_LICENSE),
+               QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)));
 }
 
 void TForm1::ShowHelp() {
@@ -216,8 +278,12 @@ void TForm1::SetPuzzleFileName(const std::string& FileName) {
   UpdateTitle();
 }
 
+// The puzzle as saved or loaded is the history's clean state: undoing back to it is no change.
 void TForm1::SetModified(bool Modified) {
   FModified = Modified;
+  if (!Modified) {
+    FPuzzleEditor->History().Stack().setClean();
+  }
   UpdateTitle();
 }
 
@@ -229,11 +295,12 @@ void TForm1::UpdateTitle() {
 }
 
 QMessageBox::StandardButton TForm1::AskUser(const QString& Text,
-                                            QMessageBox::StandardButtons Buttons) {
+                                            QMessageBox::StandardButtons Buttons,
+                                            QMessageBox::StandardButton Default) {
   if (Ask) {
     return Ask(Text, Buttons);
   }
-  return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons);
+  return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons, Default);
 }
 
 // A caption is never cut: a button is as wide as its caption needs in its font, with the margins

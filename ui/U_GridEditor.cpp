@@ -30,20 +30,26 @@ void TGridTextDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
 }
 
 TGridEditDelegate::TGridEditDelegate(TStringGrid* Grid, TEditText OnEditText)
-    : TGridTextDelegate(Grid), FGrid(Grid), FOnEditText(std::move(OnEditText)) {}
+    : TGridTextDelegate(Grid), FOnEditText(std::move(OnEditText)) {}
+
+void TGridEditDelegate::SetPlaceholder(int Col, const QString& Text) {
+  FPlaceholderColumn = Col;
+  FPlaceholder = Text;
+}
 
 QWidget* TGridEditDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&,
                                          const QModelIndex& Index) const {
   auto* editor = new QLineEdit(Parent);
   editor->setFrame(false);
   editor->setValidator(new TLatin1Validator(editor));
+  if (Index.column() == FPlaceholderColumn) {
+    editor->setPlaceholderText(FPlaceholder);
+  }
   const QPersistentModelIndex cell(Index);
   connect(editor, &QLineEdit::textEdited, editor, [this, cell](const QString& Text) {
-    if (!cell.isValid()) {
-      return;
+    if (cell.isValid()) {
+      FOnEditText(cell.column(), cell.row(), Text);
     }
-    FGrid->SetCells(cell.column(), cell.row(), Text);
-    FOnEditText(cell.column(), cell.row(), Text);
   });
   return editor;
 }

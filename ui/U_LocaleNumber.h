@@ -1,10 +1,11 @@
 #pragma once
-// Whole numbers of any length, as the core gives them in decimal digits, shown the way the
-// user's locale writes numbers.
+// Whole numbers as the window writes them: the German way, with a dot between each three digits
+// counted from the right ("1.024"), whatever locale the user runs the program under, as every
+// other text of the window is German too. The command-line program keeps plain digits.
 #include <QString>
 
 #include <string>
 
-// Digits with the group separator of the default locale between each three, counted from the
-// right: "1024" reads "1.024" under German and "1,024" under English.
-QString LocaleWholeNumber(const std::string& Digits);
+// Digits of any length, as the core gives them in decimal.
+QString GermanWholeNumber(const std::string& Digits);
+QString GermanWholeNumber(long long Number);

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -31,6 +32,11 @@ const QString DragFormat = QStringLiteral("application/x-kreuzform-puzzle");
 
 const QColor BoundColor(0, 255, 255);
 
+// Keystrokes typed into one cell are one step of the history.
+int CellMergeKey(int Grid, int Col, int Row) {
+  return (Row * 2 + Col) * 2 + Grid;
+}
+
 QString DeletedConditionsQuestion(int Count) {
   return Count == 1
              ? QStringLiteral("Mit der Funktion wird auch 1 Bedingung gelöscht. Fortfahren?")
@@ -38,32 +44,58 @@ QString DeletedConditionsQuestion(int Count) {
                    .arg(Count);
 }
 
+// The colours of a condition's line. The placeholders are aqua; those of a condition that is not
+// checked are a paler aqua with grey text beside them, so that it looks set aside while black on
+// its placeholders stays easy to read. A selected line shows it is the one "Löschen" acts on.
+struct TLineColours {
+  QColor Normal;
+  QColor NormalText;
+  QColor Bound;
+  QColor BoundText;
+};
+
+// A selected line lies on a pale version of the selection colour, where dark text stays readable
+// (white on the selection colour itself is too weak a contrast for a long line).
+TLineColours LineColours(const QPalette& Palette, bool Checked, bool Selected) {
+  const QColor base = Palette.color(QPalette::Base);
+  const QColor highlight = Palette.color(QPalette::Highlight);
+  const auto pale = [&](int Base, int Highlight) { return (Base * 3 + Highlight) / 4; };
+  const QColor selectedGround(pale(base.red(), highlight.red()),
+                              pale(base.green(), highlight.green()),
+                              pale(base.blue(), highlight.blue()));
+  const QColor uncheckedBound(190, 240, 240);
+  const QColor uncheckedText(72, 72, 72);
+  return {Selected ? selectedGround : base, Checked ? Palette.color(QPalette::Text) : uncheckedText,
+          Checked ? BoundColor : uncheckedBound, Palette.color(QPalette::Text)};
+}
+
 // Writes pieces of a condition one after another from the left of its line, each on its own
 // colour up to the line's right end, and tells when the right end is reached.
 class TConditionLine {
 public:
-  TConditionLine(QPainter& Painter, const QRect& Rect, const QColor& NormalColor)
-      : FPainter(Painter), FRect(Rect), FX(Rect.left()), FNormalColor(NormalColor) {}
+  TConditionLine(QPainter& Painter, const QRect& Rect, const TLineColours& Colours)
+      : FPainter(Painter), FRect(Rect), FX(Rect.left()), FColours(Colours) {}
 
   int X() const { return FX; }
   bool Full() const { return FX >= FRect.left() + FRect.width(); }
 
-  void Draw(const QString& Piece, const QColor& Colour) {
+  void Draw(const QString& Piece, const QColor& Colour, const QColor& TextColour) {
     const QRect rest(FX, FRect.top(), FRect.left() + FRect.width() - FX, FRect.height());
     FPainter.fillRect(rest, Colour);
     FPainter.setClipRect(rest);
+    FPainter.setPen(TextColour);
     FPainter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Piece);
     FPainter.setClipping(false);
     FX += FPainter.fontMetrics().horizontalAdvance(Piece);
   }
-  void DrawNormal(const QString& Piece) { Draw(Piece, FNormalColor); }
-  void DrawBound(const QString& Piece) { Draw(Piece, BoundColor); }
+  void DrawNormal(const QString& Piece) { Draw(Piece, FColours.Normal, FColours.NormalText); }
+  void DrawBound(const QString& Piece) { Draw(Piece, FColours.Bound, FColours.BoundText); }
 
 private:
   QPainter& FPainter;
   QRect FRect;
   int FX;
-  QColor FNormalColor;
+  TLineColours FColours;
 };
 
 struct TPlaceholderAt {
@@ -94,14 +126,12 @@ TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
   FUi.E_Specifications->SetDataModel(&FAttributes);
   FUi.E_Functions->SetDataModel(&FFunctions);
   FUi.E_Conditions->setModel(&FConditions);
-  FUi.E_Specifications->setItemDelegate(
-      new TGridEditDelegate(FUi.E_Specifications, [this](int Col, int Row, const QString& Value) {
-        ShowErrors([&] { E_SpecificationsSetEditText(Col, Row, Value); });
-      }));
-  FUi.E_Functions->setItemDelegate(
-      new TGridEditDelegate(FUi.E_Functions, [this](int Col, int Row, const QString& Value) {
-        ShowErrors([&] { E_FunctionsSetEditText(Col, Row, Value); });
-      }));
+  // An empty name cell with the cursor in it shows what belongs there.
+  CellEditor(*FUi.E_Specifications, QStringLiteral("Merkmal umbenennen"), 0,
+             &TPuzzleEditor::E_SpecificationsSetEditText)
+      .SetPlaceholder(NameColumn, QStringLiteral("Name eingeben"));
+  CellEditor(*FUi.E_Functions, QStringLiteral("Funktion ändern"), 1,
+             &TPuzzleEditor::E_FunctionsSetEditText);
   FUi.E_Specifications->installEventFilter(this);
   FUi.E_Specifications->SetTipsForCutTexts(true);
   FUi.E_Functions->SetTipsForCutTexts(true);
@@ -115,8 +145,135 @@ TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
   }
   connect(&FAttributes, &QAbstractItemModel::dataChanged, FUi.E_Conditions->viewport(),
           qOverload<>(&QWidget::update));
+  ConnectHistory();
   ConnectActions();
   SetUpConditionList();
+  SetUpContextMenus();
+  SetUpAccessibleNames();
+}
+
+// Screen readers name the grids, the list and the figures by their captions; buttons and tool
+// tips speak for themselves.
+void TPuzzleEditor::SetUpAccessibleNames() {
+  const std::pair<QWidget*, const char*> names[] = {
+      {FUi.E_Specifications, "Merkmale"},
+      {FUi.E_Functions, "Funktionen"},
+      {FUi.E_Conditions, "Bedingungen"},
+      {FUi.L_Kombinationen, "Anzahl Kombinationen"},
+      {FUi.L_Steps, "Schritte"},
+      {FUi.L_TermLength, "Termlänge"},
+      {FUi.L_TermDepth, "Max. Termtiefe"},
+      {FUi.L_CountMaxDepth, "Anzahl Terme mit max. Termtiefe"},
+      {FUi.L_Loesungen, "Anzahl Lösungen"},
+      {FUi.E_Loesungsterm, "Lösungsterm"}};
+  for (const auto& [control, name] : names) {
+    control->setAccessibleName(QString::fromUtf8(name));
+  }
+}
+
+// What is typed into a cell of Grid is stored there and answered by Handler, as one step of the
+// history called Text for all keystrokes in the cell.
+TGridEditDelegate& TPuzzleEditor::CellEditor(TStringGrid& Grid, const QString& Text, int GridKey,
+                                             TCellHandler Handler) {
+  auto* editor = new TGridEditDelegate(
+      &Grid, [this, &Grid, Text, GridKey, Handler](int Col, int Row, const QString& Value) {
+        ShowErrors([&] {
+          Edit(
+              Text,
+              [&] {
+                Grid.SetCells(Col, Row, Value);
+                (this->*Handler)(Col, Row, Value);
+              },
+              CellMergeKey(GridKey, Col, Row));
+        });
+      });
+  Grid.setItemDelegate(editor);
+  return *editor;
+}
+
+// Changes that no handler of the editor makes as a whole, such as a check mark clicked in the
+// list or a cell written by the program, are steps of their own.
+void TPuzzleEditor::ConnectHistory() {
+  connect(&FHistory, &TPuzzleHistory::Restore, this, &TPuzzleEditor::RestorePuzzle);
+  const std::pair<QAbstractItemModel*, QString> models[] = {
+      {&FAttributes, QStringLiteral("Merkmal ändern")},
+      {&FFunctions, QStringLiteral("Funktion ändern")},
+      {&FConditions, QStringLiteral("Bedingung ändern")}};
+  for (const auto& model : models) {
+    const QString text = model.second;
+    connect(model.first, &QAbstractItemModel::rowsInserted, this,
+            [this, text] { PuzzleChanged(text); });
+    connect(model.first, &QAbstractItemModel::rowsRemoved, this,
+            [this, text] { PuzzleChanged(text); });
+    connect(model.first, &QAbstractItemModel::modelReset, this,
+            [this, text] { PuzzleChanged(text); });
+  }
+  connect(&FAttributes, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& Cell) {
+    PuzzleChanged(QStringLiteral("Merkmal ändern"), CellMergeKey(0, Cell.column(), Cell.row()));
+  });
+  connect(&FFunctions, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& Cell) {
+    PuzzleChanged(QStringLiteral("Funktion ändern"), CellMergeKey(1, Cell.column(), Cell.row()));
+  });
+  connect(&FConditions, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& Item, const QModelIndex&, const QList<int>& Roles) {
+            if (!Roles.contains(Qt::CheckStateRole)) {
+              PuzzleChanged(QStringLiteral("Bedingung ändern"));
+            } else if (Item.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked) {
+              PuzzleChanged(QStringLiteral("Haken setzen"));
+            } else {
+              PuzzleChanged(QStringLiteral("Haken entfernen"));
+            }
+          });
+}
+
+void TPuzzleEditor::PuzzleChanged(const QString& Text, int MergeKey) {
+  if (FReplacing || FHistory.Restoring()) {
+    return;
+  }
+  if (FEditDepth > 0) {
+    FEditChanged = true;
+    return;
+  }
+  RecordStep(Text, MergeKey);
+}
+
+// A word of the editor in the status line is about the puzzle before this edit: it goes.
+void TPuzzleEditor::RecordStep(const QString& Text, int MergeKey) {
+  FHistory.Record(FPuzzle, Text, MergeKey);
+  if (FStatusShown) {
+    FStatusShown = false;
+    emit StatusMessage(QString());
+  }
+}
+
+void TPuzzleEditor::Edit(const QString& Text, const std::function<void()>& Do, int MergeKey) {
+  ++FEditDepth;
+  const auto finish = [&] {
+    if (--FEditDepth == 0 && FEditChanged) {
+      FEditChanged = false;
+      RecordStep(Text, MergeKey);
+    }
+  };
+  // What was changed before a failure stays changed, so it can be undone as well.
+  try {
+    Do();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void TPuzzleEditor::Undo() {
+  if (!FLocked) {
+    FHistory.Undo();
+  }
+}
+
+void TPuzzleEditor::Redo() {
+  if (!FLocked) {
+    FHistory.Redo();
+  }
 }
 
 void TPuzzleEditor::ConnectActions() {
@@ -131,13 +288,15 @@ void TPuzzleEditor::ConnectActions() {
   }
   connect(FUi.ToolButton5, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton5Click(); }); });
+  connect(FUi.ToolButton6, &QToolButton::clicked, this,
+          [this] { ShowErrors([this] { DeleteCondition(FUi.E_Conditions->currentRow()); }); });
 }
 
 void TPuzzleEditor::SetUpConditionList() {
   FUi.E_Conditions->setItemDelegate(new TConditionDelegate(
       FUi.E_Conditions,
-      [this](QPainter& Painter, int Index, const QRect& Rect) {
-        E_ConditionsDrawItem(Painter, Index, Rect);
+      [this](QPainter& Painter, int Index, const QRect& Rect, bool Selected) {
+        E_ConditionsDrawItem(Painter, Index, Rect, Selected);
       },
       [this](int Index) { return ConditionWidth(Index); },
       [this](int Index) { return ConditionText(Index); }));
@@ -161,6 +320,12 @@ void TPuzzleEditor::SetUpConditionList() {
 }
 
 void TPuzzleEditor::SetPuzzle(const TPuzzle& Puzzle) {
+  ShowPuzzle(Puzzle);
+  FHistory.Reset(FPuzzle);
+}
+
+void TPuzzleEditor::ShowPuzzle(const TPuzzle& Puzzle) {
+  const QScopedValueRollback replacing(FReplacing, true);
   FPuzzle = Puzzle;
   FAttributes.Reload();
   FFunctions.Reload();
@@ -171,6 +336,26 @@ void TPuzzleEditor::SetPuzzle(const TPuzzle& Puzzle) {
   AutoSizeFunctionColumns();
   UpdateCombinationCount();
   emit Edited();
+}
+
+// An edit undone or redone: the rows the user was at stay current as far as they still exist.
+void TPuzzleEditor::RestorePuzzle(const TPuzzle& Puzzle) {
+  const int attributeRow = FUi.E_Specifications->currentRow();
+  const int functionRow = FUi.E_Functions->currentRow();
+  const int functionColumn = std::max(FUi.E_Functions->currentColumn(), 0);
+  const int conditionRow = FUi.E_Conditions->currentRow();
+  ShowPuzzle(Puzzle);
+  if (attributeRow >= 0) {
+    FUi.E_Specifications->setCurrentCell(
+        std::min(attributeRow, FUi.E_Specifications->RowCount() - 1), NameColumn);
+  }
+  if (functionRow >= 0) {
+    FUi.E_Functions->setCurrentCell(std::min(functionRow, FUi.E_Functions->RowCount() - 1),
+                                    functionColumn);
+  }
+  if (conditionRow >= 0 && FUi.E_Conditions->count() > 0) {
+    FUi.E_Conditions->setCurrentRow(std::min(conditionRow, FUi.E_Conditions->count() - 1));
+  }
 }
 
 void TPuzzleEditor::SetLocked(bool Locked) {
@@ -206,29 +391,40 @@ void TPuzzleEditor::FitAttributeRow(int Row) {
 void TPuzzleEditor::A_SpecificationsAddExecute() {
   TStringGrid& grid = *FUi.E_Specifications;
   const int rows = grid.RowCount();
-  if (!AttributeName(rows - 1).isEmpty()) {
+  // A last attribute without a name is named first, before another one is added; the user is told
+  // so, as the cursor in an empty cell is easily missed.
+  if (AttributeName(rows - 1).isEmpty()) {
+    emit StatusMessage(QStringLiteral("Merkmal „%1“ hat noch keinen Namen: erst den Namen "
+                                      "eingeben, dann das nächste Merkmal hinzufügen.")
+                           .arg(grid.Cells(LetterColumn, rows - 1)));
+    FStatusShown = true;
+  } else {
     if (rows >= MaxAttributes) {
       UpdateCombinationCount();
       ShowMessage(QStringLiteral("Maximale Anzahl erreicht!"));
       return;
     }
-    grid.SetRowCount(rows + 1);
-    grid.SetCells(LetterColumn, rows, QString(QChar(AttributeLetter(rows))));
-    FitAttributeRow(rows);
+    Edit(QStringLiteral("Merkmal hinzufügen"), [&] {
+      grid.SetRowCount(rows + 1);
+      grid.SetCells(LetterColumn, rows, QString(QChar(AttributeLetter(rows))));
+      FitAttributeRow(rows);
+    });
   }
-  // A last attribute without a name is named first, before another one is added.
   const int row = grid.RowCount() - 1;
   grid.setCurrentCell(row, NameColumn);
+  grid.scrollTo(grid.model()->index(row, NameColumn));
   grid.setFocus();
   grid.EditCell(row, NameColumn);
   UpdateCombinationCount();
 }
 
 void TPuzzleEditor::A_SpecificationsDeleteExecute() {
-  TStringGrid& grid = *FUi.E_Specifications;
-  const int last = grid.RowCount() - 1;
-  grid.SetCells(NameColumn, last, QString());
-  grid.SetRowCount(std::max(last, 1));
+  Edit(QStringLiteral("Merkmal löschen"), [this] {
+    TStringGrid& grid = *FUi.E_Specifications;
+    const int last = grid.RowCount() - 1;
+    grid.SetCells(NameColumn, last, QString());
+    grid.SetRowCount(std::max(last, 1));
+  });
   UpdateCombinationCount();
 }
 
@@ -268,9 +464,11 @@ void TPuzzleEditor::A_FunctionsAddExecute() {
   TStringGrid& grid = *FUi.E_Functions;
   const int rows = grid.RowCount();
   const int source = std::clamp(grid.currentRow(), 0, rows - 1);
-  grid.SetRowCount(rows + 1);
-  grid.SetCells(TemplateColumn, rows, grid.Cells(TemplateColumn, source));
-  grid.SetCells(DescriptionColumn, rows, grid.Cells(DescriptionColumn, source));
+  Edit(QStringLiteral("Funktion hinzufügen"), [&] {
+    grid.SetRowCount(rows + 1);
+    grid.SetCells(TemplateColumn, rows, grid.Cells(TemplateColumn, source));
+    grid.SetCells(DescriptionColumn, rows, grid.Cells(DescriptionColumn, source));
+  });
   grid.setCurrentCell(rows, DescriptionColumn);
   grid.setFocus();
   grid.EditCell(rows, DescriptionColumn);
@@ -297,24 +495,28 @@ void TPuzzleEditor::A_FunctionsDeleteExecute() {
                             DeletedConditionsQuestion(affected)) != QMessageBox::Yes) {
     return;
   }
-  for (int i = FConditions.rowCount() - 1; i >= 0; --i) {
-    if (RenumberForDeletedFunction(ConditionAt(i), row)) {
-      FConditions.Remove(i);
-    } else {
-      FConditions.Changed(i);
+  Edit(QStringLiteral("Funktion löschen"), [&] {
+    for (int i = FConditions.rowCount() - 1; i >= 0; --i) {
+      if (RenumberForDeletedFunction(ConditionAt(i), row)) {
+        FConditions.Remove(i);
+      } else {
+        FConditions.Changed(i);
+      }
     }
-  }
-  grid.model()->removeRow(row);
+    grid.model()->removeRow(row);
+  });
 }
 
 void TPuzzleEditor::E_FunctionsSetEditText(int ACol, int ARow, const QString& Value) {
   FUi.E_Functions->WidenColumn(ACol,
                                QFontMetrics(FUi.E_Functions->font()).horizontalAdvance(Value) + 4);
-  for (int i = 0; i < FConditions.rowCount(); ++i) {
-    if (ConditionAt(i).FunctionRow == ARow) {
-      SetConditionFunction(ARow, i);
+  Edit(QStringLiteral("Funktion ändern"), [&] {
+    for (int i = 0; i < FConditions.rowCount(); ++i) {
+      if (ConditionAt(i).FunctionRow == ARow) {
+        SetConditionFunction(ARow, i);
+      }
     }
-  }
+  });
 }
 
 void TPuzzleEditor::AutoSizeFunctionColumns() {
@@ -337,27 +539,42 @@ void TPuzzleEditor::SetConditionFunction(int FunctionRow, int Index) {
   RebindCondition(condition, FunctionRow,
                   ToLatin1(FUi.E_Functions->Cells(TemplateColumn, FunctionRow)),
                   ToLatin1(FUi.E_Functions->Cells(DescriptionColumn, FunctionRow)));
-  if (Index < 0) {
-    FConditions.Append(condition);
-  } else {
-    ConditionAt(Index) = condition;
-    FConditions.Changed(Index);
-  }
+  Edit(Index < 0 ? QStringLiteral("Bedingung hinzufügen")
+                 : QStringLiteral("Funktion der Bedingung ändern"),
+       [&] {
+         if (Index < 0) {
+           FConditions.Append(condition);
+         } else {
+           ConditionAt(Index) = condition;
+           FConditions.Changed(Index);
+         }
+       });
 }
 
 void TPuzzleEditor::BindAttribute(int ConditionIndex, int VariableIndex, int Row) {
-  if (::BindAttribute(ConditionAt(ConditionIndex), VariableIndex, Row)) {
-    FConditions.Changed(ConditionIndex);
-  }
+  Edit(QStringLiteral("Merkmal binden"), [&] {
+    if (::BindAttribute(ConditionAt(ConditionIndex), VariableIndex, Row)) {
+      FConditions.Changed(ConditionIndex);
+    }
+  });
 }
 
 void TPuzzleEditor::ClearConditions() {
-  FConditions.Clear();
+  if (FConditions.rowCount() > 0) {
+    Edit(QStringLiteral("Alle Bedingungen entfernen"), [this] { FConditions.Clear(); });
+  }
   emit Edited();
 }
 
+void TPuzzleEditor::DeleteCondition(int Index) {
+  if (FLocked || Index < 0 || Index >= FConditions.rowCount()) {
+    return;
+  }
+  Edit(QStringLiteral("Bedingung löschen"), [&] { FConditions.Remove(Index); });
+}
+
 void TPuzzleEditor::UpdateCombinationCount() {
-  FUi.L_Kombinationen->setText(LocaleWholeNumber(CombinationCount(FPuzzle.Attributes.size())));
+  FUi.L_Kombinationen->setText(GermanWholeNumber(CombinationCount(FPuzzle.Attributes.size())));
   emit Edited();
 }
 
@@ -409,14 +626,19 @@ bool TPuzzleEditor::FilterDragSource(QWidget* Source, QEvent& Event) {
     }
     const QPoint pos = press.position().toPoint();
     FDragStart = pos;
+    FDraggedCondition = -1;
     if (Source == FUi.E_Specifications) {
-      // A letter cell cannot be selected by the grid: the press is taken here.
       FDragSource = E_SpecificationsMouseDown(pos) ? Source : nullptr;
-      return FDragSource != nullptr;
+      // A letter cell cannot be selected by the grid: the press is taken here. A press on a name
+      // goes on to the grid, which selects the cell and may edit it.
+      return FDragSource != nullptr && FUi.E_Specifications->ColumnAt(pos) == LetterColumn;
     }
     const bool mayDrag =
         Source == FUi.E_Functions ? E_FunctionsMouseDown(pos) : E_ConditionsMouseDown(pos);
     FDragSource = mayDrag ? Source : nullptr;
+    if (mayDrag && Source == FUi.E_Conditions) {
+      FDraggedCondition = FUi.E_Conditions->currentRow();
+    }
     return false;
   }
   if (Event.type() == QEvent::MouseButtonRelease) {
@@ -431,9 +653,11 @@ bool TPuzzleEditor::FilterDragSource(QWidget* Source, QEvent& Event) {
     FDragSource = nullptr;
     return false;
   }
+  // Until the drag begins the view does not see the mouse move either: it would move its current
+  // row along, and the drop would take the row the mouse passed last instead of the one pressed.
   if ((move.position().toPoint() - FDragStart).manhattanLength() <
       QApplication::startDragDistance()) {
-    return false;
+    return true;
   }
   FDragSource = nullptr;
   auto* drag = new QDrag(Source);
@@ -441,6 +665,7 @@ bool TPuzzleEditor::FilterDragSource(QWidget* Source, QEvent& Event) {
   data->setData(DragFormat, QByteArray());
   drag->setMimeData(data);
   drag->exec(Qt::MoveAction);
+  FDraggedCondition = -1;
   SetDropHighlight(nullptr, -1, -1);
   return true;
 }
@@ -511,13 +736,18 @@ bool TPuzzleEditor::FilterDropTarget(QObject* Watched, QEvent& Event) {
   }
 }
 
+// An attribute is dragged by its letter or by its name; the grid makes a pressed name current
+// itself.
 bool TPuzzleEditor::E_SpecificationsMouseDown(const QPoint& Pos) {
   TStringGrid& grid = *FUi.E_Specifications;
   const int row = grid.RowAt(Pos);
-  if (row < 0 || grid.ColumnAt(Pos) != LetterColumn) {
+  const int col = grid.ColumnAt(Pos);
+  if (row < 0 || col < 0) {
     return false;
   }
-  grid.setCurrentCell(row, NameColumn);
+  if (col == LetterColumn) {
+    grid.setCurrentCell(row, NameColumn);
+  }
   return true;
 }
 
@@ -585,10 +815,10 @@ bool TPuzzleEditor::ToolButton6DragOver(const QObject* Source) {
   return Source == FUi.E_Conditions;
 }
 
+// The condition deleted is the one the drag began on, whatever the mouse passed on its way.
 void TPuzzleEditor::ToolButton6DragDrop(const QObject* Source) {
-  const int selected = FUi.E_Conditions->currentRow();
-  if (Source == FUi.E_Conditions && selected >= 0) {
-    FConditions.Remove(selected);
+  if (Source == FUi.E_Conditions) {
+    DeleteCondition(FDraggedCondition >= 0 ? FDraggedCondition : FUi.E_Conditions->currentRow());
   }
 }
 
@@ -658,10 +888,13 @@ int TPuzzleEditor::ConditionWidth(int Index) {
   return width;
 }
 
-void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect) {
+void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect,
+                                         bool Selected) {
   Painter.setFont(FUi.E_Conditions->font());
-  Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
-  TConditionLine line(Painter, Rect, FUi.E_Conditions->palette().color(QPalette::Base));
+  TConditionLine line(Painter, Rect,
+                      LineColours(FUi.E_Conditions->palette(),
+                                  FPuzzle.Conditions.at(static_cast<std::size_t>(Index)).Checked,
+                                  Selected));
   const std::vector<TConditionPiece> pieces = ConditionPieces(Index);
   std::vector<TPlaceholderExtent> extents;
   // The extents are recorded however the drawing ends, also when the line is full.

@@ -1,16 +1,24 @@
 #pragma once
 // TPuzzleEditor: the puzzle tab ("Rätsel"). It owns the puzzle being edited, a TPuzzle, and the Qt
 // models through which the attribute grid, the function grid and the condition list show and edit
-// it. Building, solving and saving read the puzzle from here.
+// it. Building, solving and saving read the puzzle from here. Every edit of the puzzle is a step
+// of its history, which undo and redo walk.
 #include "puzzle/U_Puzzle.h"
+#include "ui/U_PuzzleEditorUndo.h"
 #include "ui/U_PuzzleModels.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+class QAbstractItemView;
+class TGridEditDelegate;
+class TStringGrid;
+class QMenu;
 class QPainter;
 class QWidget;
 namespace Ui {
@@ -35,11 +43,17 @@ public:
   TPuzzleEditor(Ui::Form1& Ui, QObject* Parent = nullptr);
 
   const TPuzzle& Puzzle() const { return FPuzzle; }
-  // Shows Puzzle in place of the current one; the conditions are taken as they are.
+  // Shows Puzzle, a loaded or a new one, in place of the current one; the conditions are taken as
+  // they are. Its history starts afresh.
   void SetPuzzle(const TPuzzle& Puzzle);
+  TPuzzleHistory& History() { return FHistory; }
+  // Takes back the last edit, or makes the last one taken back again; not while a solve runs.
+  void Undo();
+  void Redo();
   TCondition& ConditionAt(int Index) { return FConditions.Condition(Index); }
   // While a solve runs the puzzle's structure must stay as the solve found it.
   void SetLocked(bool Locked);
+  bool Locked() const { return FLocked; }
 
   void InitPuzzle();
   void A_SpecificationsAddExecute();
@@ -62,7 +76,7 @@ public:
 
   // The condition list: drawing and drag and drop. The drag handlers get the drag's source widget
   // and a point of the target in its own coordinates.
-  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect);
+  void E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect, bool Selected);
   // Condition Index as its line shows it, piece by piece, as one text, and its width in pixels.
   std::vector<TConditionPiece> ConditionPieces(int Index);
   QString ConditionText(int Index);
@@ -78,6 +92,14 @@ public:
   bool ToolButton6DragOver(const QObject* Source);
   void ToolButton6DragDrop(const QObject* Source);
   void ToolButton5Click();
+  // Deletes condition Index: a click on "Löschen", the Del key, a drop on "Löschen", the menu.
+  void DeleteCondition(int Index);
+
+  // The context menus of the attribute grid, the function grid and the condition list, for the
+  // row or item Index: what the tool bars and the drags do, also from the keyboard.
+  std::unique_ptr<QMenu> SpecificationsMenu(int Row);
+  std::unique_ptr<QMenu> FunctionsMenu(int Row);
+  std::unique_ptr<QMenu> ConditionsMenu(int Index);
 
   // The puzzle tab's mouse, key, resize and drag events; returns whether Event was taken.
   bool FilterEvent(QObject* Watched, QEvent& Event);
@@ -90,6 +112,8 @@ signals:
   void Edited();
   // Asks whether the conditions may be cleared; the window knows whether there is unsaved work.
   void ConfirmClearConditions(bool& Confirmed);
+  // A word for the status line: why an action did not do what was asked.
+  void StatusMessage(const QString& Text);
 
 private:
   Ui::Form1& FUi;
@@ -97,7 +121,15 @@ private:
   TAttributeModel FAttributes;
   TFunctionModel FFunctions;
   TConditionModel FConditions;
+  TPuzzleHistory FHistory;
   bool FLocked = false;
+  // An edit made of several changes of the models is one step: the outermost Edit records it.
+  int FEditDepth = 0;
+  bool FEditChanged = false;
+  // While a puzzle is shown as a whole (loaded, new, undone), its changes are no edits.
+  bool FReplacing = false;
+  // Whether the status line shows a word of the editor's.
+  bool FStatusShown = false;
   // A drag waits for the mouse to move far enough from where the left button went down.
   QWidget* FDragSource = nullptr;
   // The grids' visible areas as they were when their events were first watched. The filter
@@ -107,11 +139,29 @@ private:
   const QWidget* FFunctionsArea = nullptr;
   const QWidget* FConditionsArea = nullptr;
   QPoint FDragStart;
+  // The condition pressed on when a drag of the condition list began; the one a drop deletes.
+  int FDraggedCondition = -1;
   // The placeholder a dragged attribute would be dropped on, drawn highlighted.
   int FHighlightItem = -1;
   int FHighlightVariable = -1;
 
+  // Runs Do as one step of the history called Text (MergeKey: see TPuzzleHistory::Record).
+  void Edit(const QString& Text, const std::function<void()>& Do, int MergeKey = -1);
+  // A model of the puzzle changed: outside an Edit this is a step of its own.
+  void PuzzleChanged(const QString& Text, int MergeKey = -1);
+  void RecordStep(const QString& Text, int MergeKey);
+  using TCellHandler = void (TPuzzleEditor::*)(int ACol, int ARow, const QString& Value);
+  TGridEditDelegate& CellEditor(TStringGrid& Grid, const QString& Text, int GridKey,
+                                TCellHandler Handler);
+  void ConnectHistory();
+  void ShowPuzzle(const TPuzzle& Puzzle);
+  void RestorePuzzle(const TPuzzle& Puzzle);
   void ConnectActions();
+  void SetUpContextMenus();
+  void SetUpAccessibleNames();
+  void ShowContextMenu(QAbstractItemView* View, const QPoint& Pos);
+  QString PlaceholderCaption(int Index, int Variable);
+  QString FunctionCaption(int Row) const;
   void SetUpConditionList();
   void ShowMessage(const QString& Text);
   QString AttributeName(int Row) const;

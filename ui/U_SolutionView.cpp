@@ -2,11 +2,16 @@
 
 #include "puzzle/U_PuzzleTerm.h"
 #include "ui/U_Application.h"
+#include "ui/U_Clipbrd.h"
 #include "ui/U_GridEditor.h"
 #include "ui/U_Latin1.h"
+#include "ui/U_LocaleNumber.h"
 #include "ui_U_EnterTerm.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,6 +38,13 @@ QVariant TSolutionModel::data(const QModelIndex& Index, int Role) const {
   return FromLatin1(FRows[row][col]);
 }
 
+QVariant TSolutionModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  if (Orientation != Qt::Vertical || Role != Qt::DisplayRole) {
+    return QAbstractTableModel::headerData(Section, Orientation, Role);
+  }
+  return Section < static_cast<int>(FRows.size()) ? GermanWholeNumber(Section + 1) : QString();
+}
+
 void TSolutionModel::SetRows(TSolutionRows Rows) {
   beginResetModel();
   FRows = std::move(Rows);
@@ -55,6 +67,10 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
   FHeader->setContentsMargins(4, 4, 4, 4);
   FHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
   static_cast<QVBoxLayout*>(FUi.TabSheet3->layout())->insertWidget(0, FHeader);
+  FUi.E_Loesung->verticalHeader()->show();
+  FUi.E_Loesung->setAccessibleName(QStringLiteral("Lösungen"));
+  FHeader->setAccessibleName(QStringLiteral("Ergebnis des Lösens"));
+  SetUpCopying();
   connect(&FRun, &TTransformRun::StepsArrived, this,
           [this](const std::vector<TTransformStep>& Steps, int Count) {
             if (FRunning) {
@@ -69,6 +85,67 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
   UpdateHeader();
 }
 
+// Ctrl+C copies what is selected, or the whole table; the context menu offers both.
+void TSolutionView::SetUpCopying() {
+  TStringGrid& grid = *FUi.E_Loesung;
+  auto* copy = new QAction(QStringLiteral("&Kopieren"), &grid);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(copy, &QAction::triggered, this,
+          [this] { ShowErrors([this] { CopySolutions(false); }); });
+  auto* copyAll = new QAction(QStringLiteral("&Alle Lösungen kopieren"), &grid);
+  connect(copyAll, &QAction::triggered, this,
+          [this] { ShowErrors([this] { CopySolutions(true); }); });
+  auto* selectAll = new QAction(QStringLiteral("Alles aus&wählen"), &grid);
+  selectAll->setShortcut(QKeySequence::SelectAll);
+  selectAll->setShortcutContext(Qt::WidgetShortcut);
+  connect(selectAll, &QAction::triggered, &grid, &QAbstractItemView::selectAll);
+  grid.addActions({copy, copyAll, selectAll});
+  grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+std::string TSolutionView::SolutionText(bool All) const {
+  const TSolutionRows& rows = FModel.Rows();
+  std::vector<std::vector<bool>> taken(rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    taken[row].assign(rows[row].size(), All);
+  }
+  const QModelIndexList selected =
+      All ? QModelIndexList() : FUi.E_Loesung->selectionModel()->selectedIndexes();
+  bool any = All;
+  for (const QModelIndex& cell : selected) {
+    const auto row = static_cast<std::size_t>(cell.row());
+    const auto col = static_cast<std::size_t>(cell.column());
+    if (row < rows.size() && col < rows[row].size()) {
+      taken[row][col] = true;
+      any = true;
+    }
+  }
+  std::string text;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    std::string line;
+    bool first = true;
+    for (std::size_t col = 0; col < rows[row].size(); ++col) {
+      if (!any || taken[row][col]) {
+        line += (first ? "" : "\t") + rows[row][col];
+        first = false;
+      }
+    }
+    if (!first) {
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+void TSolutionView::CopySolutions(bool All) {
+  TClipboard& clipboard = Clipboard();
+  clipboard.Open();
+  const auto close = qScopeGuard([&clipboard] { clipboard.Close(); });
+  clipboard.Clear();
+  clipboard.PutText(SolutionText(All));
+}
+
 void TSolutionView::Solve(const TPuzzle& Puzzle) {
   std::string puzzleTerm;
   try {
@@ -79,7 +156,7 @@ void TSolutionView::Solve(const TPuzzle& Puzzle) {
   }
   FSteps = 0;
   FUi.L_Steps->setNum(0);
-  FUi.L_TermLength->setText(QString::number(puzzleTerm.size()));
+  FUi.L_TermLength->setText(GermanWholeNumber(static_cast<long long>(puzzleTerm.size())));
   FAttributes = Puzzle.Attributes;
   FResult = std::make_shared<TSolveResult>();
   FRun.Start(
@@ -99,10 +176,10 @@ void TSolutionView::Solve(const TPuzzle& Puzzle) {
 
 void TSolutionView::OnTransformStep(const std::string&, const std::string& Term, int MaxDepth,
                                     int CountAtMaxDepth) {
-  FUi.L_Steps->setNum(FSteps);
-  FUi.L_TermLength->setText(QString::number(Term.size()));
-  FUi.L_TermDepth->setNum(MaxDepth);
-  FUi.L_CountMaxDepth->setNum(CountAtMaxDepth);
+  FUi.L_Steps->setText(GermanWholeNumber(FSteps));
+  FUi.L_TermLength->setText(GermanWholeNumber(static_cast<long long>(Term.size())));
+  FUi.L_TermDepth->setText(GermanWholeNumber(MaxDepth));
+  FUi.L_CountMaxDepth->setText(GermanWholeNumber(CountAtMaxDepth));
 }
 
 void TSolutionView::ShowSteps(const std::vector<TTransformStep>& Steps, int Count) {
@@ -139,7 +216,7 @@ void TSolutionView::FillSolutionGrid(const TSolveResult& Result) {
   for (const std::string& warning : Result.Warnings) {
     FWarnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
   }
-  FUi.L_Loesungen->setText(QString::fromStdString(SolutionCountText(Result)));
+  FUi.L_Loesungen->setText(GermanWholeNumber(SolutionCountText(Result)));
   ShowSolutionRows(SolutionTable(Result, FAttributes));
 }
 

@@ -25,6 +25,8 @@ public:
   int rowCount(const QModelIndex& Parent = {}) const override;
   int columnCount(const QModelIndex& Parent = {}) const override;
   QVariant data(const QModelIndex& Index, int Role) const override;
+  // The rows are numbered at the side: solution 1, 2, ...
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
   const TSolutionRows& Rows() const { return FRows; }
   void SetRows(TSolutionRows Rows);
@@ -53,6 +55,10 @@ public:
   void ResetSolutionDisplay();
   // Forgets the figures of the last run as well, for a puzzle that was never solved.
   void ResetStatistics();
+  // The solutions as text, a TAB between the names of a row and a line per row: the selected
+  // cells, or every row when nothing is selected or All is set. Copying puts it on the clipboard.
+  std::string SolutionText(bool All) const;
+  void CopySolutions(bool All);
   // The names to show the solutions with once the solve is done.
   void SetAttributes(const std::vector<TPuzzleAttribute>& Attributes) { FAttributes = Attributes; }
 
@@ -79,4 +85,5 @@ private:
   void ShowSolutionRows(TSolutionRows Rows);
   void UpdateHeader();
   void ShowRefusal();
+  void SetUpCopying();
 };

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Eingabe\tx[[y]x]\n2 * C5\t[[y]]x\n\xc3\x84\tyx\nC5\txy\nEnde\txy\n"},
         TTextCase{"EmptyCrossStaysWritten", "[[]]a[]",
                   "Eingabe\t[[]]a[]\n2 * C5\t[][]a\nC5\t[]a\nEnde\t[]a\n"},
-        TTextCase{"EmptyTerm", "", "Eingabe\t\nEnde\t\n"}),
+        TTextCase{"EmptyTerm", "", "Eingabe\t\nEnde\t\n"},
+        // A backslash is a variable like any other; written as "\\", it reads back as one.
+        TTextCase{"BackslashEscaped", "\\", "Eingabe\t\\\\\nEnde\t\\\\\n"}),
     [](const testing::TestParamInfo<TTextCase>& Info) { return Info.param.Name; });
 
 TEST_F(DerivationTextTest, ParenthesesNotationWritesTermsWithParentheses) {

@@ -11,6 +11,7 @@ fail() { echo "FEHLER: $*"; exit 1; }
 expected_package_files() {
   local source_dir=$1 with_window=$2
   printf '%s\n' usr/bin/kreuzform-cli usr/share/kreuzform/kreuzform.ini \
+    usr/share/kreuzform/algebra.ini \
     usr/share/man/man1/kreuzform-cli.1.gz usr/share/doc/kreuzform/copyright \
     usr/share/doc/kreuzform/changelog.gz
   local example

@@ -109,7 +109,7 @@ private slots:
         {"Label4", "Max.Termtiefe"},
         {"Label5", QString::fromUtf8("Termlänge:")},
         {"Label6", "Anzahl Terme mit max. Termtiefe"},
-        {"ToolButton5", QString::fromUtf8("Hinzufügen")},
+        {"ToolButton5", "Alle entfernen"}, // it empties the list, as its picture shows
         {"ToolButton6", QString::fromUtf8("Löschen")},
         {"ToolButton8", "Term"}};
     for (const auto& [name, caption] : captions) {
@@ -193,7 +193,7 @@ private slots:
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("picture");
     QTest::newRow("ToolButton5") << "ToolButton5"
-                                 << "add";
+                                 << "clear";
     QTest::newRow("ToolButton6") << "ToolButton6"
                                  << "delete";
     QTest::newRow("ToolButton8") << "ToolButton8"

@@ -15,22 +15,13 @@ rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
 start_virtual_screen
 
-cp "$program" "$work/kreuzform"
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nC1=[[a]]=a\n' >"$work/kreuzform.ini"
 
 start_program() {
-  "$work/kreuzform" 2>"$work/kreuzform.log" &
-  program_pid=$!
-  stop_at_exit "$program_pid"
+  start_kreuzform "$program"
   window=$(xdotool search --sync --onlyvisible --name ' - kreuzform$' | head -n1)
   xdotool windowfocus --sync "$window"
   sleep 1
-}
-
-fail() {
-  echo "$*"
-  kill -0 "$program_pid" 2>/dev/null || { echo "kreuzform läuft nicht mehr"; cat "$work/kreuzform.log"; }
-  exit 1
 }
 
 # Takes screenshots into $1 until two in a row are the same, for at most ten seconds; prints the

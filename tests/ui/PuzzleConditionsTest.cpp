@@ -318,9 +318,13 @@ private slots:
   void PressesChooseWhatIsDragged() {
     MakeTwoConditions();
     TStringGrid& attributes = *Form().E_Specifications;
-    QVERIFY(!Form().E_SpecificationsMouseDown(attributes.CellRect(1, 1).center()));
+    QVERIFY(!Form().E_SpecificationsMouseDown({5, attributes.CellRect(1, 0).bottom() + 10}));
     QVERIFY(Form().E_SpecificationsMouseDown(attributes.CellRect(1, 0).center()));
     QCOMPARE(attributes.currentRow(), 1);
+    // A name may be dragged as well; the grid itself makes the pressed name current.
+    attributes.setCurrentCell(0, 1);
+    QVERIFY(Form().E_SpecificationsMouseDown(attributes.CellRect(1, 1).center()));
+    QCOMPARE(attributes.currentRow(), 0);
     QVERIFY(!Form().E_ConditionsMouseDown({5, ItemRect(1).bottom() + 10}));
     QVERIFY(Form().E_ConditionsMouseDown(ItemRect(1).center()));
     QCOMPARE(Form().E_Conditions->currentRow(), 1);

@@ -93,11 +93,11 @@ private slots:
     QTest::newRow("second") << 2 << "b"
                             << "4";
     QTest::newRow("26th") << 26 << "z"
-                          << "67,108,864";
+                          << "67.108.864";
     QTest::newRow("27th") << 27 << "A"
-                          << "134,217,728";
+                          << "134.217.728";
     QTest::newRow("52nd") << 52 << "Z"
-                          << "4,503,599,627,370,496";
+                          << "4.503.599.627.370.496";
   }
 
   void AddedAttributesGetTheirLetters() {
@@ -133,8 +133,9 @@ private slots:
     QCOMPARE(Letters(Form()), (QStringList{"a", "b"}));
   }
 
-  void CombinationsUseTheLocalesSeparator() {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  // The window is German: so are its numbers, whatever the user's locale.
+  void CombinationsAreWrittenTheGermanWay() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AddNamedAttributes(Form(), 10);
     QCOMPARE(Form().L_Kombinationen->text(), QString("1.024"));
   }

@@ -3,7 +3,11 @@
 #include "PuzzleTest.h"
 #include "UiTest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -83,7 +87,7 @@ private slots:
     F.Solve();
     QCOMPARE(Form().L_Loesungen->text(), QString("3"));
     QCOMPARE(SolutionCells(), (QStringList{"Rot", QString::fromUtf8("Grün"), "Blau"}));
-    QVERIFY(Form().L_Steps->text().toInt() > 1);
+    QVERIFY(QLocale(QLocale::German).toInt(Form().L_Steps->text()) > 1);
     QVERIFY2(HeaderText().contains(QString::fromUtf8("Rest ohne Umformung gezählt")),
              qPrintable(HeaderText()));
   }
@@ -103,6 +107,56 @@ private slots:
     QCOMPARE(SolutionCells(), first);
     QCOMPARE(Form().E_Loesung->columnCount(), 1);
     QCOMPARE(Form().E_Loesung->RowCount(), 3);
+  }
+
+  void TheSolutionTableIsNumberedAndCopies_data() {
+    QTest::addColumn<QList<int>>("selectedRows");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("copied");
+    const QString every = QString::fromUtf8("Rot\tBlau\nGrün\nRot\tGrün\tBlau\n");
+    QTest::newRow("nothing selected") << QList<int>{} << false << every;
+    QTest::newRow("two rows") << QList<int>{0, 2} << false
+                              << QString::fromUtf8("Rot\tBlau\nRot\tGrün\tBlau\n");
+    QTest::newRow("all of it") << QList<int>{1} << true << every;
+  }
+
+  // Strg+C copies the selected rows, or all; the menu's "Alle Lösungen kopieren" all of them.
+  void TheSolutionTableIsNumberedAndCopies() {
+    QFETCH(QList<int>, selectedRows);
+    QFETCH(bool, all);
+    QFETCH(QString, copied);
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    Form().SolutionView().SetAttributes(Form().Puzzle().Attributes);
+    TSolveResult result;
+    result.Kind = TSolutionKind::Some;
+    result.Count = 3;
+    result.Rows = {{0, 2}, {1}, {0, 1, 2}};
+    Form().FillSolutionGrid(result);
+    TStringGrid& grid = *Form().E_Loesung;
+    Form().PageControl1->setCurrentWidget(Form().TabSheet3);
+    QVERIFY(grid.verticalHeader()->isVisible());
+    QCOMPARE(grid.model()->headerData(2, Qt::Vertical).toString(), QString("3"));
+    grid.clearSelection();
+    for (int row : selectedRows) {
+      grid.selectionModel()->select(grid.model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QGuiApplication::clipboard()->setText("alt");
+    if (all) {
+      QAction* copyAll = nullptr;
+      for (QAction* action : grid.actions()) {
+        if (action->text() == QString::fromUtf8("&Alle Lösungen kopieren")) {
+          copyAll = action;
+        }
+      }
+      QVERIFY(copyAll);
+      QCOMPARE(grid.contextMenuPolicy(), Qt::ActionsContextMenu);
+      copyAll->trigger();
+    } else {
+      grid.setFocus();
+      QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
   }
 
   void TrivialResultsCountNoneOrAllCombinations_data() {
@@ -166,7 +220,7 @@ private slots:
     QVERIFY2(boxes.Texts.front().startsWith(QString::fromUtf8("Die Regel R ist nicht gültig")),
              qPrintable(boxes.Texts.join("|")));
     QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
-    QVERIFY(Form().L_Steps->text().toInt() > 1);
+    QVERIFY(QLocale(QLocale::German).toInt(Form().L_Steps->text()) > 1);
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
     QVERIFY(!Form().E_Form->isReadOnly());
     Form().L_Steps->setText("0");

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 
 void SetAttributes(TForm1& Form, const QStringList& Names) {
   Form.E_Specifications->SetRowCount(static_cast<int>(Names.size()));
@@ -56,4 +57,51 @@ TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Answer) {
     }
   });
   FTimer.start(20);
+}
+
+QString PuzzleText(const TPuzzle& Puzzle) {
+  QStringList parts;
+  for (const TPuzzleAttribute& attribute : Puzzle.Attributes) {
+    parts << FromLatin1(attribute.Letter + "=" + attribute.Name);
+  }
+  parts << "|";
+  for (const TPuzzleFunction& function : Puzzle.Functions) {
+    parts << FromLatin1(function.Template + "~" + function.Description);
+  }
+  parts << "|";
+  for (const TPuzzleCondition& condition : Puzzle.Conditions) {
+    QString text = QString::number(condition.Condition.FunctionRow) +
+                   (condition.Checked ? "+" : "-") + FromLatin1(condition.Condition.Text);
+    for (const TConditionVariable& variable : condition.Condition.Variables) {
+      text += QString(" %1=").arg(QChar::fromLatin1(variable.Letter));
+      for (int value : variable.Values) {
+        text += QString::number(value) + ",";
+      }
+    }
+    parts << text;
+  }
+  return parts.join(' ');
+}
+
+QMenu* OpenContextMenu(QAbstractItemView& View, const QPoint& At,
+                       QContextMenuEvent::Reason Reason) {
+  QContextMenuEvent event(Reason, At, View.viewport()->mapToGlobal(At));
+  QApplication::sendEvent(View.viewport(), &event);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* MenuPath(QMenu* Menu, const QStringList& Path) {
+  for (int i = 0; Menu && i < Path.size(); ++i) {
+    QAction* found = nullptr;
+    for (QAction* action : Menu->actions()) {
+      if (action->text() == Path[i]) {
+        found = action;
+      }
+    }
+    if (!found || i + 1 == Path.size()) {
+      return found;
+    }
+    Menu = found->menu();
+  }
+  return nullptr;
 }

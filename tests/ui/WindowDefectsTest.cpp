@@ -212,13 +212,15 @@ private slots:
     QVERIFY2(Form().StatusText().contains(counts), qPrintable(Form().StatusText()));
   }
 
-  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from every grid, as from the rest of the window;
-  // a table view would take them for a plain Tab to its next cell.
+  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from every grid and the condition list, as from
+  // the rest of the window; a table view would take them for a plain Tab to its next cell, a list
+  // for the text of a search.
   void CtrlTabSwitchesTabsFromEveryGrid_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("grid");
     QTest::newRow("Formumwandler") << 0 << "StringGrid1";
     QTest::newRow("Rätsel") << 1 << "E_Specifications";
+    QTest::newRow("Bedingungen") << 1 << "E_Conditions";
     QTest::newRow("Lösung") << 2 << "E_Loesung";
   }
 
@@ -226,7 +228,7 @@ private slots:
     QFETCH(int, tab);
     QFETCH(QString, grid);
     QTabWidget& tabs = *Form().PageControl1;
-    auto* shown = Form().findChild<TStringGrid*>(grid);
+    auto* shown = Form().findChild<QAbstractItemView*>(grid);
     QVERIFY(shown);
     tabs.setCurrentIndex(tab);
     QTest::keyClick(shown, Qt::Key_Tab, Qt::ControlModifier);
@@ -290,6 +292,19 @@ private slots:
     } else {
       QCOMPARE(Form().E_Conditions->count(), workStays ? 1 : 0);
     }
+  }
+
+  // "Über" tells which program this is: its version, its licence and the Qt it runs on.
+  void TheAboutBoxNamesVersionLicenceAndQt() {
+    QAction* about = MenuItem(Form(), "&Hilfe", QString::fromUtf8("Ü&ber"));
+    QVERIFY(about);
+    TMessageBoxWatcher boxes;
+    about->trigger();
+    QCOMPARE(boxes.Titles, QStringList{QString::fromUtf8("Über kreuzform")});
+    const QString text = boxes.Texts.value(0);
+    QVERIFY(text.contains(QRegularExpression("kreuzform \\d+\\.\\d+")));
+    QVERIFY(text.contains("Lizenz: "));
+    QVERIFY(text.contains(QString("Qt ") + qVersion()));
   }
 
   // The help names the rule file the converter reads: for an installed program that is the

@@ -1,11 +1,15 @@
 // kf_drag_probe DIR: the real window with a small puzzle on its puzzle tab, for the drag test on a
 // virtual X screen. It prints where on the screen the drag sources and targets are, then a line
-// "Bedingungen: ..." whenever the conditions change, so that the test can drag with real mouse
-// events and read what the drops did. DIR is the program directory (its rule file lies there).
+// "Bedingungen: ..." whenever the conditions change and "Zwischenablage: ..." whenever the
+// clipboard's text does (a TAB shown as "|"), so that the test can drag and copy with real mouse
+// and key events and read what they did. DIR is the program directory (its rule file lies there).
 #include "U_Application.h"
 #include "U_EnterTerm.h"
 #include "U_FileUtils.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,6 +49,16 @@ void PrintPlaces(TForm1& Form) {
   PrintPoint("Platzhalter", list.viewport(),
              {(placeholder.Left + placeholder.Right) / 2, item.center().y()});
   PrintPoint("Unter den Bedingungen", list.viewport(), {item.left() + 40, item.bottom() + 40});
+  PrintPoint("Name c", attributes.viewport(), attributes.CellRect(2, 1).center());
+  // The second condition, right below the "Löschen" button, and the button itself: a drag from
+  // there straight up passes over the first condition.
+  QToolButton& remove = *Form.ToolButton6;
+  const QPoint below = list.viewport()->mapFromGlobal(remove.mapToGlobal(remove.rect().center()));
+  PrintPoint("Bedingung 2", list.viewport(), {below.x(), item.bottom() + 1 + item.height() / 2});
+  PrintPoint("Löschen", &remove, remove.rect().center());
+  QTabBar& tabs = *Form.PageControl1->tabBar();
+  PrintPoint("Reiter Rätsel", &tabs, tabs.tabRect(1).center());
+  PrintPoint("Reiter Lösung", &tabs, tabs.tabRect(2).center());
   std::fflush(stdout);
 }
 
@@ -76,6 +90,27 @@ int main(int Argc, char** Argv) {
     if (now != shown) {
       shown = now;
       std::printf("Bedingungen:%s\n", now.c_str());
+      std::fflush(stdout);
+    }
+  });
+  QString copied = QGuiApplication::clipboard()->text();
+  QObject::connect(&poll, &QTimer::timeout, &form, [&copied] {
+    const QString now = QGuiApplication::clipboard()->text();
+    if (now != copied) {
+      copied = now;
+      QString line = now;
+      line.replace('\t', '|').replace('\n', QStringLiteral(" / "));
+      std::printf("Zwischenablage: %s\n", line.toUtf8().constData());
+      std::fflush(stdout);
+    }
+  });
+  // Once solved and shown, where the table is.
+  bool solutionShown = false;
+  QObject::connect(&poll, &QTimer::timeout, &form, [&form, &solutionShown] {
+    if (!solutionShown && !form.L_Loesungen->text().isEmpty() &&
+        form.PageControl1->currentWidget() == form.TabSheet3) {
+      solutionShown = true;
+      PrintPoint("Lösung", form.E_Loesung->viewport(), form.E_Loesung->CellRect(0, 0).center());
       std::fflush(stdout);
     }
   });
