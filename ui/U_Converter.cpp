@@ -311,7 +311,7 @@ void TConverter::RunTransform(const std::string& Term) {
       },
       StepKeeping);
   FRunning = true;
-  FInput.setReadOnly(true);
+  SetInputsReadOnly(true);
   emit StatusMessage(QStringLiteral("Umformung läuft ... (Esc bricht ab)"));
   emit RunningChanged(true);
 }
@@ -327,9 +327,17 @@ QString TConverter::EndText(const QString& How) const {
   return text;
 }
 
+// While a run works on the two forms, they stay as they were when it started.
+void TConverter::SetInputsReadOnly(bool ReadOnly) {
+  FInput.setReadOnly(ReadOnly);
+  if (FGoal != nullptr) {
+    FGoal->setReadOnly(ReadOnly);
+  }
+}
+
 void TConverter::RunFinished(const TTransformOutcome& Outcome) {
   FRunning = false;
-  FInput.setReadOnly(false);
+  SetInputsReadOnly(false);
   emit RunningChanged(false);
   if (Outcome.Stopped) {
     emit StatusMessage(EndText(QStringLiteral("abgebrochen")));
@@ -439,8 +447,8 @@ bool TConverter::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TConverter::FilterEvent(QObject* Watched, QEvent& Event) {
-  if (Watched == &FInput && Event.type() == QEvent::KeyPress) {
-    return FilterInputKey(static_cast<QKeyEvent&>(Event));
+  if (Event.type() == QEvent::KeyPress && (Watched == &FInput || Watched == FGoal)) {
+    return FilterInputKey(*static_cast<QLineEdit*>(Watched), static_cast<QKeyEvent&>(Event));
   }
   // The event's type first: while the window closes, the half-destroyed grid still sends events.
   if (Event.type() == QEvent::ContextMenu && (Watched == &FGrid || Watched == FGrid.viewport())) {
@@ -467,7 +475,8 @@ bool TConverter::FilterEvent(QObject* Watched, QEvent& Event) {
 // Only typed characters are mapped: pasted text arrives as a paste command, not as its
 // characters, and stays as it is. Like the edit itself, a key held with Ctrl (and no Alt) types
 // nothing; with AltGr, which some systems report as Ctrl+Alt, it does.
-bool TConverter::FilterInputKey(QKeyEvent& Event) {
+// In the goal field the same keys type crosses, and Enter searches the way to its form.
+bool TConverter::FilterInputKey(QLineEdit& Edit, QKeyEvent& Event) {
   const Qt::KeyboardModifiers modifiers = Event.modifiers() & ~Qt::KeypadModifier;
   const bool typesText = Event.text().size() == 1 && Event.text()[0].unicode() <= 0xFF &&
                          modifiers != Qt::ControlModifier &&
@@ -481,12 +490,16 @@ bool TConverter::FilterInputKey(QKeyEvent& Event) {
     return false;
   }
   const char typed = key;
+  if (&Edit == FGoal && key == '\r') {
+    FindDerivationClicked();
+    return true;
+  }
   KeyPress(key);
   if (key == typed) {
     return false;
   }
-  if (!FInput.isReadOnly()) {
-    FInput.insert(FromLatin1(std::string(1, key)));
+  if (!Edit.isReadOnly()) {
+    Edit.insert(FromLatin1(std::string(1, key)));
   }
   return true;
 }

@@ -30,6 +30,7 @@ class QMenuBar;
 class QPainter;
 class QStyleOptionViewItem;
 class TStringGrid;
+struct TDerivationSearch;
 
 class TConverter : public QObject {
   Q_OBJECT
@@ -84,6 +85,19 @@ public:
   void ExportDerivation(const std::string& FileName, double Scale, bool LatexFragment = false);
   void ExportClicked();
 
+  // Derivations (U_ConverterDerivation.cpp). Goal is the edit E_Goal beside the input: Enter in
+  // it searches a derivation from the input's term to its own, an empty goal standing for the
+  // unmarked form.
+  void AttachGoal(QLineEdit& Goal);
+  // "Weg finden": searches on the worker, with the rule file in use, a derivation from the
+  // input's term to the goal's. A found one shows in the grid; the status line says how the
+  // search went, with an assignment where the two forms differ in value.
+  void FindDerivationClicked();
+  void RunDerivationSearch(const std::string& Start, const std::string& Goal);
+  // Shows Derivation in the grid, its first row as the input row; with Checks, a step of a rule
+  // that is not gültig is marked as a transformation marks it.
+  void ShowDerivation(const TDerivation& Derivation, const TRuleSetCheck* Checks = nullptr);
+
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
   bool FilterEvent(QObject* Watched, QEvent& Event);
 
@@ -97,6 +111,7 @@ signals:
 
 private:
   QLineEdit& FInput;
+  QLineEdit* FGoal = nullptr;
   TStringGrid& FGrid;
   QMenu& FPopup;
   TTransformRun& FRun;
@@ -120,7 +135,9 @@ private:
   void Measure(const TConverterRow& Row, TTermDrawInfo& Info);
   bool SizeRow(int Row);
   void FitColumnsToRows();
-  bool FilterInputKey(QKeyEvent& Event);
+  bool FilterInputKey(QLineEdit& Edit, QKeyEvent& Event);
+  void SetInputsReadOnly(bool ReadOnly);
+  void SearchFinished(const TDerivationSearch& Search, const TRuleSetCheck* Checks);
   bool FilterContextMenu(QContextMenuEvent& Event);
   void RunFinished(const TTransformOutcome& Outcome);
   QString EndText(const QString& How) const;

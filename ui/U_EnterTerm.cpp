@@ -26,6 +26,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   SetUpFonts();
   BindToolButtons();
   FConverter = new TConverter(*E_Form, *StringGrid1, *TU_SG_Popup, FRun, this);
+  FConverter->AttachGoal(*E_Goal);
   FPuzzleEditor = new TPuzzleEditor(*this, this);
   FSolution = new TSolutionView(*this, FRun, this);
   SetUpStatusLine();

@@ -118,6 +118,12 @@ void TForm1::SetUpMenuBar() {
   edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
                   [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });
 
+  // Enter in the goal field does the same.
+  QAction* findPath =
+      edit->addAction(QStringLiteral("&Weg finden"), QKeySequence(Qt::Key_F8), this,
+                      [this] { ShowErrors([this] { FConverter->FindDerivationClicked(); }); });
+  findPath->setObjectName(QStringLiteral("A_FindDerivation"));
+
   FConverter->AddNotationMenu(*bar);
 
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));

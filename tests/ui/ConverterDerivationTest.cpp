@@ -1,0 +1,135 @@
+// The converter's derivations: "Weg finden" from the input to the goal field, its outcomes in the
+// status line and the grid, and the rows it shows read back by the checker.
+#include "UiTest.h"
+#include "derivation/DerivationCheck.h"
+#include "ui/U_Converter.h"
+#include "ui/U_Latin1.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace {
+
+// The shipped algebra's rules, with which a derivation is found where the two forms agree.
+const QStringList AlgebraRules = {"J1=[[a]a]=",
+                                  "J2=[[ac][bc]]=[[a][b]]c",
+                                  "C1=[[a]]=a",
+                                  "C3=[]a=[]",
+                                  "C2=[ab]b=[a]b",
+                                  "C4=[[a]b]a=a",
+                                  "C6=[[a][b]][[a]b]=a",
+                                  "C7=[[[a]b]c]=[ac][[b]c]"};
+
+} // namespace
+
+class TConverterDerivationTest : public QObject {
+  Q_OBJECT
+
+private:
+  TFormFixture F;
+
+  TForm1& Form() { return F.Form(); }
+
+  // Types Start into the input and Goal into the goal field, presses Enter in the goal field and
+  // waits for the search to end.
+  void SearchByEnter(const QString& Start, const QString& Goal) {
+    F.Type(Start);
+    QTest::keyClicks(Form().E_Goal, Goal);
+    QTest::keyClick(Form().E_Goal, Qt::Key_Return);
+    QVERIFY(F.WaitForRun());
+  }
+
+  // Whether the grid's rows hold as a derivation with the rules in use.
+  void VerifyRowsCheck() {
+    TPatterns patterns;
+    LoadPatterns(patterns);
+    const TDerivationCheck check = CheckDerivation(Form().Converter().Derivation(), patterns);
+    QVERIFY2(check.Valid, check.Reason.c_str());
+    QVERIFY(check.StepCount > 0);
+  }
+
+private slots:
+  void init() { F.Start(AlgebraRules); }
+  void cleanup() { F.Stop(); }
+
+  void FoundDerivationShowsAsCheckedRows_data() {
+    QTest::addColumn<QString>("Start");
+    QTest::addColumn<QString>("Goal");
+    QTest::addColumn<QString>("End");
+    QTest::newRow("reflection") << "[[a]]"
+                                << "a"
+                                << "a";
+    QTest::newRow("position to the empty goal") << "[[a]a]"
+                                                << ""
+                                                << "";
+    QTest::newRow("extension") << "[[a][b]][[a]b]"
+                               << "a"
+                               << "a";
+    QTest::newRow("typed crosses") << "((x)x/"
+                                   << ""
+                                   << "";
+  }
+  void FoundDerivationShowsAsCheckedRows() {
+    QFETCH(QString, Start);
+    QFETCH(QString, Goal);
+    QFETCH(QString, End);
+    SearchByEnter(Start, Goal);
+    QVERIFY2(Form().StatusText().startsWith("Weg gefunden: "), qPrintable(Form().StatusText()));
+    const QStringList labels = F.Column(0);
+    const QStringList terms = F.Column(1);
+    QVERIFY(labels.size() >= 3);
+    QCOMPARE(labels.first(), QString("Eingabe"));
+    QCOMPARE(terms.first(), Form().E_Form->text());
+    QCOMPARE(labels.last(), QString("Ende"));
+    // The grid shows an empty form as a space; the row holds the form itself.
+    QCOMPARE(FromLatin1(Form().Converter().Derivation().back().Term), End);
+    VerifyRowsCheck();
+  }
+
+  // The value decides at once: the status line names an assignment that tells the two apart.
+  void DifferentValuesAreNamedWithAnAssignment() {
+    SearchByEnter("[a]b", "a");
+    const QString status = Form().StatusText();
+    QVERIFY2(status.startsWith("verschieden bei "), qPrintable(status));
+    QVERIFY2(status.contains("Start") && status.contains("Ziel"), qPrintable(status));
+    // No derivation was found, so the grid shows only the input.
+    QCOMPARE(F.Column(0), QStringList{"Eingabe"});
+  }
+
+  void MenuActionSearchesAndEnterInTheInputStillTransforms() {
+    F.Type("[[a]]");
+    QTest::keyClicks(Form().E_Goal, "a");
+    auto* action = Form().findChild<QAction*>("A_FindDerivation");
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F8));
+    action->trigger();
+    QVERIFY(F.WaitForRun());
+    QVERIFY2(Form().StatusText().startsWith("Weg gefunden: "), qPrintable(Form().StatusText()));
+    F.PressEnter();
+    QVERIFY2(Form().StatusText().startsWith("Umformung beendet"), qPrintable(Form().StatusText()));
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
+  }
+
+  // With reflection alone the cross around a letter and its negation never goes.
+  void NoDerivationWithinTheBoundsNamesThem() {
+    F.Stop();
+    F.Start({"C1=[[a]]=a"});
+    SearchByEnter("[[a]a]", "");
+    const QString status = Form().StatusText();
+    QVERIFY2(status.startsWith("Keine Herleitung innerhalb der Grenzen gefunden: Formen bis "),
+             qPrintable(status));
+    QVERIFY(!Form().E_Form->isReadOnly());
+  }
+
+  void GoalFieldTypesCrossesAndStaysEditableAfterASearch() {
+    QTest::keyClicks(Form().E_Goal, "(a)-/");
+    QCOMPARE(Form().E_Goal->text(), QString("[a][]"));
+    QVERIFY(!Form().E_Goal->placeholderText().isEmpty());
+    SearchByEnter("[]", "");
+    QVERIFY(!Form().E_Goal->isReadOnly());
+  }
+};
+
+KF_UI_TEST(TConverterDerivationTest);
+
+#include "ConverterDerivationTest.moc"
