@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,15 @@ public:
   // search went, with an assignment where the two forms differ in value.
   void FindDerivationClicked();
   void RunDerivationSearch(const std::string& Start, const std::string& Goal);
+  // "Herleitung öffnen..." and "Herleitung speichern...": the file asked through
+  // ChooseDerivationFile (the file dialogs by default; tests put their own answer here; empty:
+  // the user cancelled). An opened derivation shows in the grid, every step that does not hold
+  // marked with why; the grid's rows are saved in the same text form, safely over an old file.
+  std::function<QString(bool Save)> ChooseDerivationFile;
+  void OpenDerivationClicked();
+  void SaveDerivationClicked();
+  void OpenDerivation(const std::string& FileName);
+  void SaveDerivation(const std::string& FileName);
   // Shows Derivation in the grid, its first row as the input row; with Checks, a step of a rule
   // that is not gültig is marked as a transformation marks it.
   void ShowDerivation(const TDerivation& Derivation, const TRuleSetCheck* Checks = nullptr);
@@ -137,6 +147,7 @@ private:
   void FitColumnsToRows();
   bool FilterInputKey(QLineEdit& Edit, QKeyEvent& Event);
   void SetInputsReadOnly(bool ReadOnly);
+  static QString WithTextExtension(const QString& FileName);
   void SearchFinished(const TDerivationSearch& Search, const TRuleSetCheck* Checks);
   bool FilterContextMenu(QContextMenuEvent& Event);
   void RunFinished(const TTransformOutcome& Outcome);

@@ -106,6 +106,11 @@ void TForm1::SetUpMenuBar() {
   FRecentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnete Dateien"));
   connect(FRecentMenu, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
   file->addSeparator();
+  file->addAction(QStringLiteral("&Herleitung öffnen..."), this,
+                  [this] { ShowErrors([this] { FConverter->OpenDerivationClicked(); }); });
+  file->addAction(QStringLiteral("Herleitung s&peichern..."), this,
+                  [this] { ShowErrors([this] { FConverter->SaveDerivationClicked(); }); });
+  file->addSeparator();
   file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));

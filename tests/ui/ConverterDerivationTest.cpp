@@ -2,23 +2,20 @@
 // status line and the grid, and the rows it shows read back by the checker.
 #include "UiTest.h"
 #include "derivation/DerivationCheck.h"
+#include "ui/U_Application.h"
 #include "ui/U_Converter.h"
 #include "ui/U_Latin1.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTest>
 
 namespace {
 
 // The shipped algebra's rules, with which a derivation is found where the two forms agree.
-const QStringList AlgebraRules = {"J1=[[a]a]=",
-                                  "J2=[[ac][bc]]=[[a][b]]c",
-                                  "C1=[[a]]=a",
-                                  "C3=[]a=[]",
-                                  "C2=[ab]b=[a]b",
-                                  "C4=[[a]b]a=a",
-                                  "C6=[[a][b]][[a]b]=a",
-                                  "C7=[[[a]b]c]=[ac][[b]c]"};
+const QStringList AlgebraRules = {"J1=[[a]a]=",          "J2=[[ac][bc]]=[[a][b]]c", "C1=[[a]]=a",
+                                  "C3=[]a=[]",           "C2=[ab]b=[a]b",           "C4=[[a]b]a=a",
+                                  "C6=[[a][b]][[a]b]=a", "C7=[[[a]b]c]=[ac][[b]c]"};
 
 } // namespace
 
@@ -127,6 +124,78 @@ private slots:
     QVERIFY(!Form().E_Goal->placeholderText().isEmpty());
     SearchByEnter("[]", "");
     QVERIFY(!Form().E_Goal->isReadOnly());
+  }
+
+  // Each broken step is marked with its line and why, and those after it are checked from its
+  // term on, so one fault hides no other.
+  void OpenedDerivationMarksEveryStepThatDoesNotHold() {
+    const QString fileName = F.Dir() + "/broken.txt";
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Eingabe\t[[a]]b\n"
+               "C1\ta\n"     // does not hold: the b is lost
+               "C1\t[[c]]\n" // does not hold: C1 forward takes a cross away
+               "C1\tc\n"     // holds from the term before
+               "Ende\tc\n");
+    file.close();
+    Form().Converter().ChooseDerivationFile = [&](bool Save) {
+      return Save ? QString() : fileName;
+    };
+    Form().Converter().OpenDerivationClicked();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "C1", "C1", "Ende"}));
+    QCOMPARE(Form().E_Form->text(), QString("[[a]]b"));
+    TConverterModel& model = Form().Converter().Model();
+    const auto note = [&](int Row) { return model.index(Row, 0).data(Qt::ToolTipRole).toString(); };
+    QVERIFY2(note(1).startsWith("Zeile 2: "), qPrintable(note(1)));
+    QVERIFY2(note(2).startsWith("Zeile 3: "), qPrintable(note(2)));
+    for (int row : {0, 3, 4}) {
+      QVERIFY2(note(row).isEmpty(), qPrintable(note(row)));
+    }
+    QVERIFY2(Form().StatusText().contains("2 von 5 Zeilen halten nicht"),
+             qPrintable(Form().StatusText()));
+  }
+
+  // A found derivation saved and opened again is the same rows and holds; the file is the text
+  // form, with a TAB between label and term.
+  void SavedDerivationOpensAgainAndHolds() {
+    SearchByEnter("[[a][b]][[a]b]", "a");
+    const TDerivation found = Form().Converter().Derivation();
+    const QString fileName = F.Dir() + "/saved";
+    Form().Converter().ChooseDerivationFile = [&](bool) { return fileName; };
+    Form().Converter().SaveDerivationClicked();
+    QFile file(fileName + ".txt");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.startsWith("Eingabe\t[[a][b]][[a]b]\n"), text.constData());
+    QVERIFY2(text.endsWith("Ende\ta\n"), text.constData());
+    Form().E_Form->clear();
+    Form().Converter().ChooseDerivationFile = [&](bool) { return fileName + ".txt"; };
+    Form().Converter().OpenDerivationClicked();
+    const TDerivation opened = Form().Converter().Derivation();
+    QCOMPARE(opened.size(), found.size());
+    for (std::size_t step = 0; step < found.size(); ++step) {
+      QCOMPARE(opened[step].Label, found[step].Label);
+      QCOMPARE(opened[step].Term, found[step].Term);
+    }
+    QVERIFY2(Form().StatusText().startsWith("Herleitung gültig: "),
+             qPrintable(Form().StatusText()));
+  }
+
+  // A file that is no derivation is refused with why, and the grid keeps what it showed.
+  void FileThatIsNoDerivationIsRefused() {
+    const QString fileName = F.Dir() + "/nonsense.txt";
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Eingabe ohne Tabulator\n");
+    file.close();
+    F.Type("[a]");
+    Form().Converter().ChooseDerivationFile = [&](bool) { return fileName; };
+    TMessageBoxWatcher watcher;
+    // As the menu calls it: an error goes to a message box.
+    ShowErrors([this] { Form().Converter().OpenDerivationClicked(); });
+    QCOMPARE(watcher.Texts.size(), 1);
+    QVERIFY2(watcher.Texts.first().contains("Zeile 1"), qPrintable(watcher.Texts.first()));
+    QCOMPARE(Form().E_Form->text(), QString("[a]"));
   }
 };
 
