@@ -302,7 +302,7 @@ void TConverter::RunTransform(const std::string& Term) {
       [Term, startCross, endCross, findings = FFindings](const TTransformOptions& Options,
                                                          const TTransformStepEvent& OnStep) {
         TPatterns patterns;
-        LoadPatterns(patterns);
+        LoadPatterns(patterns, Options.RuleFileName);
         findings->SetRuleChecks(patterns);
         const std::string start = SubstitutedTerm(Term, Options.Limits);
         std::string result = TransformTerm(Term, startCross, endCross, patterns, OnStep, Options);

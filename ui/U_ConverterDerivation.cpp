@@ -67,7 +67,7 @@ void TConverter::RunDerivationSearch(const std::string& Start, const std::string
   FRun.Start(
       [Start, Goal, findings](const TTransformOptions& Options, const TTransformStepEvent&) {
         TPatterns patterns;
-        LoadPatterns(patterns);
+        LoadPatterns(patterns, Options.RuleFileName);
         findings->Checks = std::make_shared<const TRuleSetCheck>(patterns);
         findings->Search =
             FindDerivation(Start, Goal, patterns, TDerivationLimits{}, Options.StopRequested);
@@ -233,7 +233,7 @@ void TConverter::OpenDerivation(const std::string& FileName) {
     throw std::runtime_error(FileName + " enthält keine Herleitung");
   }
   TPatterns patterns;
-  LoadPatterns(patterns);
+  LoadPatterns(patterns, FRun.RuleFileName);
   const TRuleSetCheck checks(patterns);
   // The input shows the derivation's start, so that Enter transforms it and "Weg finden" leads it
   // elsewhere; its change empties the grid, which the derivation then fills.

@@ -11,6 +11,7 @@
 #include "puzzle/U_Puzzle.h"
 #include "puzzle/U_Solver.h"
 #include "ui/U_Converter.h"
+#include "ui/U_FileNames.h"
 #include "ui/U_PuzzleEditor.h"
 #include "ui/U_SolutionView.h"
 #include "ui/U_TransformRun.h"
@@ -26,6 +27,8 @@
 #include <vector>
 
 class QDragEnterEvent;
+class QLabel;
+class QMenuBar;
 class QDropEvent;
 class QMenu;
 class QPushButton;
@@ -153,6 +156,17 @@ public:
   // Shows the short help page.
   void ShowHelp();
 
+  // The menu "Regeln": the rule file that the converter, "Lösen" and "Weg finden" read, empty for
+  // the one beside the program. The choice is remembered for the next start and named in the
+  // status line. ChooseRuleFile asks for a file of one's own (a file dialog by default; tests put
+  // their own answer here; empty: cancelled).
+  void SetRuleFile(const QString& FileName);
+  QString RuleFile() const { return FromFileName(FRun.RuleFileName); }
+  std::function<QString()> ChooseRuleFile;
+  // A shipped rule set (kreuzform.ini, algebra.ini) beside the program or where it is installed;
+  // empty when there is none.
+  QString ShippedRuleFile(const QString& Name) const;
+
 protected:
   void closeEvent(QCloseEvent* Event) override;
   // A puzzle file dropped onto the window opens, as "Laden..." would open it.
@@ -168,6 +182,7 @@ private:
   QPushButton* FStopButton = nullptr;
   QMenu* FExamplesMenu = nullptr;
   QMenu* FRecentMenu = nullptr;
+  QLabel* FRuleFileLabel = nullptr;
   QAction* FUndoAction = nullptr;
   QAction* FRedoAction = nullptr;
   bool FModified = false;
@@ -185,6 +200,7 @@ private:
   void SetUpMenuBar();
   void FillExamplesMenu();
   void FillRecentMenu();
+  void SetUpRulesMenu(QMenuBar& Bar);
   void SetUpUndo(QMenu* Edit);
   void UpdateUndoActions();
   void ShowAbout();

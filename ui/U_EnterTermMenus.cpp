@@ -5,14 +5,18 @@
 #include "ui/U_EnterTerm.h"
 #include "ui/U_FileNames.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("Dateien/Zuletzt");
+const QString RuleFileKey = QStringLiteral("Regeln/Datei");
 
 const char HelpText[] = R"(<h2>Kurzanleitung</h2>
 <h3>Formumwandler</h3>
@@ -130,6 +135,8 @@ void TForm1::SetUpMenuBar() {
   findPath->setObjectName(QStringLiteral("A_FindDerivation"));
 
   FConverter->AddNotationMenu(*bar);
+
+  SetUpRulesMenu(*bar);
 
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
   puzzle->addAction(QStringLiteral("&Term"), this,
@@ -323,4 +330,66 @@ void TForm1::FitToolButtonCaptions() {
     button->setMaximumWidth(width);
     button->setToolTip(button->text());
   }
+}
+
+QString TForm1::ShippedRuleFile(const QString& Name) const {
+  const QString programDir = FromFileName(AppDir());
+  for (const QString& candidate :
+       {programDir + Name, programDir + QStringLiteral("../share/kreuzform/") + Name}) {
+    if (QFileInfo(candidate).isFile()) {
+      return QDir::cleanPath(candidate);
+    }
+  }
+  return {};
+}
+
+// The shipped sets first: the puzzle rules are the rule file beside the program, which a user may
+// have edited; then the file of one's own, which stays checked while it is in use.
+void TForm1::SetUpRulesMenu(QMenuBar& Bar) {
+  QMenu* rules = Bar.addMenu(QStringLiteral("Re&geln"));
+  auto* choices = new QActionGroup(rules);
+  const auto addChoice = [&](const QString& Caption, const QString& FileName) {
+    QAction* choice = rules->addAction(Caption, this, [this, FileName] { SetRuleFile(FileName); });
+    choice->setCheckable(true);
+    choice->setData(FileName);
+    choices->addAction(choice);
+    return choice;
+  };
+  addChoice(QStringLiteral("&Rätselregeln"), QString());
+  const QString algebra = ShippedRuleFile(QStringLiteral("algebra.ini"));
+  addChoice(QStringLiteral("&Algebraregeln"), algebra)->setEnabled(!algebra.isEmpty());
+  rules->addSeparator();
+  QAction* own = rules->addAction(QStringLiteral("Regeldatei &öffnen..."), this, [this] {
+    const QString chosen =
+        ChooseRuleFile
+            ? ChooseRuleFile()
+            : QFileDialog::getOpenFileName(this, QStringLiteral("Regeldatei öffnen"), QString(),
+                                           QStringLiteral("Regeldatei (*.ini);;Alle Dateien (*)"));
+    if (!chosen.isEmpty()) {
+      SetRuleFile(chosen);
+    }
+  });
+  own->setCheckable(true);
+  choices->addAction(own);
+  connect(rules, &QMenu::aboutToShow, this, [this, choices, own] {
+    own->setChecked(true);
+    for (QAction* choice : choices->actions()) {
+      if (choice != own && choice->data().toString() == RuleFile()) {
+        choice->setChecked(true);
+      }
+    }
+  });
+  FRuleFileLabel = new QLabel(FStatusBar);
+  FRuleFileLabel->setObjectName(QStringLiteral("L_RuleFile"));
+  FStatusBar->insertPermanentWidget(0, FRuleFileLabel);
+  SetRuleFile(QSettings().value(RuleFileKey).toString());
+}
+
+void TForm1::SetRuleFile(const QString& FileName) {
+  FRun.RuleFileName = ToFileName(FileName);
+  QSettings().setValue(RuleFileKey, FileName);
+  const QString shown =
+      FileName.isEmpty() ? QStringLiteral("kreuzform.ini") : QFileInfo(FileName).fileName();
+  FRuleFileLabel->setText(QStringLiteral("Regeln: %1").arg(shown));
+  FRuleFileLabel->setToolTip(FileName.isEmpty() ? RuleFileInUse() : FileName);
 }

@@ -44,8 +44,9 @@ void TTransformRun::Start(TWork Work, const TStepKeeping& Keeping) {
   FStepsToKeep = Keeping.Steps;
   FCharactersToKeep = Keeping.Characters;
   FLatest.reset();
-  FThread = QThread::create([this, work = std::move(Work)] {
+  FThread = QThread::create([this, work = std::move(Work), ruleFileName = RuleFileName] {
     TTransformOptions options;
+    options.RuleFileName = ruleFileName;
     options.StopRequested = [this] { return FStopRequested.load(); };
     options.OnWarning = [this](const std::string& Message) {
       FOutcome.Warnings.push_back(Message);

@@ -58,6 +58,10 @@ public:
 
   bool Running() const { return FThread != nullptr; }
 
+  // The rule file every run reads (empty: the one beside the program); the next run takes a
+  // change.
+  std::string RuleFileName;
+
   // Which steps the window gets one by one: the first Steps of a run, as long as their labels and
   // terms come to at most Characters in all. Beyond that only the last step of each batch comes,
   // standing for the whole batch.

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -45,9 +47,23 @@ private:
     QVERIFY(check.StepCount > 0);
   }
 
+  QAction* RulesAction(const QString& Caption) {
+    for (QAction* action : Form().findChildren<QAction*>()) {
+      if (action->text() == Caption) {
+        return action;
+      }
+    }
+    qFatal("Menüpunkt fehlt");
+  }
+  QString RuleFileLabel() { return Form().findChild<QLabel*>("L_RuleFile")->text(); }
+
 private slots:
   void init() { F.Start(AlgebraRules); }
-  void cleanup() { F.Stop(); }
+  // The choice of rule file is remembered: the tests after these start with the usual one.
+  void cleanup() {
+    Form().SetRuleFile({});
+    F.Stop();
+  }
 
   void FoundDerivationShowsAsCheckedRows_data() {
     QTest::addColumn<QString>("Start");
@@ -196,6 +212,39 @@ private slots:
     QCOMPARE(watcher.Texts.size(), 1);
     QVERIFY2(watcher.Texts.first().contains("Zeile 1"), qPrintable(watcher.Texts.first()));
     QCOMPARE(Form().E_Form->text(), QString("[a]"));
+  }
+
+  // A rule file of one's own serves the converter, is named in the status line and is still in
+  // use after a restart; the puzzle rules bring the file beside the program back.
+  void ChosenRuleFileIsUsedAndRemembered() {
+    QTemporaryDir ownDir;
+    const QString ownFile = ownDir.filePath("eigene.ini");
+    QFile file(ownFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nEigen=[[a]]=a\n");
+    file.close();
+    Form().ChooseRuleFile = [&] { return ownFile; };
+    RulesAction("Regeldatei &öffnen...")->trigger();
+    QCOMPARE(RuleFileLabel(), QString("Regeln: eigene.ini"));
+    F.Type("[[b]]");
+    F.PressEnter();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "Eigen", "Ende"}));
+
+    F.Stop();
+    F.Start(AlgebraRules);
+    QCOMPARE(Form().RuleFile(), ownFile);
+    QCOMPARE(RuleFileLabel(), QString("Regeln: eigene.ini"));
+    F.Type("[[b]]");
+    F.PressEnter();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "Eigen", "Ende"}));
+
+    RulesAction("&Rätselregeln")->trigger();
+    QCOMPARE(RuleFileLabel(), QString("Regeln: kreuzform.ini"));
+    QVERIFY(Form().RuleFile().isEmpty());
+    Form().E_Form->clear();
+    F.Type("[[b]]");
+    F.PressEnter();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
   }
 };
 
