@@ -92,6 +92,34 @@ void ReportOddText(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
   }
 }
 
+// The letters of Rule's replacement that its pattern does not bind, each once, in their order:
+// a match can fill in no value for them, so such a rule never applies.
+std::string UnboundReplacementLetters(const TPattern& Rule, char StartCross, char EndCross) {
+  std::string unbound;
+  for (const char c : Rule.Replacement) {
+    if (c != StartCross && c != EndCross && Rule.Pattern.find(c) == std::string::npos &&
+        unbound.find(c) == std::string::npos)
+      unbound += c;
+  }
+  return unbound;
+}
+
+void ReportRulesThatNeverApply(const TConfigFile& RuleFile, const TPatterns& Patterns,
+                               std::vector<std::string>& Warnings) {
+  for (const TPattern& rule : Patterns.Rules) {
+    const std::string unbound =
+        UnboundReplacementLetters(rule, Patterns.StartCross, Patterns.EndCross);
+    if (unbound.empty())
+      continue;
+    std::string letters;
+    for (const char letter : unbound)
+      letters += (letters.empty() ? "" : ", ") + Quoted(std::string(1, letter));
+    Warnings.push_back(InRuleFile(RuleFile) + "die Regel " + Quoted(rule.Name) + " setzt " +
+                       (unbound.size() == 1 ? "den Buchstaben " : "die Buchstaben ") + letters +
+                       " ein, die ihr Muster nicht bindet, und wird darum nie angewandt");
+  }
+}
+
 } // namespace
 
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
@@ -124,4 +152,5 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
     rule.Replacement = ruleFile.NextField(line);
     Patterns.Rules.push_back(std::move(rule));
   }
+  ReportRulesThatNeverApply(ruleFile, Patterns, Patterns.Warnings);
 }
