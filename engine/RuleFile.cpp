@@ -10,6 +10,7 @@
 #include "U_Text.h"
 
 #include <algorithm>
+#include <bitset>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -94,12 +95,19 @@ void ReportOddText(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
 
 // The letters of Rule's replacement that its pattern does not bind, each once, in their order:
 // a match can fill in no value for them, so such a rule never applies.
+// Every file is read afresh for each transformation, so this costs one pass over each text.
 std::string UnboundReplacementLetters(const TPattern& Rule, char StartCross, char EndCross) {
+  std::bitset<256> named;
+  named.set(static_cast<unsigned char>(StartCross));
+  named.set(static_cast<unsigned char>(EndCross));
+  for (const char c : Rule.Pattern)
+    named.set(static_cast<unsigned char>(c));
   std::string unbound;
   for (const char c : Rule.Replacement) {
-    if (c != StartCross && c != EndCross && Rule.Pattern.find(c) == std::string::npos &&
-        unbound.find(c) == std::string::npos)
+    if (!named.test(static_cast<unsigned char>(c))) {
       unbound += c;
+      named.set(static_cast<unsigned char>(c));
+    }
   }
   return unbound;
 }
