@@ -10,21 +10,11 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 // The name a save of Target by process Writer on this machine gives its temporary file.
 std::string TempNameOf(const std::string& Target, pid_t Writer) {

@@ -4,6 +4,7 @@
 // leftovers of killed saves go when the window starts, and the open dialog names the files whose
 // names it cannot show.
 #include "PuzzleTest.h"
+#include "TempFiles.h"
 #include "U_FileSystem.h"
 #include "U_PuzzleFile.h"
 #include "UiTest.h"
@@ -60,16 +61,6 @@ public:
 private:
   std::string FTarget;
 };
-
-// The process id of a process that has ended.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 QString HostName() {
   char buffer[256] = {};
