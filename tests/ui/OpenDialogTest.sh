@@ -25,8 +25,7 @@ window=$(xdotool search --sync --onlyvisible --name ' - kreuzform$' | head -n1)
 xdotool windowfocus --sync "$window"
 sleep 1
 xdotool key ctrl+o
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rätsel öffnen$' 2>/dev/null |
-  head -n1) || true
+dialog=$(wait_for_window '^Rätsel öffnen$') || true
 [ -n "$dialog" ] || fail "kein Dialog nach Strg+O"
 sleep 1
 "$grab" "$out/open-dialog-hidden-name.png" >/dev/null
