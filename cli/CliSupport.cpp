@@ -149,8 +149,10 @@ std::string ExistingFileArgument(const std::string& Argument) {
 }
 
 std::string RuleFileOption(const TOptions& Options) {
-  if (!Options.Flag("--rules"))
+  if (!Options.Flag("--rules")) {
+    RemoveSaveLeftoversBeside(AppIniFile());
     return "";
+  }
   const std::string named = Options.Value("--rules");
   if (named.empty())
     throw TUsageError("Der Option --rules fehlt ihr Wert");

@@ -84,7 +84,8 @@ void UseProgramDir(const std::string& Dir);
 std::string ExistingFileArgument(const std::string& Argument);
 
 // The rule file to use: the one beside the program when --rules is not given (created with the
-// defaults when missing, as the window program does), otherwise the existing file named.
+// defaults when missing, as the window program does), otherwise the existing file named. As the
+// program's own file may be written, its folder first loses the leftovers of killed saves.
 std::string RuleFileOption(const TOptions& Options);
 
 // The seconds a run may take: --time-limit SECONDS (a number above 0), else Default.

@@ -1,5 +1,7 @@
 #include "TransformExport.h"
 
+#include "U_FileSystem.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -44,6 +46,9 @@ void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& 
   const bool fragment = Options.Flag("--latex-fragment");
   if (fragment && format != TExportFormat::Latex)
     throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
+  // As the window does for the folders it saves into, at its start: a killed export of an earlier
+  // run must not stay beside the file for good when this one fails, too.
+  RemoveSaveLeftoversBeside(fileName);
   if (format == TExportFormat::Text)
     ExportTermText(fileName, Input, TransformOptions, notation);
   else

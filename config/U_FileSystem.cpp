@@ -2,6 +2,7 @@
 
 #include "U_Text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -471,6 +472,28 @@ void RemoveSaveLeftovers(const std::string& Directory) {
   }
   ::closedir(dir);
   errno = error;
+}
+
+std::vector<std::string> NamesNotInUtf8(const std::string& Directory) {
+  const int error = errno;
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(Directory.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (!IsValidUtf8(entry->d_name))
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  errno = error;
+  return names;
+}
+
+void RemoveSaveLeftoversBeside(const std::string& FileName) {
+  try {
+    RemoveSaveLeftovers(DirectoryOf(ResolveLinks(FileName)));
+  } catch (const TUnwritableFile&) {
+  }
 }
 
 bool CreateNewFile(const std::string& FileName, const std::string& Bytes) {

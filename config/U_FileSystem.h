@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TFileSystem {
 public:
@@ -82,6 +83,15 @@ void ReplaceFile(const std::string& FileName, const std::string& Bytes);
 // Removes the temporary files that killed saves of this program left in Directory: only files of
 // exactly the temporary naming whose writing process, on this machine, is gone.
 void RemoveSaveLeftovers(const std::string& Directory);
+
+// Removes those leftovers from the folder a save of FileName writes into: the folder of the file
+// its links lead to. Links that may not be followed leave everything as it is; the save says why.
+void RemoveSaveLeftoversBeside(const std::string& FileName);
+
+// The names in Directory that are not UTF-8 (written in Latin-1 by an older system, say), sorted.
+// The window's toolkit leaves such names out of its folder listings, so the user learns of them
+// only from this listing. Nothing when the folder cannot be read.
+std::vector<std::string> NamesNotInUtf8(const std::string& Directory);
 
 // Creates FileName holding Bytes unless a file, a directory or a link of that name exists; the
 // file appears complete or not at all, and a file that appears meanwhile is never replaced.

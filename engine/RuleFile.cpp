@@ -10,6 +10,7 @@
 #include "U_Text.h"
 
 #include <algorithm>
+#include <bitset>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -92,6 +93,41 @@ void ReportOddText(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
   }
 }
 
+// The letters of Rule's replacement that its pattern does not bind, each once, in their order:
+// a match can fill in no value for them, so such a rule never applies.
+// Every file is read afresh for each transformation, so this costs one pass over each text.
+std::string UnboundReplacementLetters(const TPattern& Rule, char StartCross, char EndCross) {
+  std::bitset<256> named;
+  named.set(static_cast<unsigned char>(StartCross));
+  named.set(static_cast<unsigned char>(EndCross));
+  for (const char c : Rule.Pattern)
+    named.set(static_cast<unsigned char>(c));
+  std::string unbound;
+  for (const char c : Rule.Replacement) {
+    if (!named.test(static_cast<unsigned char>(c))) {
+      unbound += c;
+      named.set(static_cast<unsigned char>(c));
+    }
+  }
+  return unbound;
+}
+
+void ReportRulesThatNeverApply(const TConfigFile& RuleFile, const TPatterns& Patterns,
+                               std::vector<std::string>& Warnings) {
+  for (const TPattern& rule : Patterns.Rules) {
+    const std::string unbound =
+        UnboundReplacementLetters(rule, Patterns.StartCross, Patterns.EndCross);
+    if (unbound.empty())
+      continue;
+    std::string letters;
+    for (const char letter : unbound)
+      letters += (letters.empty() ? "" : ", ") + Quoted(std::string(1, letter));
+    Warnings.push_back(InRuleFile(RuleFile) + "die Regel " + Quoted(rule.Name) + " setzt " +
+                       (unbound.size() == 1 ? "den Buchstaben " : "die Buchstaben ") + letters +
+                       " ein, die ihr Muster nicht bindet, und wird darum nie angewandt");
+  }
+}
+
 } // namespace
 
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
@@ -124,4 +160,5 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
     rule.Replacement = ruleFile.NextField(line);
     Patterns.Rules.push_back(std::move(rule));
   }
+  ReportRulesThatNeverApply(ruleFile, Patterns, Patterns.Warnings);
 }

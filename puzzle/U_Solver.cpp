@@ -112,18 +112,24 @@ TSolutionSet CompleteWithin(const std::string& Term, bool Finished,
 TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
                          const TTransformOptions& Options, std::size_t RowCap,
                          const TSolveBudget& Budget) {
+  return SolvePuzzle(Puzzle, MakePuzzleTerm(Puzzle, Options.Limits.MaxTermLength), Events, Options,
+                     RowCap, Budget);
+}
+
+TSolveResult SolvePuzzle(const TPuzzle& Puzzle, TPuzzleTerm PuzzleTerm, const TSolveEvents& Events,
+                         const TTransformOptions& Options, std::size_t RowCap,
+                         const TSolveBudget& Budget) {
   const TClock::time_point deadline = DeadlineOf(Options.Limits);
-  TPuzzleTerm puzzleTerm = MakePuzzleTerm(Puzzle, Options.Limits.MaxTermLength);
   if (Events.OnStart) {
-    Events.OnStart(puzzleTerm.Term);
+    Events.OnStart(PuzzleTerm.Term);
   }
   TSolveResult result;
-  result.Warnings = std::move(puzzleTerm.Warnings);
+  result.Warnings = std::move(PuzzleTerm.Warnings);
   TPatterns patterns;
   LoadPatterns(patterns, Options.RuleFileName);
   const std::vector<std::string> unsound = UnsoundRules(patterns);
   TTransformOptions rewriting = Options;
-  std::string reached = SubstitutedTerm(puzzleTerm.Term, Options.Limits);
+  std::string reached = SubstitutedTerm(PuzzleTerm.Term, Options.Limits);
   if (unsound.empty()) {
     rewriting.Limits = BudgetLimits(Options.Limits, Budget, reached.size());
   } else {
@@ -147,7 +153,7 @@ TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
   };
   try {
     result.SolutionTerm =
-        TransformTerm(puzzleTerm.Term, StartCross, EndCross, patterns, onStep, rewriting);
+        TransformTerm(PuzzleTerm.Term, StartCross, EndCross, patterns, onStep, rewriting);
   } catch (const TTransformStopped& stop) {
     // Only the user's stop ends a solve whose every term means the puzzle; anything else is the
     // budget (or a limit below it), and the term reached is as good a question as the puzzle.

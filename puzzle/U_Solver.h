@@ -15,6 +15,7 @@
 // is read from the rewritten term alone, and a warning says why.
 #include "engine/U_Term.h"
 #include "puzzle/U_Puzzle.h"
+#include "puzzle/U_PuzzleTerm.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,13 @@ struct TSolveEvents {
 // time error when the whole solve takes longer than Options.Limits.MaxSeconds, and, only where a
 // rule is not "gültig", the errors of the transformation's limits.
 TSolveResult SolvePuzzle(const TPuzzle& Puzzle, const TSolveEvents& Events,
+                         const TTransformOptions& Options,
+                         std::size_t RowCap = DefaultSolutionRowCap,
+                         const TSolveBudget& Budget = {});
+
+// The same for the puzzle term PuzzleTerm that MakePuzzleTerm made of Puzzle, for a caller that
+// built it already (the window, which refuses a malformed puzzle before it starts the worker).
+TSolveResult SolvePuzzle(const TPuzzle& Puzzle, TPuzzleTerm PuzzleTerm, const TSolveEvents& Events,
                          const TTransformOptions& Options,
                          std::size_t RowCap = DefaultSolutionRowCap,
                          const TSolveBudget& Budget = {});

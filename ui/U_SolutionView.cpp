@@ -82,7 +82,7 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
       SolveFinished(Outcome);
     }
   });
-  UpdateHeader();
+  ShowFigures();
 }
 
 // Ctrl+C copies what is selected, or the whole table; the context menu offers both.
@@ -147,46 +147,48 @@ void TSolutionView::CopySolutions(bool All) {
 }
 
 void TSolutionView::Solve(const TPuzzle& Puzzle) {
-  std::string puzzleTerm;
+  // Built once here, where a malformed puzzle is refused before anything starts, and handed to
+  // the worker as it is.
+  TPuzzleTerm puzzleTerm;
   try {
-    puzzleTerm = BuildPuzzleTerm(Puzzle);
+    puzzleTerm = MakePuzzleTerm(Puzzle);
   } catch (const std::exception&) {
     ShowRefusal();
     throw;
   }
-  FSteps = 0;
-  FUi.L_Steps->setNum(0);
-  FUi.L_TermLength->setText(GermanWholeNumber(static_cast<long long>(puzzleTerm.size())));
+  TSolveFigures& figures = FModel.Figures();
+  figures.Steps = 0;
+  figures.TermLength = static_cast<long long>(puzzleTerm.Term.size());
   FAttributes = Puzzle.Attributes;
   FResult = std::make_shared<TSolveResult>();
   FRun.Start(
-      [Puzzle, result = FResult](const TTransformOptions& Options,
-                                 const TTransformStepEvent& OnStep) {
+      [Puzzle, puzzleTerm = std::move(puzzleTerm),
+       result = FResult](const TTransformOptions& Options, const TTransformStepEvent& OnStep) {
         TSolveEvents events;
         events.OnStep = OnStep;
-        *result = SolvePuzzle(Puzzle, events, Options);
+        *result = SolvePuzzle(Puzzle, puzzleTerm, events, Options);
         return result->SolutionTerm;
       },
       TTransformRun::TBatching::LastStep);
   FRunning = true;
   emit StatusMessage(QStringLiteral("Lösen läuft ... (Esc bricht ab)"));
   emit RunningChanged(true);
-  UpdateHeader();
+  ShowFigures();
 }
 
 void TSolutionView::OnTransformStep(const std::string&, const std::string& Term, int MaxDepth,
                                     int CountAtMaxDepth) {
-  FUi.L_Steps->setText(GermanWholeNumber(FSteps));
-  FUi.L_TermLength->setText(GermanWholeNumber(static_cast<long long>(Term.size())));
-  FUi.L_TermDepth->setText(GermanWholeNumber(MaxDepth));
-  FUi.L_CountMaxDepth->setText(GermanWholeNumber(CountAtMaxDepth));
+  TSolveFigures& figures = FModel.Figures();
+  figures.TermLength = static_cast<long long>(Term.size());
+  figures.MaxDepth = MaxDepth;
+  figures.CountAtMaxDepth = CountAtMaxDepth;
+  ShowFigures();
 }
 
 void TSolutionView::ShowSteps(const std::vector<TTransformStep>& Steps, int Count) {
-  FSteps += Count;
+  FModel.Figures().Steps += Count;
   const TTransformStep& last = Steps.back();
   OnTransformStep(last.Label, last.Term, last.MaxDepth, last.CountAtMaxDepth);
-  UpdateHeader();
 }
 
 void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
@@ -194,7 +196,7 @@ void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
   emit RunningChanged(false);
   if (Outcome.Stopped) {
     emit StatusMessage(QStringLiteral("Umformung abgebrochen"));
-    UpdateHeader();
+    ShowFigures();
     return;
   }
   if (!Outcome.Error.empty()) {
@@ -206,26 +208,28 @@ void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
   FUi.E_Loesungsterm->setText(FromLatin1(FResult->SolutionTerm));
   FillSolutionGrid(*FResult);
   emit StatusMessage(QStringLiteral("Lösen beendet"));
-  UpdateHeader();
 }
 
 // The names are the attributes' names as the solve ends.
 void TSolutionView::FillSolutionGrid(const TSolveResult& Result) {
-  FWarnings.clear();
-  FCompletion = Result.Completed ? QString::fromUtf8(CompletionText()) : QString();
-  for (const std::string& warning : Result.Warnings) {
-    FWarnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
-  }
-  FUi.L_Loesungen->setText(GermanWholeNumber(SolutionCountText(Result)));
+  TSolveFigures& figures = FModel.Figures();
+  figures.SolutionCount = SolutionCountText(Result);
+  figures.Completed = Result.Completed;
+  figures.Warnings = Result.Warnings;
   ShowSolutionRows(SolutionTable(Result, FAttributes));
 }
 
 // No table of an earlier puzzle may pass for the answer to a refused one.
 void TSolutionView::ShowRefusal() {
-  FWarnings.clear();
-  FCompletion.clear();
-  FUi.L_Loesungen->setText(QString());
+  ForgetAnswer();
   ShowSolutionRows({});
+}
+
+void TSolutionView::ForgetAnswer() {
+  TSolveFigures& figures = FModel.Figures();
+  figures.SolutionCount.clear();
+  figures.Completed = false;
+  figures.Warnings.clear();
 }
 
 // Nothing of an earlier table stays; every column is as wide as its widest name plus 4.
@@ -242,43 +246,59 @@ void TSolutionView::ShowSolutionRows(TSolutionRows Rows) {
     }
   }
   grid.scrollToTop();
-  UpdateHeader();
+  ShowFigures();
 }
 
 void TSolutionView::ResetSolutionDisplay() {
-  FWarnings.clear();
-  FCompletion.clear();
-  FUi.L_Loesungen->setText(QString());
+  ForgetAnswer();
   FUi.E_Loesungsterm->setText(QString());
   if (!FModel.Rows().empty()) {
     ShowSolutionRows({});
   }
-  UpdateHeader();
+  ShowFigures();
 }
 
 void TSolutionView::ResetStatistics() {
-  for (QLabel* figure : {FUi.L_Steps, FUi.L_TermLength, FUi.L_TermDepth, FUi.L_CountMaxDepth}) {
-    figure->setNum(0);
-  }
+  TSolveFigures& figures = FModel.Figures();
+  figures.Steps = 0;
+  figures.TermLength = 0;
+  figures.MaxDepth = 0;
+  figures.CountAtMaxDepth = 0;
   ResetSolutionDisplay();
 }
 
-void TSolutionView::UpdateHeader() {
+void TSolutionView::ShowFigures() {
+  const TSolveFigures& figures = FModel.Figures();
+  const QString steps = GermanWholeNumber(figures.Steps);
+  const QString length = GermanWholeNumber(figures.TermLength);
+  const QString depth = GermanWholeNumber(figures.MaxDepth);
+  const QString countAtDepth = GermanWholeNumber(figures.CountAtMaxDepth);
+  const QString solutions =
+      figures.SolutionCount.empty() ? QString() : GermanWholeNumber(figures.SolutionCount);
+  FUi.L_Steps->setText(steps);
+  FUi.L_TermLength->setText(length);
+  FUi.L_TermDepth->setText(depth);
+  FUi.L_CountMaxDepth->setText(countAtDepth);
+  FUi.L_Loesungen->setText(solutions);
+
   const QString statistics =
       QStringLiteral("Schritte: %1   Termlänge: %2   Max.Termtiefe: %3   Anzahl Terme mit max. "
                      "Termtiefe: %4")
-          .arg(FUi.L_Steps->text(), FUi.L_TermLength->text(), FUi.L_TermDepth->text(),
-               FUi.L_CountMaxDepth->text());
+          .arg(steps, length, depth, countAtDepth);
   const QString completion =
-      FCompletion.isEmpty() ? QString() : QStringLiteral("   ") + FCompletion;
+      figures.Completed ? QStringLiteral("   ") + QString::fromUtf8(CompletionText()) : QString();
   QString state;
   if (FRunning) {
     state = QStringLiteral("Lösen läuft ...");
-  } else if (FUi.L_Loesungen->text().isEmpty()) {
+  } else if (solutions.isEmpty()) {
     state = QStringLiteral("Noch keine Lösung: „Lösen...“ auf der Seite „Rätsel“ löst das Rätsel.");
   } else {
-    state = QStringLiteral("Anzahl Lösungen: %1").arg(FUi.L_Loesungen->text());
+    state = QStringLiteral("Anzahl Lösungen: %1").arg(solutions);
   }
   // Warnings about the conditions stand beside the result they belong to.
-  FHeader->setText(state + QStringLiteral("\n") + statistics + completion + FWarnings);
+  QString warnings;
+  for (const std::string& warning : figures.Warnings) {
+    warnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
+  }
+  FHeader->setText(state + QStringLiteral("\n") + statistics + completion + warnings);
 }

@@ -11,11 +11,27 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 namespace Ui {
 class Form1;
 }
+
+// What the tab shows of a solve beside its rows: the figures of the rewriting's latest step, and
+// once the solve has answered, the number of its solutions and what the answer says besides.
+struct TSolveFigures {
+  long long Steps = 0;
+  long long TermLength = 0;
+  int MaxDepth = 0;
+  int CountAtMaxDepth = 0;
+  // The digits beside "Anzahl Lösungen:"; empty while there is no answer.
+  std::string SolutionCount;
+  // The budget ran out and the rest was counted without rewriting.
+  bool Completed = false;
+  // What the conditions say but their user can hardly have meant (German, UTF-8).
+  std::vector<std::string> Warnings;
+};
 
 // The solutions, one row each, a cell per true attribute's name. Shows at least one row.
 class TSolutionModel : public QAbstractTableModel {
@@ -31,8 +47,12 @@ public:
   const TSolutionRows& Rows() const { return FRows; }
   void SetRows(TSolutionRows Rows);
 
+  const TSolveFigures& Figures() const { return FFigures; }
+  TSolveFigures& Figures() { return FFigures; }
+
 private:
   TSolutionRows FRows;
+  TSolveFigures FFigures;
   std::size_t FColumns = 1;
 };
 
@@ -72,18 +92,17 @@ private:
   TSolutionModel FModel;
   QLabel* FHeader;
   bool FRunning = false;
-  int FSteps = 0;
   std::vector<TPuzzleAttribute> FAttributes;
   // Written by the worker before the run finishes, read once it has.
   std::shared_ptr<TSolveResult> FResult;
-  QString FWarnings;
-  // Beside the statistics when the budget ran out and the rest was counted without rewriting.
-  QString FCompletion;
 
   void ShowSteps(const std::vector<TTransformStep>& Steps, int Count);
   void SolveFinished(const TTransformOutcome& Outcome);
   void ShowSolutionRows(TSolutionRows Rows);
-  void UpdateHeader();
+  // Shows the model's figures in the labels and the header.
+  void ShowFigures();
   void ShowRefusal();
+  // The answer of the last solve goes; the figures of its rewriting stay.
+  void ForgetAnswer();
   void SetUpCopying();
 };

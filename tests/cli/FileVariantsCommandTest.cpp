@@ -31,12 +31,9 @@ protected:
       return;
     }
     const TCliResult original = Run(OnOriginal);
-    // The rule "R" is not "gültig", which a solve says as a warning, for both files alike.
-    ASSERT_TRUE(original.Err.empty() ||
-                original.Err.starts_with("kreuzform-cli: Warnung: Die Regel R ist nicht g"))
-        << original.Err;
+    ASSERT_EQ(original.Err, "");
     EXPECT_EQ(read.Out, original.Out);
-    EXPECT_EQ(read.Err, original.Err);
+    EXPECT_EQ(read.Err, "");
     EXPECT_EQ(read.Status, original.Status);
   }
 };

@@ -239,6 +239,37 @@ TEST_F(SolveCommandTest, WarningsGoToStandardError) {
   EXPECT_TRUE(result.Out.ends_with("Anzahl Lösungen:\t2\nRot\tBlau\nBlau\n")) << result.Out;
 }
 
+// The window's status line counts the places of the file that a load did not read; the command
+// line names them, the first eight of them, and the answer is that of the puzzle without them.
+TEST_F(SolveCommandTest, PlacesOfTheFileNotReadAreWarnedAbout) {
+  struct TCase {
+    int UnreadLines;
+    std::string LastWarning;
+  };
+  for (const TCase& c : {TCase{1, "Zeile 3: \"; Notiz 1\""}, TCase{8, "Zeile 10: \"; Notiz 8\""},
+                         TCase{11, ": 3 weitere Stelle(n) nicht gelesen"}}) {
+    std::string puzzle = "[specifications]\n0=a;Rot;\n";
+    for (int i = 1; i <= c.UnreadLines; ++i)
+      puzzle += "; Notiz " + std::to_string(i) + "\n";
+    WriteFile("notizen.ini",
+              puzzle + "1=b;Blau;\n[functions]\n0=<1|{a}>;;\n[conditions]\n0=0;2: 0 1;\n");
+
+    const TCliResult result = Run({"solve", "--rules", "rules.ini", "notizen.ini"});
+
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    const std::string warning = "kreuzform-cli: Warnung: " + PathOf("notizen.ini");
+    const std::size_t named = static_cast<std::size_t>(std::min(c.UnreadLines, 8));
+    const std::size_t warnings = named + (c.UnreadLines > 8 ? 1 : 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(result.Err.begin(), result.Err.end(), '\n')),
+              warnings)
+        << result.Err;
+    EXPECT_TRUE(result.Err.starts_with(warning + " nicht gelesen: Zeile 3: \"; Notiz 1\"\n"))
+        << result.Err;
+    EXPECT_TRUE(result.Err.ends_with(c.LastWarning + "\n")) << result.Err;
+    EXPECT_TRUE(result.Out.ends_with("Anzahl Lösungen:\t2\nRot\nBlau\n")) << result.Out;
+  }
+}
+
 struct TMalformedCase {
   std::string Name;
   std::string Puzzle;

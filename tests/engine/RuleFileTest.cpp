@@ -214,6 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"die Regel in Zeile 3 ist länger als 2047 Zeichen und wird abgeschnitten "
                       "gelesen"}},
         TWarningCase{"OnlyBlankLines", "\n \r\n\r", {}},
+        TWarningCase{"ReplacementLettersThePatternDoesNotBind",
+                     "[Regeln]\nN=[[a]]=b\nM=[a]=[ab]cb\nOK=[[a]b]=ba\nX=[a]=\n",
+                     {"die Regel \"N\" setzt den Buchstaben \"b\" ein, die ihr Muster nicht "
+                      "bindet, und wird darum nie angewandt",
+                      "die Regel \"M\" setzt die Buchstaben \"b\", \"c\" ein, die ihr Muster "
+                      "nicht bindet, und wird darum nie angewandt"}},
+        // Written in other cross characters, "[" and "]" are letters of the rule.
+        TWarningCase{"BracketsAreLettersInAFileOfParentheses",
+                     "[Zeichen]\nStartCross=(\nEndCross=)\n[Regeln]\nT=(a)=[a]\n",
+                     {"die Regel \"T\" setzt die Buchstaben \"[\", \"]\" ein, die ihr Muster "
+                      "nicht bindet, und wird darum nie angewandt"}},
         TWarningCase{"ManyRepeatedNames",
                      "[Regeln]\nA=[[a]]=a\nB=[[a]]=a\nC=[[a]]=a\nD=[[a]]=a\nE=[[a]]=a\n"
                      "F=[[a]]=a\nG=[[a]]=a\na=x\nb=x\nc=x\nd=x\ne=x\nf=x\ng=x\n",

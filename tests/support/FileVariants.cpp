@@ -8,7 +8,7 @@ const std::string OriginalPuzzle = "[specifications]\n0=a;Rot;\n1=b;Gr\xFCn;\n2=
 
 const std::string OriginalRules = "; Regeln f\xFCr den Test\n[Zeichen]\nStartCross=[\nEndCross=]\n"
                                   "[Regeln]\n; doppelte Kreuze\nC1=[[a]]=a\n; leeres Kreuz\n"
-                                  "S4=[a][]b=[]b\nR=a=b=c\n";
+                                  "S4=[a][]b=[]b\nR=[ab]b=[a]b=c\n";
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TTempDir::TTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kreuzform-XXXXXX").string();
@@ -50,4 +52,13 @@ void WriteBytes(const std::string& FileName, const std::string& Bytes) {
   out << Bytes;
   if (!out.flush())
     throw std::runtime_error("cannot write " + FileName);
+}
+
+int EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
 }

@@ -32,3 +32,7 @@ void WriteBytes(const std::string& FileName, const std::string& Bytes);
 // The names of the entries of Dir, sorted: a table of cases over the files of a folder, such as
 // the shipped examples, in the same order on every run.
 std::vector<std::string> SortedFileNames(const std::string& Dir);
+
+// The process id of a process that has ended: the writer of a killed save's temporary file, as the
+// leftovers of one name it.
+int EndedProcess();

@@ -19,11 +19,6 @@ start_virtual_screen
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nR=[a]=[[[a]]]\n' >"$work/kreuzform.ini"
 start_kreuzform "$program"
 
-# Waits up to ten seconds for a visible window whose title matches $1; prints its id.
-wait_for_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
-}
-
 # "Bearbeiten" > "Umformung exportieren...", the file name $1 typed into the dialog.
 export_into() {
   xdotool key alt+b

@@ -1,20 +1,30 @@
 // Saving over a puzzle file through the real window: a save never silently loses what the load
 // did not take, a file that cannot be written leads to "Speichern unter...", a name without an
 // extension gets ".ini", the dialogs start in the documents folder, a dropped file opens, and the
-// leftovers of killed saves go when the window starts.
+// leftovers of killed saves go when the window starts, and the open dialog names the files whose
+// names it cannot show.
 #include "PuzzleTest.h"
+#include "TempFiles.h"
 #include "U_FileSystem.h"
 #include "U_PuzzleFile.h"
 #include "UiTest.h"
+#include "ui/U_FileNames.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
+#include <fstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,16 +61,6 @@ public:
 private:
   std::string FTarget;
 };
-
-// The process id of a process that has ended.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
 
 QString HostName() {
   char buffer[256] = {};
@@ -318,6 +318,51 @@ private slots:
     QVERIFY(!Drop(text));
     QVERIFY(!Drop(folder));
     QVERIFY(FQuestions.isEmpty());
+  }
+
+  // Qt's dialog lists no name that is not UTF-8; its own notice names such a file as Latin-1
+  // reads it, says what to do, and goes in a folder without one.
+  void TheOpenDialogNamesTheFilesItCannotShow() {
+    const QString documents = UseHome();
+    const std::string folder = ToFileName(documents);
+    const std::string latin1Name = folder + "/R\xe4tsel.ini";
+    for (const std::string& name : {latin1Name, folder + "/normal.ini"}) {
+      std::ofstream(name) << "[specifications]\n0=a;Rot;\n";
+    }
+    // The test folder's removal goes through Qt, which cannot see the name either.
+    const auto removeLatin1Name = qScopeGuard([&] { ::unlink(latin1Name.c_str()); });
+    QVERIFY(QDir().mkpath(documents + "/leer"));
+    Form().ChoosePuzzleFile = nullptr;
+    QString shown;
+    QString shownAfterwards = "nicht geprüft";
+    QTimer inspector;
+    inspector.setSingleShot(true);
+    connect(&inspector, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return;
+      }
+      auto* notice = dialog->findChild<QLabel*>("hiddenNamesNotice");
+      if (notice != nullptr && notice->isVisible()) {
+        shown = notice->text();
+      }
+      // As the user goes there: the folder's name typed and Enter.
+      if (auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+        nameEdit->setText(documents + "/leer");
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+      }
+      if (notice != nullptr) {
+        shownAfterwards = notice->isVisible() ? notice->text() : QString();
+      }
+      dialog->reject();
+    });
+    inspector.start(500);
+    Form().A_PuzzleLoadExecute();
+    QCOMPARE(shown, QString::fromUtf8("Hier nicht angezeigt, weil ihr Name nicht in UTF-8 "
+                                      "geschrieben ist: \"Rätsel.ini\". Zum Öffnen umbenennen, "
+                                      "z. B. mit convmv -f latin1 -t utf8 --notest NAME."));
+    QCOMPARE(shownAfterwards, QString());
+    QCOMPARE(Form().PuzzleFileName, std::string());
   }
 
   void LeftoversOfKilledSavesGoWhenTheWindowStarts() {

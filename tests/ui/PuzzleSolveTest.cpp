@@ -187,18 +187,21 @@ private slots:
     QCOMPARE(Form().L_Loesungen->text(), count);
   }
 
+  // The term and the figures of the solve before stay as they were.
   void AnUnboundPlaceholderEndsTheSolveBeforeAnythingIsShown() {
     SetAttributes(Form(), {"Rot"});
     SetFunctions(Form(), {{"[x]", ""}});
+    F.Solve();
+    const QString stepsBefore = Form().L_Steps->text();
+    QVERIFY(stepsBefore != QString("0"));
     AddCondition(Form(), 0);
     Form().E_Loesungsterm->setText("alt");
-    Form().L_Steps->setText("9");
     TMessageBoxWatcher boxes;
     QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
     QCOMPARE(boxes.Texts.size(), 1);
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
-    QCOMPARE(Form().L_Steps->text(), QString("9"));
+    QCOMPARE(Form().L_Steps->text(), stepsBefore);
   }
 
   void EscapeStopsALongSolve() {

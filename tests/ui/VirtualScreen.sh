@@ -59,3 +59,17 @@ bands() {
   read -r count _ < <("$grab" "$1")
   echo "$count"
 }
+
+# wait_for_window TITLE: prints the id of a visible window whose title matches the regular
+# expression TITLE, waiting up to ten seconds; fails when none comes. xdotool's own --sync gives
+# up at once when a window closes while it looks through them (as a dialog does that hands over
+# to a message box), so the search is repeated instead.
+wait_for_window() {
+  local id _
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}

@@ -109,7 +109,7 @@ sleep 0.3
 xdotool key b
 sleep 0.5
 xdotool key Down Down Return
-timeout 10 xdotool search --sync --onlyvisible --name '^damen4\.ini - kreuzform$' >/dev/null \
+wait_for_window '^damen4\.ini - kreuzform$' >/dev/null \
   || fail "das Beispiel damen4 ist nicht geladen: $(xdotool getwindowname "$window")"
 # Ctrl+Tab: the tab "Rätsel" with the puzzle, once more: the tab "Lösung", which loading left
 # without a table.
@@ -136,10 +136,10 @@ sleep 0.3
 xdotool key b
 sleep 0.5
 xdotool key Down Down Down Down Down Return
-timeout 10 xdotool search --sync --onlyvisible --name '^farben\.ini - kreuzform$' >/dev/null \
+wait_for_window '^farben\.ini - kreuzform$' >/dev/null \
   || fail "farben.ini ist nicht geladen: $(xdotool getwindowname "$window")"
 xdotool key ctrl+s
-question=$(timeout 10 xdotool search --sync --onlyvisible --name '^kreuzform$' | head -n1) \
+question=$(wait_for_window '^kreuzform$') \
   || fail "keine Frage vor dem Speichern"
 sleep 0.5
 "$grab" "$out/loss-question.png" >/dev/null
