@@ -31,5 +31,6 @@ xdotool key Return
 sleep 2
 after=$(bands "$out/derivation.png")
 echo "vorher $before, nach der Suche $after Zeilenbänder"
-[ "$after" -ge $((before + 3)) ] || fail "die gefundene Herleitung ist nicht gezeichnet"
+# The input row drawn gives one band more; the steps at least one beyond it.
+[ "$after" -ge $((before + 2)) ] || fail "die gefundene Herleitung ist nicht gezeichnet"
 kill -0 "$program_pid" || fail "kreuzform läuft nicht mehr"
