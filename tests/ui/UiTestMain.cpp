@@ -119,10 +119,15 @@ int main(int Argc, char** Argv) {
   // Window sizes and recent files go to a settings file of the tests, not the user's.
   QStandardPaths::setTestModeEnabled(true);
   TApplication application(Argc, Argv);
+  // Every qExec installs Qt Test's handler of fatal signals again over the one before, and a
+  // crash then passes from one to the next without end, printing as it goes. Without the handler
+  // a crash ends the process, which CTest reports as a failure.
+  QStringList arguments = application.arguments();
+  arguments << QStringLiteral("-nocrashhandler");
   int failures = 0;
   for (const TUiTestFactory& factory : UiTests()) {
     const std::unique_ptr<QObject> test = factory();
-    failures += QTest::qExec(test.get(), Argc, Argv);
+    failures += QTest::qExec(test.get(), arguments);
   }
   return failures == 0 ? 0 : 1;
 }
