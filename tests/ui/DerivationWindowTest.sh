@@ -6,13 +6,8 @@
 #
 #   DerivationWindowTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR
 set -euo pipefail
-program=$1
-grab=$2
-out=$3
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
-start_virtual_screen
+start_window_test "$@"
 
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nJ1=[[a]a]=\nC1=[[a]]=a\nC3=[]a=[]\nC2=[ab]b=[a]b\nC4=[[a]b]a=a\nC6=[[a][b]][[a]b]=a\n' \
   >"$work/kreuzform.ini"

@@ -14,14 +14,9 @@
 #
 #   EndlessRunTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR MAX_PEAK_MB
 set -euo pipefail
-program=$1
-grab=$2
-out=$3
 max_peak_kb=$(($4 * 1024))
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
-start_virtual_screen
+start_window_test "$@"
 
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nX=a=aa\n' >"$work/kreuzform.ini"
 start_kreuzform "$program"

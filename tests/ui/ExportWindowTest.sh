@@ -8,13 +8,8 @@
 #
 #   ExportWindowTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR
 set -euo pipefail
-program=$1
-grab=$2
-out=$3
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
-start_virtual_screen
+start_window_test "$@"
 
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nR=[a]=[[[a]]]\n' >"$work/kreuzform.ini"
 start_kreuzform "$program"

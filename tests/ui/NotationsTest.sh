@@ -7,13 +7,8 @@
 #
 #   NotationsTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR
 set -euo pipefail
-program=$1
-grab=$2
-out=$3
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
-start_virtual_screen
+start_window_test "$@"
 
 printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nC1=[[a]]=a\n' >"$work/kreuzform.ini"
 

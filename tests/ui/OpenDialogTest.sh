@@ -6,13 +6,8 @@
 #
 #   OpenDialogTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR
 set -euo pipefail
-program=$1
-grab=$2
-out=$3
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
-start_virtual_screen
+start_window_test "$@"
 
 export HOME="$work/home"
 mkdir -p "$HOME/Documents"

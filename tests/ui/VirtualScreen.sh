@@ -39,6 +39,18 @@ start_virtual_screen() {
   printf '[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n' >"$work/kreuzform.ini"
 }
 
+# start_window_test PROGRAM SCREEN_GRAB OUTPUT_DIR: takes the arguments every window test
+# starts with (program, grab, out), empties the output folder of an earlier run's screenshots and
+# starts the virtual screen.
+start_window_test() {
+  program=$1
+  grab=$2
+  out=$3
+  mkdir -p "$out"
+  rm -f "$out"/*.png
+  start_virtual_screen
+}
+
 # start_kreuzform PROGRAM: sets program_pid.
 start_kreuzform() {
   cp "$1" "$work/kreuzform"

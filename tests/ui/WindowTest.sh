@@ -15,14 +15,9 @@
 #
 #   WindowTest.sh KREUZFORM SCREEN_GRAB OUTPUT_DIR SOURCE_DIR
 set -euo pipefail
-program=$1
-grab=$2
-out=$3
 source_dir=$4
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/VirtualScreen.sh"
-start_virtual_screen
+start_window_test "$@"
 
 # The program with its own copies of the rule file and the examples beside it, so the build's
 # files stay untouched.
