@@ -1,8 +1,8 @@
 // kreuzform: the window program. It takes no arguments of its own; its rule file kreuzform.ini
 // lies beside the program.
-#include "U_Application.h"
-#include "U_EnterTerm.h"
-#include "U_FileUtils.h"
+#include "ui/U_Application.h"
+#include "ui/U_EnterTerm.h"
+#include "config/U_FileUtils.h"
 
 #include <cstdlib>
 #include <exception>

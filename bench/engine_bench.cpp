@@ -2,8 +2,8 @@
 // where a pass only has to read and compare) and on a flat term in reverse order (where it sorts),
 // whole transformations: a puzzle-sized term with a small rule set, random clauses solved with the
 // shipped kind of rules, and a chain of nested crosses unwrapped by C1.
-#include "TempFiles.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "engine/U_Term.h"
 
 #include <benchmark/benchmark.h>
 

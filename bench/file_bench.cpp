@@ -2,9 +2,9 @@
 // conditions) and a rule file of 2000 rules, each with LF, CR LF and CR alone as line ends and in
 // UTF-8 with a byte order mark, so that reading every line ending and encoding shows what it
 // costs.
-#include "TempFiles.h"
-#include "U_PuzzleFile.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "engine/U_Term.h"
 
 #include <benchmark/benchmark.h>
 

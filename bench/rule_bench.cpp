@@ -1,6 +1,6 @@
 // ApplyRule over growing terms: the cost of one call of each rule, on terms where it applies and
 // where it only has to scan.
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,10 +12,10 @@
 // The completion alone (CompleteSolutions) on its largest cases: the untransformed puzzle term of
 // each example, where no rule has done any of the work; the puzzle of 52 attributes and 1000
 // conditions; and forty free attributes, counted and listed up to the row cap.
-#include "U_PuzzleFile.h"
-#include "U_PuzzleTerm.h"
-#include "U_SolutionSet.h"
-#include "U_Solver.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "puzzle/U_SolutionSet.h"
+#include "puzzle/U_Solver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The commands of kreuzform-cli, each defined in a file of its own and listed in main.cpp.
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
 extern const TCliCommand TransformCommand;
 extern const TCliCommand SolveCommand;

@@ -1,8 +1,8 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "U_FileSystem.h"
-#include "U_FileUtils.h"
-#include "U_Text.h"
+#include "config/U_FileSystem.h"
+#include "config/U_FileUtils.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,8 +8,8 @@
 // that is defined to be equivalent to it (the defining clauses go both ways), so every assignment
 // of the attributes extends to exactly one model: a SAT solver that lists all models lists each
 // solution once.
-#include "CliCommands.h"
-#include "PuzzleArgument.h"
+#include "cli/CliCommands.h"
+#include "cli/PuzzleArgument.h"
 
 #include "config/U_Text.h"
 #include "puzzle/U_PuzzleTerm.h"

@@ -1,6 +1,6 @@
 // kreuzform-cli derive and check: a derivation between two forms found, and one written down
 // checked step by step.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "config/U_FileSystem.h"
 #include "derivation/DerivationCheck.h"

@@ -1,5 +1,5 @@
 // kreuzform-cli rules: every rule of the rule file, checked by value.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "engine/RuleCheck.h"
 

@@ -1,10 +1,10 @@
 // kreuzform-cli solve: the puzzle solver on the command line.
-#include "CliCommands.h"
-#include "PuzzleArgument.h"
+#include "cli/CliCommands.h"
+#include "cli/PuzzleArgument.h"
 
-#include "U_PuzzleTerm.h"
-#include "U_Solver.h"
-#include "U_Text.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "puzzle/U_Solver.h"
+#include "config/U_Text.h"
 
 #include <iostream>
 #include <limits>

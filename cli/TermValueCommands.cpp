@@ -1,5 +1,5 @@
 // kreuzform-cli table and equal: what a term means, as a value table or compared with another.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "engine/TermValue.h"
 

@@ -1,11 +1,11 @@
 // kreuzform-cli transform: the term converter on the command line.
-#include "CliCommands.h"
-#include "TransformExport.h"
+#include "cli/CliCommands.h"
+#include "cli/TransformExport.h"
 
-#include "U_Term.h"
-#include "U_Text.h"
+#include "engine/U_Term.h"
+#include "config/U_Text.h"
 
-#include "U_FileSystem.h"
+#include "config/U_FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "TransformExport.h"
+#include "cli/TransformExport.h"
 
-#include "U_FileSystem.h"
+#include "config/U_FileSystem.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // kreuzform-cli transform --export: the whole derivation of one term written into a file, its
 // format named by the file's extension.
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
 #include "export/U_Derivation.h"
 

@@ -1,6 +1,6 @@
 // The picture formats and LaTeX of transform --export, drawn as the window draws its grid: the
 // part of kreuzform-picture that kreuzform-cli lacks.
-#include "TransformExport.h"
+#include "cli/TransformExport.h"
 
 #include "export/U_DerivationLatex.h"
 #include "export/U_DerivationPicture.h"

@@ -1,6 +1,6 @@
 // transform --export in a build without Qt: the text is written; pictures and LaTeX, which are
 // measured in the window's font, are refused.
-#include "TransformExport.h"
+#include "cli/TransformExport.h"
 
 #include <stdexcept>
 

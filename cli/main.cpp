@@ -1,5 +1,5 @@
 // kreuzform-cli: the engine and the puzzle solver without a window.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <iomanip>
 #include <iostream>

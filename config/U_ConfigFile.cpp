@@ -1,8 +1,8 @@
-#include "U_ConfigFile.h"
+#include "config/U_ConfigFile.h"
 
-#include "U_FileUtils.h"
-#include "U_Text.h"
-#include "U_Utils.h"
+#include "config/U_FileUtils.h"
+#include "config/U_Text.h"
+#include "config/U_Utils.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // written. On top of TIniFile it fixes where the file lies, writes missing defaults back when a
 // caller asks for it, flushes every single write, and packs several fields into one value (each
 // field followed by a separator: "a;rot;;").
-#include "U_IniFile.h"
+#include "config/U_IniFile.h"
 
 #include <string>
 #include <vector>

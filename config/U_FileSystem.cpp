@@ -1,6 +1,6 @@
-#include "U_FileSystem.h"
+#include "config/U_FileSystem.h"
 
-#include "U_Text.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "U_IniFile.h"
+#include "config/U_IniFile.h"
 
-#include "U_FileSystem.h"
-#include "U_IniText.h"
-#include "U_Text.h"
+#include "config/U_FileSystem.h"
+#include "config/U_IniText.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "U_IniText.h"
+#include "config/U_IniText.h"
 
-#include "U_Text.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <unordered_set>

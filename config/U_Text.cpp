@@ -1,4 +1,4 @@
-#include "U_Text.h"
+#include "config/U_Text.h"
 
 #include <cstdint>
 

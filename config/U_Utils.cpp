@@ -1,6 +1,6 @@
-#include "U_Utils.h"
+#include "config/U_Utils.h"
 
-#include "U_Text.h"
+#include "config/U_Text.h"
 
 bool StartsWithText(const std::string& Prefix, const std::string& Text) {
   if (Text.size() < Prefix.size())

@@ -2,12 +2,12 @@
 // themselves. The file is the user's: reading it never writes it. Only the program's own rule
 // file is created with the two keys of section "Zeichen" when it does not exist yet, so the user
 // finds there what to change.
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
-#include "U_ConfigFile.h"
-#include "U_FileSystem.h"
-#include "U_IniText.h"
-#include "U_Text.h"
+#include "config/U_ConfigFile.h"
+#include "config/U_FileSystem.h"
+#include "config/U_IniText.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <bitset>

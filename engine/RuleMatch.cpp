@@ -1,11 +1,11 @@
 // Rule matching and rewriting: finds where a rule's pattern matches a term, binds the pattern's
 // variables to parts of the term and puts the filled-in replacement in place of the match.
-#include "RuleScan.h"
-#include "TransformErrors.h"
-#include "U_Term.h"
+#include "engine/RuleScan.h"
+#include "engine/TransformErrors.h"
+#include "engine/U_Term.h"
 
-#include "U_Text.h"
-#include "U_Utils.h"
+#include "config/U_Text.h"
+#include "config/U_Utils.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The structures the rule scans of a transformation share: the cross runs of a term, the space
 // index, the memo of clean crosses and the work meter.
-#include "RuleScan.h"
-#include "TransformErrors.h"
+#include "engine/RuleScan.h"
+#include "engine/TransformErrors.h"
 
 #include <algorithm>
 #include <cstdint>

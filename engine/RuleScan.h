@@ -1,8 +1,8 @@
 #pragma once
 // Inside the engine: rules prepared once for a whole transformation, and the work meter that
 // bounds its time. The public face is U_Term.h.
-#include "C5Memo.h"
-#include "U_Term.h"
+#include "engine/C5Memo.h"
+#include "engine/U_Term.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,8 +9,8 @@
 // form never needs more room than the original (it only reorders, drops and shortens), so a cross
 // that comes out unchanged costs no copy at all, and a deep chain of crosses is not copied once
 // per level.
-#include "C5Memo.h"
-#include "U_Term.h"
+#include "engine/C5Memo.h"
+#include "engine/U_Term.h"
 
 #include <algorithm>
 #include <bitset>

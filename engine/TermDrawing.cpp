@@ -1,7 +1,7 @@
 // Measuring and drawing a term as nested crosses: every cross an overbar over its contents and a
 // stroke at its right end down to the common bottom, a box or an oval around its contents, or the
 // parentheses of the text notation; every other character text on one top line.
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The errors that end a running transformation. The driver, the rule matcher and the window all
 // raise or recognise the same texts, so they live here and nowhere else.
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <algorithm>
 #include <cstddef>

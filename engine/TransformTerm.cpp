@@ -1,9 +1,9 @@
 // The transformation driver: substitutions, then cycles of C5 and the rules until nothing changes.
-#include "C5Memo.h"
-#include "RuleScan.h"
-#include "TransformErrors.h"
-#include "U_Term.h"
-#include "U_Utils.h"
+#include "engine/C5Memo.h"
+#include "engine/RuleScan.h"
+#include "engine/TransformErrors.h"
+#include "engine/U_Term.h"
+#include "config/U_Utils.h"
 
 #include <chrono>
 #include <stdexcept>

@@ -6,9 +6,9 @@
 // so a pass without change comes within a bounded number of passes, and its term stays as it is.
 // For a balanced term the depth is that of its deepest nesting and the result is balanced again;
 // every pass keeps to the bytes of the term it was given.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <algorithm>
 #include <bitset>

@@ -1,8 +1,8 @@
 #pragma once
 // What every fuzz target shares: scratch files, splitting an input into its parts, the checks
 // that stop the run on a broken promise, and the small limits under which transformations run.
-#include "TempFiles.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "engine/U_Term.h"
 
 #include <cstddef>
 #include <cstdint>

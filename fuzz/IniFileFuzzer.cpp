@@ -3,12 +3,12 @@
 // Input: one line "Section|Key|Value" naming the write; the rest is the file. A write that the
 // INI class refuses (a name or value it could not read back) must leave the file as it was.
 // The lines of the file also go through the field-list encoding and the number reading.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "U_ConfigFile.h"
-#include "U_IniText.h"
-#include "U_Text.h"
-#include "U_Utils.h"
+#include "config/U_ConfigFile.h"
+#include "config/U_IniText.h"
+#include "config/U_Text.h"
+#include "config/U_Utils.h"
 
 #include <charconv>
 #include <cstddef>

@@ -5,14 +5,14 @@
 // back as the same puzzle: names and templates as the loader gave them, every condition with its
 // function, display text and bindings. A save may only be refused for a cell holding a line break
 // (the loader keeps a carriage return inside a line), and then the file stays as it was.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "U_ConfigFile.h"
-#include "U_IniText.h"
-#include "U_PuzzleFile.h"
-#include "U_PuzzleTerm.h"
-#include "U_Solver.h"
-#include "U_Text.h"
+#include "config/U_ConfigFile.h"
+#include "config/U_IniText.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "puzzle/U_Solver.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,9 +3,9 @@
 // Input: the whole rule file. Loading it must leave the file byte for byte as it was, and a second
 // load must read the same rule set. Then one term made of the rules' own patterns is transformed
 // under small limits.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // its node limit), or the listed solutions are as many as the count allows up to the cap, each a
 // strictly ascending list of rows, each one under which the term is marked, and they come in the
 // promised order, true before false row by row, so none is listed twice.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include "engine/TermValue.h"
 #include "puzzle/U_SolutionSet.h"

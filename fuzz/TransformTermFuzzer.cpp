@@ -8,9 +8,9 @@
 // stays within the length limit, the last step is "Ende" with the result, and the result is a
 // term that C5 leaves as it is. A rule may itself be named "Ende"; only then may a step of that
 // label come before the last one.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "U_Puzzle.h"
+#include "puzzle/U_Puzzle.h"
 
 #include <algorithm>
 #include <cstdint>

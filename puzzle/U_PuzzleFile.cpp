@@ -1,8 +1,8 @@
-#include "U_PuzzleFile.h"
+#include "puzzle/U_PuzzleFile.h"
 
-#include "U_ConfigFile.h"
-#include "U_IniText.h"
-#include "U_Text.h"
+#include "config/U_ConfigFile.h"
+#include "config/U_IniText.h"
+#include "config/U_Text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // Puzzle files: INI files with the sections "specifications" (letter;name;), "functions"
 // (template;description;) and "conditions" (function row; then one binding per placeholder: " 3"
 // or " -1" for a single placeholder, "3: 0 1 2" or "0:" for a list), keys 0, 1, ... in order.
-#include "U_Puzzle.h"
+#include "puzzle/U_Puzzle.h"
 
 #include <string>
 #include <vector>

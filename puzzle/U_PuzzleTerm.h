@@ -1,8 +1,8 @@
 #pragma once
 // The puzzle term: every checked condition becomes one cross, and the cross around all of them
 // holds exactly when every checked condition holds.
-#include "U_Puzzle.h"
-#include "U_Term.h"
+#include "puzzle/U_Puzzle.h"
+#include "engine/U_Term.h"
 
 #include <cstddef>
 #include <string>

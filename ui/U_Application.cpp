@@ -1,4 +1,4 @@
-#include "U_Application.h"
+#include "ui/U_Application.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "U_Clipbrd.h"
+#include "ui/U_Clipbrd.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

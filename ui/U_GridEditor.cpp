@@ -1,7 +1,7 @@
-#include "U_GridEditor.h"
+#include "ui/U_GridEditor.h"
 
-#include "U_Latin1.h"
-#include "U_StringGrid.h"
+#include "ui/U_Latin1.h"
+#include "ui/U_StringGrid.h"
 
 #include <QLineEdit>
 #include <QPainter>

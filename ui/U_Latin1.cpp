@@ -1,4 +1,4 @@
-#include "U_Latin1.h"
+#include "ui/U_Latin1.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "U_LocaleNumber.h"
+#include "ui/U_LocaleNumber.h"
 
 QString GermanWholeNumber(const std::string& Digits) {
   const std::size_t sign = !Digits.empty() && Digits.front() == '-' ? 1 : 0;

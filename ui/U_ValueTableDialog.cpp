@@ -1,8 +1,8 @@
-#include "U_ValueTableDialog.h"
+#include "ui/U_ValueTableDialog.h"
 
-#include "U_Application.h"
-#include "U_Clipbrd.h"
-#include "U_Latin1.h"
+#include "ui/U_Application.h"
+#include "ui/U_Clipbrd.h"
+#include "ui/U_Latin1.h"
 #include "export/U_ValueTableExport.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 // Runs kreuzform-cli as a user would and collects what it wrote and its exit status, each test in
 // a temporary directory of its own.
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // kreuzform-cli cnf against the puzzle term: every model of the CNF, found by trying every
 // assignment of its variables, must be a solution of the puzzle term, read as logic, and every
 // solution must be exactly one model.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
-#include "PuzzleReference.h"
+#include "tests/puzzle/reference/PuzzleReference.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 // kreuzform-cli derive and check with the shipped algebra rules, run as a user would run them:
 // derivations found between equal forms and checked again, different forms told apart, a search
 // that ends at its bounds, written derivations that hold and that break at one line.
-#include "CliRunner.h"
-#include "TestNames.h"
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TestNames.h"
 
 #include <algorithm>
 #include <ostream>

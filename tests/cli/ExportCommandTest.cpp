@@ -1,5 +1,5 @@
 // kreuzform-cli transform --export: the whole derivation of one term in a file.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <filesystem>
 #include <ostream>

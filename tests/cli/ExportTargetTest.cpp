@@ -1,6 +1,6 @@
 // kreuzform-cli transform --export onto what is not a plain file of one name: a pipe or a device
 // is refused and stays what it was, and a file with a second name changes under both.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The puzzle file and the rule file as other editors write them, through kreuzform-cli: each
 // solves or checks as its original with LF line ends, or the run is refused with exit status 2 and
 // a message naming the file.
-#include "CliRunner.h"
-#include "FileVariants.h"
+#include "tests/cli/CliRunner.h"
+#include "tests/support/FileVariants.h"
 
 #include <gtest/gtest.h>
 

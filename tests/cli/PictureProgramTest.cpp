@@ -1,6 +1,6 @@
 // kreuzform-cli loads no Qt: pictures are drawn by kreuzform-picture, which it starts for them,
 // beside itself or where the installation puts it, with the rule file of kreuzform-cli's folder.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <filesystem>
 #include <string>

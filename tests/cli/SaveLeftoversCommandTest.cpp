@@ -1,7 +1,7 @@
 // kreuzform-cli removes what killed saves of this program left in the folders it writes into:
 // beside an export's file, whether or not the export succeeds, and beside the program's own rule
 // file, which a run may make.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // kreuzform-cli solve, run as a user would run it on puzzle files.
-#include "CliRunner.h"
-#include "TempFiles.h"
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TempFiles.h"
 
 #include <algorithm>
 #include <cstdint>

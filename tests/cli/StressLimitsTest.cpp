@@ -4,7 +4,7 @@
 // turning its own result hits the replacement limit quickly, and substitutions that multiply the
 // term hit the length limit before any text is built. (A rule set that loops from cycle to cycle
 // needs ten million cycles to reach the cycle limit, which takes many seconds.)
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // kreuzform-cli transform, run as a user would run it.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <cstdlib>
 #include <filesystem>

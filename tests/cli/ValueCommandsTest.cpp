@@ -1,5 +1,5 @@
 // kreuzform-cli table, equal and rules, run as a user would run them.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <ostream>
 #include <sstream>

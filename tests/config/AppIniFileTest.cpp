@@ -2,7 +2,7 @@
 // in the XDG config folder, made from the shipped one on first use.
 #include "config/U_FileUtils.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-#include "U_ConfigFile.h"
-#include "U_FileSystem.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_ConfigFile.h"
+#include "config/U_FileSystem.h"
 
 #include <gtest/gtest.h>
 

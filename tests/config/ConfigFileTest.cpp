@@ -1,8 +1,8 @@
-#include "TestSupport.h"
-#include "U_ConfigFile.h"
-#include "U_FileSystem.h"
-#include "U_FileUtils.h"
-#include "U_Text.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_ConfigFile.h"
+#include "config/U_FileSystem.h"
+#include "config/U_FileUtils.h"
+#include "config/U_Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "U_FileUtils.h"
+#include "config/U_FileUtils.h"
 
 #include <gtest/gtest.h>
 

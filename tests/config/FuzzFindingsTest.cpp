@@ -1,6 +1,6 @@
 // Inputs that fuzzing found to break a promise of the INI files, kept as regression tests.
-#include "TestSupport.h"
-#include "U_ConfigFile.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_ConfigFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // An INI file's encoding and line ends as another editor wrote them: read as the Latin-1 text the
 // program works on, and kept when the program writes the file, so both sides read the same.
-#include "TestSupport.h"
-#include "U_ConfigFile.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_ConfigFile.h"
 
 #include <gtest/gtest.h>
 

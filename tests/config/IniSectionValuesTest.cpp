@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "U_IniFile.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_IniFile.h"
 
 #include <gtest/gtest.h>
 

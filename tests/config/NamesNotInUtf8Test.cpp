@@ -1,7 +1,7 @@
 // The listing of names that the window's toolkit cannot show: every entry whose name is not
 // UTF-8, and no other.
-#include "TempFiles.h"
-#include "U_FileSystem.h"
+#include "tests/support/TempFiles.h"
+#include "config/U_FileSystem.h"
 
 #include <gtest/gtest.h>
 

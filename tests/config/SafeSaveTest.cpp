@@ -1,8 +1,8 @@
 // A save keeps what the file was: a symbolic link stays a link, the owner, group and permission
 // bits stay, and the temporary files of killed saves go with the next save into their folder.
 // Creating a missing file never replaces one that appeared meanwhile.
-#include "TestSupport.h"
-#include "U_FileSystem.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What a save may replace and how: its temporary file is private until it is complete, only
 // regular files are replaced, a file with several names is written in place so that all of them
 // change, and a link is not followed to create a file in a stranger's folder open to all.
-#include "TestSupport.h"
-#include "U_FileSystem.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/config/TestSupport.h"
 
 #include <gtest/gtest.h>
 

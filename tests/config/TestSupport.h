@@ -1,6 +1,6 @@
 #pragma once
 // Error checks and printable names for the config tests, beside the shared temporary files.
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <functional>
 #include <string>

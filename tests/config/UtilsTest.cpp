@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "U_Utils.h"
+#include "tests/config/TestSupport.h"
+#include "config/U_Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The check of a written derivation: every kind of step that holds, and for each way a step can
 // fail the line it names and why.
 #include "derivation/DerivationCheck.h"
-#include "TestRules.h"
+#include "tests/derivation/TestRules.h"
 #include "derivation/DerivationSteps.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // when checked; forms of different value are told apart by an assignment; and bounds end a
 // search that finds nothing.
 #include "derivation/DerivationSearch.h"
-#include "TestNames.h"
-#include "TestRules.h"
+#include "tests/support/TestNames.h"
+#include "tests/derivation/TestRules.h"
 #include "derivation/DerivationCheck.h"
 
 #include "engine/TermValue.h"

@@ -1,7 +1,7 @@
 // The text form of a derivation: what is written reads back exactly, whatever the terms hold, and
 // a line that is no step is refused with its number.
 #include "derivation/DerivationText.h"
-#include "TestNames.h"
+#include "tests/support/TestNames.h"
 
 #include "config/U_Text.h"
 

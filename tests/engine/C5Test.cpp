@@ -1,7 +1,7 @@
 // The canonical ordering step: the table of cases, unbalanced and arbitrary input, very deep and
 // very long terms, and agreement with a plain model of the step on random terms.
-#include "U_Term.h"
-#include "U_Utils.h"
+#include "engine/U_Term.h"
+#include "config/U_Utils.h"
 
 #include <gtest/gtest.h>
 

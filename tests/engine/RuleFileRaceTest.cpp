@@ -1,9 +1,9 @@
 // Transformations read the rule file while an editor saves it, both atomically (a new file renamed
 // over the old one) and in place (the old file cut and written anew). Reading must never write:
 // after the editor's last save the file on disk is that save, byte for byte.
-#include "TempFiles.h"
-#include "U_FileUtils.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "config/U_FileUtils.h"
+#include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // taken apart into name, pattern and replacement. Reading never changes the file; only the
 // program's own rule file is created when it is missing. What cannot mean what it seems to is
 // reported.
-#include "TempFiles.h"
-#include "U_FileSystem.h"
-#include "U_FileUtils.h"
-#include "U_IniFile.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "config/U_FileSystem.h"
+#include "config/U_FileUtils.h"
+#include "config/U_IniFile.h"
+#include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 

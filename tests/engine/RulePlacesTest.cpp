@@ -2,8 +2,8 @@
 // a backward rule cannot bind given by the caller; and, against the driver's ApplyRule, the replay
 // of its scan one place at a time.
 #include "engine/RulePlaces.h"
-#include "RandomRuleText.h"
-#include "TestNames.h"
+#include "tests/engine/RandomRuleText.h"
+#include "tests/support/TestNames.h"
 #include "engine/U_Term.h"
 
 #include <gtest/gtest.h>

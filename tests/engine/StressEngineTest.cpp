@@ -1,8 +1,8 @@
 // The engine at sizes far beyond what anyone types: a term of a million characters, one nested a
 // hundred thousand deep, and a rule file of ten thousand rules. Nothing here is timed; the point
 // is that every step works without recursion, comes out right and only draws what is visible.
-#include "TempFiles.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 

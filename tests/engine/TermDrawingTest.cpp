@@ -1,6 +1,6 @@
 // Measuring and drawing terms, checked on a canvas that records every call and turns lines into
 // the pixels the "start point drawn, end point not" rule gives them.
-#include "U_Term.h"
+#include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 

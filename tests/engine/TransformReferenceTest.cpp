@@ -3,8 +3,8 @@
 // random terms (with substitutions, now and then unbalanced) under random rule sets (with
 // patterns that can never settle, growing replacements, and rules written in other cross
 // characters than the engine's).
-#include "RandomRuleText.h"
-#include "U_Term.h"
+#include "tests/engine/RandomRuleText.h"
+#include "engine/U_Term.h"
 #include "reference/PlainEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The transformation driver: substitutions, the cycles of C5 and the rules with their step
 // reports, the rule file read afresh, and the limits that end a run.
-#include "TempFiles.h"
-#include "TransformErrors.h"
-#include "U_FileUtils.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "engine/TransformErrors.h"
+#include "config/U_FileUtils.h"
+#include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 

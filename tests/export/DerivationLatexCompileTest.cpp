@@ -6,7 +6,7 @@
 #include "export/U_QtCanvas.h"
 #include "export/U_ValueTableExport.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <QImage>
 #include <QProcess>

@@ -3,8 +3,8 @@
 // bounds. Compiling with pdflatex is checked by the export tests with Qt.
 #include "export/U_DerivationLatex.h"
 
-#include "FixedCanvas.h"
-#include "TempFiles.h"
+#include "tests/export/FixedCanvas.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

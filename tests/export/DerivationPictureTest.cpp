@@ -4,7 +4,7 @@
 #include "export/U_ExportSize.h"
 #include "export/U_QtCanvas.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <QImage>
 #include <QImageReader>

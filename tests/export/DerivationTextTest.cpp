@@ -1,7 +1,7 @@
 // A derivation as the converter lists it, and its export as text.
 #include "export/U_Derivation.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // refusal of a picture beyond the bounds, with the size in the message.
 #include "export/U_ExportSize.h"
 
-#include "FixedCanvas.h"
+#include "tests/export/FixedCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // tabular, each with the header of variables and "Wert".
 #include "export/U_ValueTableExport.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PuzzleTestData.h"
-#include "U_Puzzle.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "puzzle/U_Puzzle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "U_PuzzleFile.h"
-#include "U_PuzzleTerm.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_PuzzleTerm.h"
 
 #include <gtest/gtest.h>
 

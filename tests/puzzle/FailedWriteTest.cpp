@@ -1,11 +1,11 @@
 // Nothing is lost when a write fails. Saving a puzzle replaces its file in one piece; with any step
 // of that replacement failing, the old file stays byte for byte, no temporary file is left beside
 // it, and the German error names the file. A solve only reads the rule file.
-#include "PuzzleTestData.h"
-#include "TempFiles.h"
-#include "U_FileSystem.h"
-#include "U_PuzzleFile.h"
-#include "U_Solver.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "tests/support/TempFiles.h"
+#include "config/U_FileSystem.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_Solver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // mark, UTF-8, UTF-16, bytes of zero, names in UTF-8 and Latin-1 - read through the core: each
 // reads as its original with LF line ends or is refused with a message naming the file, and the
 // puzzle solves to the original's answer.
-#include "FileVariants.h"
-#include "TempFiles.h"
-#include "U_PuzzleFile.h"
-#include "U_Solver.h"
-#include "U_Term.h"
+#include "tests/support/FileVariants.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_Solver.h"
+#include "engine/U_Term.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Inputs that fuzzing found to break a promise of the puzzle files, kept as regression tests.
-#include "PuzzleTestData.h"
-#include "TempFiles.h"
-#include "U_PuzzleFile.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_PuzzleFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // rewriting to spell out. The solver's budget runs out and the logic core counts the rest; the
 // answer must be exactly the one of an enumeration, and puzzles of 40 to 52 letters built from
 // independent blocks must have the count that the blocks' counts multiply to.
-#include "PuzzleTestData.h"
+#include "tests/puzzle/PuzzleTestData.h"
 #include "reference/PuzzleReference.h"
 #include "reference/ShippedRules.h"
 
-#include "U_PuzzleTerm.h"
-#include "U_Solver.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "puzzle/U_Solver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Numbers in a puzzle file too large for an integer are not taken for the default without a word:
 // one warning counts them and names the first, a function row or member count out of range makes
 // its condition unusable, and an attribute row out of range stays unbound.
-#include "PuzzleTestData.h"
-#include "TempFiles.h"
-#include "U_PuzzleFile.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_PuzzleFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PuzzleTestData.h"
-#include "TempFiles.h"
-#include "U_PuzzleFile.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_PuzzleFile.h"
 
 #include <gtest/gtest.h>
 

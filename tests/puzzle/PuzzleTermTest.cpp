@@ -1,5 +1,5 @@
-#include "PuzzleTestData.h"
-#include "U_PuzzleTerm.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "puzzle/U_PuzzleTerm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PuzzleTestData.h"
+#include "tests/puzzle/PuzzleTestData.h"
 
 #include "reference/PuzzleReference.h"
 

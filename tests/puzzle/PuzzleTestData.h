@@ -1,6 +1,6 @@
 #pragma once
 // Small puzzles for the puzzle tests.
-#include "U_Puzzle.h"
+#include "puzzle/U_Puzzle.h"
 
 #include <string>
 #include <utility>

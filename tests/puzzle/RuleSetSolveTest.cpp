@@ -1,14 +1,14 @@
 // Solving with the shipped rule file against exhaustive enumeration: the example puzzles and a
 // few hundred random small puzzles.
-#include "PuzzleTestData.h"
+#include "tests/puzzle/PuzzleTestData.h"
 #include "reference/PuzzleReference.h"
 #include "reference/ShippedRules.h"
 
-#include "U_PuzzleFile.h"
-#include "U_PuzzleTerm.h"
-#include "U_Solver.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "puzzle/U_Solver.h"
 
-#include "TempFiles.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

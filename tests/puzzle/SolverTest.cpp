@@ -1,7 +1,7 @@
-#include "PuzzleTestData.h"
-#include "TempFiles.h"
-#include "U_SolutionSet.h"
-#include "U_Solver.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_SolutionSet.h"
+#include "puzzle/U_Solver.h"
 
 #include <gtest/gtest.h>
 

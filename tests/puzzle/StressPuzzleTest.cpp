@@ -1,11 +1,11 @@
 // Puzzles at the editor's limits and files far beyond them: 52 attributes and 1000 conditions
 // built, saved, loaded and solved, runs ended by the limits with their German messages, and
 // files with a hundred thousand keys. Nothing here is timed.
-#include "PuzzleTestData.h"
-#include "TempFiles.h"
-#include "U_PuzzleFile.h"
-#include "U_PuzzleTerm.h"
-#include "U_Solver.h"
+#include "tests/puzzle/PuzzleTestData.h"
+#include "tests/support/TempFiles.h"
+#include "puzzle/U_PuzzleFile.h"
+#include "puzzle/U_PuzzleTerm.h"
+#include "puzzle/U_Solver.h"
 
 #include <gtest/gtest.h>
 

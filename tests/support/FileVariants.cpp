@@ -1,6 +1,6 @@
-#include "FileVariants.h"
+#include "tests/support/FileVariants.h"
 
-#include "U_Text.h"
+#include "config/U_Text.h"
 
 const std::string OriginalPuzzle = "[specifications]\n0=a;Rot;\n1=b;Gr\xFCn;\n2=c;Blau;\n\n"
                                    "[functions]\n0=<1|{a}>;nur 1 aus {a};\n1=[x];nicht {x};\n\n"

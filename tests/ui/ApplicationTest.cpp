@@ -1,7 +1,7 @@
 // The default error box: errors thrown by handlers end up in one critical message box each, and
 // the program goes on.
-#include "U_Application.h"
-#include "UiTest.h"
+#include "ui/U_Application.h"
+#include "tests/ui/UiTest.h"
 
 #include <QEvent>
 #include <QTest>

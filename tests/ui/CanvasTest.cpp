@@ -1,6 +1,6 @@
 // The engine's drawing through the canvas over QPainter, checked pixel by pixel.
 #include "export/U_QtCanvas.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The copy command of the converter grid and the clipboard class beneath it.
-#include "U_Clipbrd.h"
-#include "UiTest.h"
+#include "ui/U_Clipbrd.h"
+#include "tests/ui/UiTest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The converter's derivations: "Weg finden" from the input to the goal field, its outcomes in the
 // status line and the grid, and the rows it shows read back by the checker.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 #include "derivation/DerivationCheck.h"
 #include "ui/U_Application.h"
 #include "ui/U_Converter.h"

@@ -2,7 +2,7 @@
 // latest, with a line between them that says how many are left out; rows are measured only when
 // they come into view; the window stays responsive and a stop ends the run; the rule file is read
 // on the worker; the status line counts the steps.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>

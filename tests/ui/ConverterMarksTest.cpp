@@ -1,6 +1,6 @@
 // The converter's marks: a step of a rule that changes a term's value, the last step compared
 // with the input, and the value table of a row.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 #include "ui/U_Converter.h"
 #include "ui/U_ValueTableDialog.h"
 

@@ -1,7 +1,7 @@
 // The converter grid as it reaches the screen: at several window sizes and after scrolling with
 // the wheel and the scroll bar, every visible step row shows its drawn term, the bottom rows
 // included, and what the window shows is what a full repaint would draw.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QScreen>
 #include <QScrollBar>

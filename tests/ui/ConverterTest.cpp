@@ -1,7 +1,7 @@
 // The converter tab driven through the real window: typing, Enter, the step rows, the sizes of
 // rows and columns, stopping a long run, the context menu and the error box.
-#include "U_FileUtils.h"
-#include "UiTest.h"
+#include "config/U_FileUtils.h"
+#include "tests/ui/UiTest.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 // The converter's export of the whole derivation, from the window's own rows: the text as the
 // grid lists it, the pictures with the grid's row heights.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 #include "ui/U_Application.h"
 
 #include <QApplication>

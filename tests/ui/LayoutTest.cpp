@@ -1,6 +1,6 @@
 // The window's layout: every control under its name and kind, the captions, the actions with
 // their pictures, the fonts, and the initial puzzle.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QAction>
 #include <QGroupBox>

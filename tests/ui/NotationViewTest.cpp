@@ -1,6 +1,6 @@
 // The menu "Ansicht": the notation in which the converter draws its rows, copies a row's term
 // and exports the derivation, remembered for the next start; and the value table's copy.
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 #include "export/U_QtCanvas.h"
 #include "ui/U_Application.h"
 #include "ui/U_ValueTableDialog.h"

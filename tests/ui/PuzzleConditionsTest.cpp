@@ -1,7 +1,7 @@
 // The condition list through the real window: the drawing of a condition with the extents it
 // records, hit testing, which drag each target takes, and what the drops do.
-#include "PuzzleTest.h"
-#include "UiTest.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QApplication>
 #include <QHelpEvent>

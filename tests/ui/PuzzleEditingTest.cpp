@@ -1,7 +1,7 @@
 // The puzzle tab's editing through the real window: attributes with their letters and limits, the
 // combination count, functions edited letter by letter, and deleting a function.
-#include "PuzzleTest.h"
-#include "UiTest.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Solving through the real window: the statistics of the run, the solution term and table, the
 // trivial results, errors shown in the error box, stopping with Escape, and the "Term" button.
-#include "PuzzleTest.h"
-#include "UiTest.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces shared by the tests of the puzzle tabs: filling the grids directly, making conditions,
 // and answering the question boxes the window asks.
-#include "U_EnterTerm.h"
+#include "ui/U_EnterTerm.h"
 
 #include <QContextMenuEvent>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "PuzzleTest.h"
+#include "tests/ui/PuzzleTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // an attribute by its name, the condition tool bar's two buttons, a condition dragged past
 // another onto "Löschen", the context menus, binding from the keyboard, and the figures, table
 // and names a user reads.
-#include "PuzzleTest.h"
-#include "UiTest.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QAccessible>
 #include <QClipboard>

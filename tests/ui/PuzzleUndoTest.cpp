@@ -1,8 +1,8 @@
 // Undo and redo of the puzzle's edits through the real window: every kind of edit is taken back
 // whole by one step and made again by one, the keys act on the tab in front only, and a new or
 // loaded puzzle starts without history.
-#include "PuzzleTest.h"
-#include "UiTest.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 #include "ui/U_LocaleNumber.h"
 
 #include <QLineEdit>

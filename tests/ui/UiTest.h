@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the window tests: the registry of test classes run by one program, a fresh
 // window with its own program directory and rule file, and a watcher that answers message boxes.
-#include "U_EnterTerm.h"
+#include "ui/U_EnterTerm.h"
 
 #include <QMessageBox>
 #include <QStringList>

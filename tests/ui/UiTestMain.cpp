@@ -1,7 +1,7 @@
 // Runs every registered window test class under one application with the program's error box.
-#include "U_Application.h"
-#include "U_FileUtils.h"
-#include "UiTest.h"
+#include "ui/U_Application.h"
+#include "config/U_FileUtils.h"
+#include "tests/ui/UiTest.h"
 
 #include <QFile>
 #include <QStandardPaths>

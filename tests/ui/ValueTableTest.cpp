@@ -1,7 +1,7 @@
 // The value table dialog: one row per assignment, the variables' columns and "Wert", and a clear
 // refusal of a term without a table.
-#include "U_ValueTableDialog.h"
-#include "UiTest.h"
+#include "ui/U_ValueTableDialog.h"
+#include "tests/ui/UiTest.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // What a new user meets in the window: Ctrl+C copying the term, a word on an unbalanced Enter,
 // questions before unsaved work goes, and transformations that run while the window stays
 // responsive and stop quietly.
-#include "PuzzleTest.h"
-#include "UiTest.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 // form never needs more room than the original (it only reorders, drops and shortens), so a cross
 // that comes out unchanged costs no copy at all, and a deep chain of crosses is not copied once
 // per level.
-#include "PlainEngine.h"
+#include "tests/engine/reference/PlainEngine.h"
 
 #include <algorithm>
 #include <bitset>

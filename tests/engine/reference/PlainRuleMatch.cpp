@@ -1,10 +1,10 @@
 // Rule matching and rewriting, as the plain engine has it: finds where a rule's pattern matches a
 // term, binds the pattern's variables to parts of the term and puts the filled-in replacement in
 // place of the match.
-#include "PlainEngine.h"
+#include "tests/engine/reference/PlainEngine.h"
 
-#include "U_Text.h"
-#include "U_Utils.h"
+#include "config/U_Text.h"
+#include "config/U_Utils.h"
 #include "engine/TransformErrors.h"
 
 #include <algorithm>

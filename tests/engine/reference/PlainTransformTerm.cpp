@@ -1,8 +1,8 @@
 // The transformation driver of the plain engine: substitutions, then cycles of C5 and the rules
 // until nothing changes.
-#include "PlainEngine.h"
+#include "tests/engine/reference/PlainEngine.h"
 
-#include "U_Utils.h"
+#include "config/U_Utils.h"
 #include "engine/TransformErrors.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "PuzzleReference.h"
+#include "tests/puzzle/reference/PuzzleReference.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // template with "exactly one of" as a primitive, and both are evaluated under partial
 // assignments in three-valued logic, so that a backtracking search can enumerate solutions and
 // compare two readings without walking through every one of 2^n assignments.
-#include "U_Puzzle.h"
+#include "puzzle/U_Puzzle.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ShippedRules.h"
+#include "tests/puzzle/reference/ShippedRules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rule file that ships with the program, as the tests use it: a copy in a scratch directory,
 // since reading a rule file may write default keys back and the source tree must stay as it is.
-#include "TempFiles.h"
-#include "U_Term.h"
+#include "tests/support/TempFiles.h"
+#include "engine/U_Term.h"
 
 #include <string>
 
