@@ -1,43 +1,144 @@
-// Setting up the window: layout, fonts, the tabs, the status line, event routing and the initial
-// state.
+// The window frame: layout, fonts, the tabs, the menus, the status line, event routing, the
+// window's answers to the puzzle document's questions, and what the window remembers between runs.
 #include "ui/U_EnterTerm.h"
 
+#include "config/U_FileUtils.h"
 #include "puzzle/U_PuzzleTerm.h"
 #include "ui/U_Application.h"
+#include "ui/U_HelpPage.h"
 #include "ui/U_Latin1.h"
+#include "ui/U_PuzzleFileDialog.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QUndoStack>
+#include <QUrl>
 
+#include <exception>
 #include <utility>
 
 namespace {
 
 const QString GeometryKey = QStringLiteral("Fenster/Geometrie");
+const QString RuleFileKey = QStringLiteral("Regeln/Datei");
+
+// The rule file the converter reads: beside the program, or for an installed program the user's
+// own copy, which is where a user has to look for it.
+QString RuleFileInUse() {
+  try {
+    return FromFileName(AppIniFile());
+  } catch (const std::exception&) {
+    return QStringLiteral("kreuzform.ini");
+  }
+}
+
+// A shipped rule set (kreuzform.ini, algebra.ini) beside the program or where it is installed;
+// empty when there is none.
+QString ShippedRuleFile(const QString& Name) {
+  const QString programDir = FromFileName(AppDir());
+  for (const QString& candidate :
+       {programDir + Name, programDir + QStringLiteral("../share/kreuzform/") + Name}) {
+    if (QFileInfo(candidate).isFile()) {
+      return QDir::cleanPath(candidate);
+    }
+  }
+  return {};
+}
+
+// A local file among the dropped URLs that could be a puzzle, or nothing.
+QString DroppedPuzzleFile(const QMimeData* Data) {
+  if (Data == nullptr || !Data->hasUrls() || Data->urls().size() != 1) {
+    return {};
+  }
+  const QUrl url = Data->urls().constFirst();
+  return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile() ? url.toLocalFile() : QString();
+}
 
 } // namespace
+
+// The window's dialogs, or the answers a test has put into ChoosePuzzleFile and Ask.
+class TForm1::TDialogs : public TDocumentDialogs {
+public:
+  explicit TDialogs(TForm1& Form) : FForm(Form) {}
+
+  QString ChooseFile(TFileDialogKind Kind, const QString& Directory,
+                     const QString& FileName) override {
+    return FForm.ChoosePuzzleFile ? FForm.ChoosePuzzleFile(Kind, Directory, FileName)
+                                  : AskForPuzzleFile(&FForm, Kind, Directory, FileName);
+  }
+
+  QMessageBox::StandardButton Ask(const QString& Text, QMessageBox::StandardButtons Buttons,
+                                  QMessageBox::StandardButton Default) override {
+    return FForm.AskUser(Text, Buttons, Default);
+  }
+
+  QMessageBox::StandardButton Warn(const QString& Text, const TCaptionedButtons& Buttons) override {
+    QMessageBox::StandardButtons buttons;
+    for (const auto& button : Buttons) {
+      buttons |= button.first;
+    }
+    if (FForm.Ask) {
+      return FForm.Ask(Text, buttons);
+    }
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Text, buttons,
+                    &FForm);
+    for (const auto& [button, caption] : Buttons) {
+      if (!caption.isEmpty()) {
+        box.button(button)->setText(caption);
+      }
+    }
+    // Enter must not be the answer that loses something.
+    if (buttons.testFlag(QMessageBox::SaveAll)) {
+      box.setDefaultButton(QMessageBox::SaveAll);
+    }
+    box.exec();
+    return box.standardButton(box.clickedButton());
+  }
+
+  void Tell(const QString& Text) override {
+    QMessageBox::information(&FForm, QApplication::applicationDisplayName(), Text);
+  }
+
+private:
+  TForm1& FForm;
+};
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   Q_INIT_RESOURCE(ActionlistImages);
   setupUi(this);
   SetUpFonts();
   BindToolButtons();
+  FDialogs = std::make_unique<TDialogs>(*this);
+  FDocument = new TPuzzleDocument(
+      *FDialogs, [this]() -> const TPuzzle& { return Puzzle(); }, this);
   FConverter = new TConverter(*E_Form, *StringGrid1, *TU_SG_Popup, FRun, this);
   FConverter->AttachGoal(*E_Goal);
-  FPuzzleEditor = new TPuzzleEditor(*this, this);
+  FPuzzleEditor = new TPuzzleEditor(*this, FDocument->History(), this);
   FSolution = new TSolutionView(*this, FRun, this);
   SetUpStatusLine();
   SetUpMenuBar();
   FitToolButtonCaptions();
   ConnectTabs();
+  ConnectDocument();
   // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
   Splitter1->setSizes({204, 245});
   Splitter2->setSizes({228, 194});
   setAcceptDrops(true);
-  RemoveLeftoversOfKilledSaves();
+  FDocument->RemoveLeftoversOfKilledSaves();
   FormCreate();
 }
 
@@ -107,7 +208,7 @@ void TForm1::ConnectTabs() {
   connect(ToolButton8, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton8Click(); }); });
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FSolution, &TSolutionView::ResetSolutionDisplay);
-  connect(FPuzzleEditor, &TPuzzleEditor::Edited, this, [this] { SetModified(true); });
+  connect(FPuzzleEditor, &TPuzzleEditor::Edited, FDocument, &TPuzzleDocument::PuzzleEdited);
   // Emptying the list is asked with "Nein" as the answer Enter gives.
   connect(FPuzzleEditor, &TPuzzleEditor::ConfirmClearConditions, this, [this](bool& Confirmed) {
     const auto count = Puzzle().Conditions.size();
@@ -124,11 +225,23 @@ void TForm1::ConnectTabs() {
   connect(FSolution, &TSolutionView::RunningChanged, this, &TForm1::RunningChanged);
 }
 
+// A puzzle read from a file or begun afresh replaces the one shown, with nothing of the puzzle
+// before staying: its solutions and the figures of its solve.
+void TForm1::ConnectDocument() {
+  connect(FDocument, &TPuzzleDocument::PuzzleLoaded, FPuzzleEditor, &TPuzzleEditor::SetPuzzle);
+  connect(FDocument, &TPuzzleDocument::PuzzleRenewed, FPuzzleEditor, &TPuzzleEditor::InitPuzzle);
+  connect(FDocument, &TPuzzleDocument::PuzzleLoaded, FSolution, &TSolutionView::ResetStatistics);
+  connect(FDocument, &TPuzzleDocument::PuzzleRenewed, FSolution, &TSolutionView::ResetStatistics);
+  connect(FDocument, &TPuzzleDocument::FileNameChanged, this, &TForm1::UpdateTitle);
+  connect(FDocument, &TPuzzleDocument::ModifiedChanged, this, &TForm1::UpdateTitle);
+  connect(FDocument, &TPuzzleDocument::StatusMessage, this, &TForm1::ShowStatus);
+}
+
 void TForm1::FormCreate() {
   ResetTransformGrid();
-  SetPuzzleFileName({});
   InitPuzzle();
-  SetModified(false);
+  FDocument->SetModified(false);
+  UpdateTitle();
   restoreGeometry(QSettings().value(GeometryKey).toByteArray());
   E_Form->setFocus();
 }
@@ -176,4 +289,244 @@ void TForm1::closeEvent(QCloseEvent* Event) {
   FRun.StopAndWait();
   QSettings().setValue(GeometryKey, saveGeometry());
   QWidget::closeEvent(Event);
+}
+
+void TForm1::SetUpMenuBar() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  layout()->setMenuBar(bar);
+
+  QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
+  file->addAction(QStringLiteral("&Neu"), QKeySequence::New, this,
+                  [this] { ShowErrors([this] { NewPuzzle(); }); });
+  file->addAction(QStringLiteral("Ö&ffnen..."), QKeySequence::Open, A_PuzzleLoad,
+                  &QAction::trigger);
+  FExamplesMenu = file->addMenu(QStringLiteral("&Beispiele"));
+  connect(FExamplesMenu, &QMenu::aboutToShow, this, &TForm1::FillExamplesMenu);
+  file->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this,
+                  [this] { ShowErrors([this] { SavePuzzle(); }); });
+  file->addAction(QStringLiteral("Speichern &unter..."), QKeySequence::SaveAs, A_PuzzleSave,
+                  &QAction::trigger);
+  FRecentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnete Dateien"));
+  connect(FRecentMenu, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+  file->addSeparator();
+  file->addAction(QStringLiteral("&Herleitung öffnen..."), this,
+                  [this] { ShowErrors([this] { FConverter->OpenDerivationClicked(); }); });
+  file->addAction(QStringLiteral("Herleitung s&peichern..."), this,
+                  [this] { ShowErrors([this] { FConverter->SaveDerivationClicked(); }); });
+  file->addSeparator();
+  file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
+  SetUpUndo(edit);
+  edit->addSeparator();
+  // The grid takes Ctrl+C itself; the key shown here must not take it from the input edit.
+  QAction* copy = edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy, Kopieren1,
+                                  &QAction::trigger);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
+                  [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });
+
+  // Enter in the goal field does the same.
+  QAction* findPath =
+      edit->addAction(QStringLiteral("&Weg finden"), QKeySequence(Qt::Key_F8), this,
+                      [this] { ShowErrors([this] { FConverter->FindDerivationClicked(); }); });
+  findPath->setObjectName(QStringLiteral("A_FindDerivation"));
+
+  FConverter->AddNotationMenu(*bar);
+
+  SetUpRulesMenu(*bar);
+
+  QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
+  puzzle->addAction(QStringLiteral("&Term"), this,
+                    [this] { ShowErrors([this] { ToolButton8Click(); }); });
+  QAction* solve = puzzle->addAction(QStringLiteral("&Lösen"), QKeySequence(Qt::Key_F9),
+                                     A_PuzzleSolve, &QAction::trigger);
+  connect(A_PuzzleSolve, &QAction::enabledChanged, solve, &QAction::setEnabled);
+  // Escape stops a run wherever the focus is; the key is only shown here.
+  QAction* stop = puzzle->addAction(QStringLiteral("&Abbrechen"), QKeySequence(Qt::Key_Escape),
+                                    this, &TForm1::StopRun);
+  stop->setShortcutContext(Qt::WidgetShortcut);
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
+  help->addAction(QStringLiteral("&Kurzanleitung"), QKeySequence::HelpContents, this,
+                  &TForm1::ShowHelp);
+  help->addAction(QStringLiteral("Ü&ber"), this, &TForm1::ShowAbout);
+}
+
+// Ctrl+Shift+Z is written out: the platform's redo key may be another one (Ctrl+Y).
+void TForm1::SetUpUndo(QMenu* Edit) {
+  FUndoAction = Edit->addAction(QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                this, [this] { ShowErrors([this] { UndoClick(); }); });
+  FUndoAction->setObjectName(QStringLiteral("A_Undo"));
+  FRedoAction = Edit->addAction(QStringLiteral("&Wiederherstellen"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                                [this] { ShowErrors([this] { RedoClick(); }); });
+  FRedoAction->setObjectName(QStringLiteral("A_Redo"));
+  QUndoStack& stack = FDocument->History().Stack();
+  for (const auto& changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged}) {
+    connect(&stack, changed, this, &TForm1::UpdateUndoActions);
+  }
+  connect(&stack, &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::UpdateUndoActions);
+  UpdateUndoActions();
+}
+
+// The captions name the step, as "Rückgängig: Bedingung löschen".
+void TForm1::UpdateUndoActions() {
+  const bool onPuzzle = PageControl1->currentWidget() == TabSheet2 && !FPuzzleEditor->Locked();
+  const QUndoStack& stack = FDocument->History().Stack();
+  const auto caption = [](const QString& Action, const QString& Step) {
+    return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;
+  };
+  FUndoAction->setEnabled(onPuzzle && stack.canUndo());
+  FUndoAction->setText(
+      caption(QStringLiteral("&Rückgängig"), onPuzzle ? stack.undoText() : QString()));
+  FRedoAction->setEnabled(onPuzzle && stack.canRedo());
+  FRedoAction->setText(
+      caption(QStringLiteral("&Wiederherstellen"), onPuzzle ? stack.redoText() : QString()));
+}
+
+void TForm1::UndoClick() {
+  if (PageControl1->currentWidget() == TabSheet2) {
+    FPuzzleEditor->Undo();
+  }
+}
+
+void TForm1::RedoClick() {
+  if (PageControl1->currentWidget() == TabSheet2) {
+    FPuzzleEditor->Redo();
+  }
+}
+
+void TForm1::ShowAbout() {
+  QMessageBox::about(
+      this, QStringLiteral("Über kreuzform"),
+      QStringLiteral("<b>kreuzform %1</b><p>Formen der Kreuznotation umformen und Rätsel aus "
+                     "Ja/Nein-Merkmalen lösen.</p><p>Lizenz: %2</p><p>Qt %3 (gebaut mit Qt %4)</p>")
+          .arg(QStringLiteral(KF_VERSION), QStringLiteral(KF_LICENSE),
+               QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)));
+}
+
+void TForm1::FillExamplesMenu() {
+  const QString dir = TPuzzleDocument::ExamplesDir();
+  QStringList files;
+  if (!dir.isEmpty()) {
+    for (const QString& name : QDir(dir).entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+      files << QDir(dir).filePath(name);
+    }
+  }
+  FillFileMenu(*FExamplesMenu, files, true, QStringLiteral("(keine Beispiele gefunden)"));
+}
+
+void TForm1::FillRecentMenu() {
+  FillFileMenu(*FRecentMenu, RecentFiles(), false, QStringLiteral("(noch keine)"));
+}
+
+// One entry per file, which opens it; an example is named without its folder and extension.
+void TForm1::FillFileMenu(QMenu& Menu, const QStringList& Files, bool ShortNames,
+                          const QString& None) {
+  Menu.clear();
+  for (const QString& path : Files) {
+    Menu.addAction(ShortNames ? QFileInfo(path).completeBaseName() : path, this,
+                   [this, path] { ShowErrors([&] { FDocument->OpenAfterAsking(path); }); });
+  }
+  if (Files.isEmpty()) {
+    Menu.addAction(None)->setEnabled(false);
+  }
+}
+
+QMessageBox::StandardButton TForm1::AskUser(const QString& Text,
+                                            QMessageBox::StandardButtons Buttons,
+                                            QMessageBox::StandardButton Default) {
+  if (Ask) {
+    return Ask(Text, Buttons);
+  }
+  return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons, Default);
+}
+
+// A caption is never cut: a button is as wide as its caption needs in its font, with the margins
+// the style puts around it (its size hint says so), at least as designed.
+void TForm1::FitToolButtonCaptions() {
+  for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton7}) {
+    const int width = std::max(button->minimumWidth(), button->sizeHint().width());
+    button->setMinimumWidth(width);
+    button->setMaximumWidth(width);
+    button->setToolTip(button->text());
+  }
+}
+
+// The shipped sets first: the puzzle rules are the rule file beside the program, which a user may
+// have edited; then the file of one's own, which stays checked while it is in use.
+void TForm1::SetUpRulesMenu(QMenuBar& Bar) {
+  QMenu* rules = Bar.addMenu(QStringLiteral("Re&geln"));
+  auto* choices = new QActionGroup(rules);
+  const auto addChoice = [&](const QString& Caption, const QString& FileName) {
+    QAction* choice = rules->addAction(Caption, this, [this, FileName] { SetRuleFile(FileName); });
+    choice->setCheckable(true);
+    choice->setData(FileName);
+    choices->addAction(choice);
+    return choice;
+  };
+  addChoice(QStringLiteral("&Rätselregeln"), QString());
+  const QString algebra = ShippedRuleFile(QStringLiteral("algebra.ini"));
+  addChoice(QStringLiteral("&Algebraregeln"), algebra)->setEnabled(!algebra.isEmpty());
+  rules->addSeparator();
+  QAction* own = rules->addAction(QStringLiteral("Regeldatei &öffnen..."), this, [this] {
+    const QString chosen =
+        ChooseRuleFile
+            ? ChooseRuleFile()
+            : QFileDialog::getOpenFileName(this, QStringLiteral("Regeldatei öffnen"), QString(),
+                                           QStringLiteral("Regeldatei (*.ini);;Alle Dateien (*)"));
+    if (!chosen.isEmpty()) {
+      SetRuleFile(chosen);
+    }
+  });
+  own->setCheckable(true);
+  choices->addAction(own);
+  connect(rules, &QMenu::aboutToShow, this, [this, choices, own] {
+    own->setChecked(true);
+    for (QAction* choice : choices->actions()) {
+      if (choice != own && choice->data().toString() == RuleFile()) {
+        choice->setChecked(true);
+      }
+    }
+  });
+  FRuleFileLabel = new QLabel(FStatusBar);
+  FRuleFileLabel->setObjectName(QStringLiteral("L_RuleFile"));
+  FStatusBar->insertPermanentWidget(0, FRuleFileLabel);
+  SetRuleFile(QSettings().value(RuleFileKey).toString());
+}
+
+void TForm1::SetRuleFile(const QString& FileName) {
+  FRun.RuleFileName = ToFileName(FileName);
+  QSettings().setValue(RuleFileKey, FileName);
+  const QString shown =
+      FileName.isEmpty() ? QStringLiteral("kreuzform.ini") : QFileInfo(FileName).fileName();
+  FRuleFileLabel->setText(QStringLiteral("Regeln: %1").arg(shown));
+  FRuleFileLabel->setToolTip(FileName.isEmpty() ? RuleFileInUse() : FileName);
+}
+
+void TForm1::ShowHelp() {
+  ShowHelpPage(this, RuleFileInUse());
+}
+
+void TForm1::UpdateTitle() {
+  setWindowTitle(FDocument->Title() + QStringLiteral("[*] - kreuzform"));
+  setWindowModified(FDocument->Modified());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
+  if (!DroppedPuzzleFile(Event->mimeData()).isEmpty()) {
+    Event->acceptProposedAction();
+  }
+}
+
+void TForm1::dropEvent(QDropEvent* Event) {
+  const QString fileName = DroppedPuzzleFile(Event->mimeData());
+  if (fileName.isEmpty()) {
+    return;
+  }
+  Event->acceptProposedAction();
+  ShowErrors([&] { FDocument->OpenAfterAsking(fileName); });
 }

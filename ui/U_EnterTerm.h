@@ -12,6 +12,7 @@
 #include "puzzle/U_Solver.h"
 #include "ui/U_Converter.h"
 #include "ui/U_FileNames.h"
+#include "ui/U_PuzzleDocument.h"
 #include "ui/U_PuzzleEditor.h"
 #include "ui/U_SolutionView.h"
 #include "ui/U_TransformRun.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,9 +46,6 @@ public:
   TConverter& Converter() { return *FConverter; }
   TPuzzleEditor& PuzzleEditor() { return *FPuzzleEditor; }
   TSolutionView& SolutionView() { return *FSolution; }
-
-  // The current puzzle file; empty until one is saved or loaded.
-  std::string PuzzleFileName;
 
   // Whether a transformation or a solve is running on the worker.
   bool Running() const { return FRun.Running(); }
@@ -112,34 +111,29 @@ public:
   void FillSolutionGrid(const TSolveResult& Result) { FSolution->FillSolutionGrid(Result); }
   void ResetSolutionDisplay() { FSolution->ResetSolutionDisplay(); }
 
-  // Puzzle files (U_EnterTermPuzzleFiles.cpp).
-  enum class TFileDialogKind { Open, Save };
+  // Puzzle files: the document does the work, the window answers its questions.
+  TPuzzleDocument& Document() { return *FDocument; }
+  using TFileDialogKind = TDocumentDialogs::TFileDialogKind;
   // Asks for the puzzle file to open or save, starting in Directory with FileName; returns the
   // chosen file, or an empty string when the user cancels. The file dialogs by default; tests put
   // their own answer here.
   std::function<QString(TFileDialogKind Kind, const QString& Directory, const QString& FileName)>
       ChoosePuzzleFile;
-  void A_PuzzleSaveExecute();
-  void A_PuzzleLoadExecute();
-  // Saves to the current puzzle file, or asks for one; returns whether the puzzle was saved.
-  bool SavePuzzle();
-  bool SavePuzzleAs();
-  void OpenPuzzleFile(const QString& FileName);
-  void NewPuzzle();
-
-  // Whether the puzzle holds changes not saved yet; the title shows them with "*".
-  bool Modified() const { return FModified; }
-  void SetModified(bool Modified);
-  // Before unsaved work would go: asks whether to save it. False when the user cancels.
-  bool MaySaveChanges();
   // Asks the user Text with Buttons and returns the answer; a message box by default, tests put
   // their own answer here.
   std::function<QMessageBox::StandardButton(const QString& Text,
                                             QMessageBox::StandardButtons Buttons)>
       Ask;
-  // Default is the button that Enter presses.
-  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
-                                      QMessageBox::StandardButton Default = QMessageBox::NoButton);
+  const std::string& PuzzleFileName() const { return FDocument->FileName(); }
+  void A_PuzzleSaveExecute() { FDocument->SaveAs(); }
+  void A_PuzzleLoadExecute() { FDocument->Load(); }
+  bool SavePuzzle() { return FDocument->Save(); }
+  bool SavePuzzleAs() { return FDocument->SaveAs(); }
+  void OpenPuzzleFile(const QString& FileName) { FDocument->Open(FileName); }
+  void NewPuzzle() { FDocument->New(); }
+  bool Modified() const { return FDocument->Modified(); }
+  bool MaySaveChanges() { return FDocument->MaySaveChanges(); }
+  QStringList RecentFiles() const { return FDocument->RecentFiles(); }
 
   // "Rückgängig" and "Wiederherstellen" of the menu "Bearbeiten" act on the tab in front: on the
   // puzzle tab the puzzle's edits; elsewhere they do nothing so far.
@@ -148,11 +142,6 @@ public:
   QAction* UndoAction() const { return FUndoAction; }
   QAction* RedoAction() const { return FRedoAction; }
 
-  // Where the shipped example puzzles lie (beside the program, or where they are installed);
-  // empty when there are none.
-  QString ExamplesDir() const;
-  // The recently opened or saved puzzle files, newest first.
-  QStringList RecentFiles() const;
   // Shows the short help page.
   void ShowHelp();
 
@@ -163,9 +152,6 @@ public:
   void SetRuleFile(const QString& FileName);
   QString RuleFile() const { return FromFileName(FRun.RuleFileName); }
   std::function<QString()> ChooseRuleFile;
-  // A shipped rule set (kreuzform.ini, algebra.ini) beside the program or where it is installed;
-  // empty when there is none.
-  QString ShippedRuleFile(const QString& Name) const;
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -175,6 +161,10 @@ protected:
 
 private:
   TTransformRun FRun;
+  // What the document asks goes to the window's dialogs, or to the answers of the tests.
+  class TDialogs;
+  std::unique_ptr<TDialogs> FDialogs;
+  TPuzzleDocument* FDocument = nullptr;
   TConverter* FConverter = nullptr;
   TPuzzleEditor* FPuzzleEditor = nullptr;
   TSolutionView* FSolution = nullptr;
@@ -185,35 +175,25 @@ private:
   QLabel* FRuleFileLabel = nullptr;
   QAction* FUndoAction = nullptr;
   QAction* FRedoAction = nullptr;
-  bool FModified = false;
-  // What the load of the current puzzle file could not take, which a save over it would lose;
-  // empty when there was nothing.
-  std::string FLossOnSave;
 
   void FormCreate();
   void SetUpFonts();
   void BindToolButtons();
   void SetUpStatusLine();
   void ConnectTabs();
+  void ConnectDocument();
   void RunningChanged(bool Running);
   void ShowStatus(const QString& Text);
   void SetUpMenuBar();
   void FillExamplesMenu();
   void FillRecentMenu();
+  void FillFileMenu(QMenu& Menu, const QStringList& Files, bool ShortNames, const QString& None);
   void SetUpRulesMenu(QMenuBar& Bar);
   void SetUpUndo(QMenu* Edit);
   void UpdateUndoActions();
   void ShowAbout();
-  void RememberRecentFile(const QString& FileName);
-  void SetPuzzleFileName(const std::string& FileName);
   void UpdateTitle();
   void FitToolButtonCaptions();
-  QString PuzzleFileDisplayName() const;
-  // Saves to PuzzleFileName, asking first where that would lose something or cannot be done;
-  // returns whether the puzzle was saved, there or under a name the user chose instead.
-  bool SaveToCurrentFile();
-  QMessageBox::StandardButton
-  AskWithCaptions(const QString& Text,
-                  const std::vector<std::pair<QMessageBox::StandardButton, QString>>& Buttons);
-  void RemoveLeftoversOfKilledSaves() const;
+  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
+                                      QMessageBox::StandardButton Default = QMessageBox::NoButton);
 };

@@ -118,11 +118,11 @@ std::vector<TPlaceholderAt> PlaceholdersByPosition(const TCondition& Condition) 
 
 } // namespace
 
-TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
+TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, TPuzzleHistory& History, QObject* Parent)
     : QObject(Parent), FUi(Ui),
       FAttributes(FPuzzle.Attributes, &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name),
       FFunctions(FPuzzle.Functions, &TPuzzleFunction::Template, &TPuzzleFunction::Description),
-      FConditions(FPuzzle.Conditions) {
+      FConditions(FPuzzle.Conditions), FHistory(History) {
   FUi.E_Specifications->SetDataModel(&FAttributes);
   FUi.E_Functions->SetDataModel(&FFunctions);
   FUi.E_Conditions->setModel(&FConditions);

@@ -40,7 +40,9 @@ class TPuzzleEditor : public QObject {
   Q_OBJECT
 
 public:
-  TPuzzleEditor(Ui::Form1& Ui, QObject* Parent = nullptr);
+  // History is the puzzle document's: the editor records its edits there and shows what undo and
+  // redo give back.
+  TPuzzleEditor(Ui::Form1& Ui, TPuzzleHistory& History, QObject* Parent = nullptr);
 
   const TPuzzle& Puzzle() const { return FPuzzle; }
   // Shows Puzzle, a loaded or a new one, in place of the current one; the conditions are taken as
@@ -121,7 +123,7 @@ private:
   TAttributeModel FAttributes;
   TFunctionModel FFunctions;
   TConditionModel FConditions;
-  TPuzzleHistory FHistory;
+  TPuzzleHistory& FHistory;
   bool FLocked = false;
   // An edit made of several changes of the models is one step: the outermost Edit records it.
   int FEditDepth = 0;

@@ -55,7 +55,7 @@ private slots:
     QCOMPARE(Form().Converter().DrawTemplate.EndCross, ']');
     QCOMPARE(Form().Converter().DrawTemplate.LineWidth, 1);
     QCOMPARE(Form().Converter().DrawTemplate.Gap, 2);
-    QVERIFY(Form().PuzzleFileName.empty());
+    QVERIFY(Form().PuzzleFileName().empty());
   }
 
   void TypedKeysAreMapped_data() {

@@ -1,8 +1,8 @@
 // Saving and loading puzzles through the real window, with the file dialogs replaced by answers
 // of the test: the sample puzzle, a round trip, cancelling, skipped entries.
-#include "tests/ui/PuzzleTest.h"
 #include "config/U_FileUtils.h"
 #include "puzzle/U_PuzzleFile.h"
+#include "tests/ui/PuzzleTest.h"
 #include "tests/ui/UiTest.h"
 
 #include <QFile>
@@ -88,7 +88,7 @@ private slots:
     QCOMPARE(Shown(Form()),
              (QStringList{"a=Rot", QString::fromUtf8("b=Grün"), "c=Blau", "<1|{a}>|nur 1 aus {a}",
                           "[x][y]|", "0 a:0,1,2", "1 x:0 y:-1"}));
-    QCOMPARE(Form().PuzzleFileName, sample.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), sample.toStdString());
     QCOMPARE(Form().L_Kombinationen->text(), QString("8"));
     QCOMPARE(Form().L_Loesungen->text(), QString());
   }
@@ -105,7 +105,7 @@ private slots:
     Answer(file);
     Form().A_PuzzleSaveExecute();
     QVERIFY(QFile::exists(file));
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
 
     Form().ClearConditions();
     SetAttributes(Form(), {"anders"});
@@ -140,7 +140,7 @@ private slots:
     Form().A_PuzzleLoadExecute();
     Form().A_PuzzleSaveExecute();
     QCOMPARE(Shown(Form()), before);
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), content);
@@ -178,7 +178,7 @@ private slots:
                                       QString::fromUtf8("\" enthält kein Rätsel.")});
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     QCOMPARE(Shown(Form()), before);
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
   }
 
   // Puzzles a file can hold but no solve can answer: the solve says why in the error box, and the

@@ -253,7 +253,7 @@ private slots:
     }
     QVERIFY(!Form().UndoAction()->isEnabled());
     QVERIFY(!Form().RedoAction()->isEnabled());
-    QVERIFY(Form().PuzzleEditor().History().Stack().count() == 0);
+    QVERIFY(Form().Document().History().Stack().count() == 0);
   }
 
   // Undone back to the puzzle as saved, the puzzle holds no unsaved changes; done again, it does.
