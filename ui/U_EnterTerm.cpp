@@ -121,22 +121,19 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   Q_INIT_RESOURCE(ActionlistImages);
   setupUi(this);
   SetUpFonts();
-  BindToolButtons();
   FDialogs = std::make_unique<TDialogs>(*this);
   FDocument = new TPuzzleDocument(
       *FDialogs, [this]() -> const TPuzzle& { return Puzzle(); }, this);
   FConverter = new TConverter(*E_Form, *StringGrid1, *TU_SG_Popup, FRun, this);
   FConverter->AttachGoal(*E_Goal);
-  FPuzzleEditor = new TPuzzleEditor(*this, FDocument->History(), this);
-  FSolution = new TSolutionView(*this, FRun, this);
+  FPuzzleEditor = new TPuzzleEditor(FDocument->History(), PageControl1);
+  PageControl1->addTab(FPuzzleEditor, FPuzzleEditor->windowTitle());
+  FSolution = new TSolutionView(FRun, PageControl1);
+  PageControl1->addTab(FSolution, FSolution->windowTitle());
   SetUpStatusLine();
   SetUpMenuBar();
-  FitToolButtonCaptions();
   ConnectTabs();
   ConnectDocument();
-  // Designed sizes of the puzzle tab's splitter panes; the splitters share out the rest.
-  Splitter1->setSizes({204, 245});
-  Splitter2->setSizes({228, 194});
   setAcceptDrops(true);
   FDocument->RemoveLeftoversOfKilledSaves();
   FormCreate();
@@ -158,22 +155,6 @@ void TForm1::SetUpFonts() {
   QFont converterFont = windowFont;
   converterFont.setPixelSize(16);
   TabSheet1->setFont(converterFont);
-}
-
-void TForm1::BindToolButtons() {
-  const std::pair<QToolButton*, QAction*> bindings[] = {
-      {ToolButton1, A_PuzzleLoad},
-      {ToolButton2, A_PuzzleSave},
-      {ToolButton7, A_PuzzleSolve},
-      {B_SpecificationAdd, A_SpecificationsAdd},
-      {B_SpecificationDelete, A_SpecificationsDelete},
-      {ToolButton3, A_FunctionsAdd},
-      {ToolButton4, A_FunctionsDelete}};
-  for (const auto& [button, action] : bindings) {
-    // A button shows its action's caption as written: Qt would drop the "..." of "Laden...".
-    action->setIconText(action->text());
-    button->setDefaultAction(action);
-  }
 }
 
 // The status line tells what a run is doing and why a key did nothing; its button stops a run.
@@ -198,14 +179,14 @@ void TForm1::ConnectTabs() {
   connect(Kopieren1, &QAction::triggered, this,
           [this] { ShowErrors([this] { Kopieren1Click(); }); });
   const std::pair<QAction*, void (TForm1::*)()> handlers[] = {
-      {A_PuzzleSolve, &TForm1::A_PuzzleSolveExecute},
-      {A_PuzzleLoad, &TForm1::A_PuzzleLoadExecute},
-      {A_PuzzleSave, &TForm1::A_PuzzleSaveExecute}};
+      {FPuzzleEditor->A_PuzzleSolve, &TForm1::A_PuzzleSolveExecute},
+      {FPuzzleEditor->A_PuzzleLoad, &TForm1::A_PuzzleLoadExecute},
+      {FPuzzleEditor->A_PuzzleSave, &TForm1::A_PuzzleSaveExecute}};
   for (const auto& [action, handler] : handlers) {
     connect(action, &QAction::triggered, this,
             [this, handler = handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
   }
-  connect(ToolButton8, &QToolButton::clicked, this,
+  connect(FPuzzleEditor->ToolButton8, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton8Click(); }); });
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FSolution, &TSolutionView::ResetSolutionDisplay);
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FDocument, &TPuzzleDocument::PuzzleEdited);
@@ -221,6 +202,11 @@ void TForm1::ConnectTabs() {
   connect(FPuzzleEditor, &TPuzzleEditor::StatusMessage, this, &TForm1::ShowStatus);
   connect(FConverter, &TConverter::StatusMessage, this, &TForm1::ShowStatus);
   connect(FSolution, &TSolutionView::StatusMessage, this, &TForm1::ShowStatus);
+  // The statistics of a solve show on the tab "Rätsel" as well.
+  connect(FSolution, &TSolutionView::FiguresChanged, FPuzzleEditor,
+          &TPuzzleEditor::ShowSolveFigures);
+  connect(FSolution, &TSolutionView::SolutionTermChanged, FPuzzleEditor->E_Loesungsterm,
+          &QLineEdit::setText);
   connect(FConverter, &TConverter::RunningChanged, this, &TForm1::RunningChanged);
   connect(FSolution, &TSolutionView::RunningChanged, this, &TForm1::RunningChanged);
 }
@@ -263,10 +249,6 @@ void TForm1::RunningChanged(bool Running) {
   FStopButton->setVisible(Running);
   FPuzzleEditor->SetLocked(Running);
   UpdateUndoActions();
-  for (QAction* action : {A_PuzzleSolve, A_PuzzleLoad}) {
-    action->setEnabled(!Running);
-  }
-  ToolButton8->setEnabled(!Running);
 }
 
 void TForm1::ToolButton8Click() {
@@ -299,14 +281,14 @@ void TForm1::SetUpMenuBar() {
   QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
   file->addAction(QStringLiteral("&Neu"), QKeySequence::New, this,
                   [this] { ShowErrors([this] { NewPuzzle(); }); });
-  file->addAction(QStringLiteral("Ö&ffnen..."), QKeySequence::Open, A_PuzzleLoad,
+  file->addAction(QStringLiteral("Ö&ffnen..."), QKeySequence::Open, FPuzzleEditor->A_PuzzleLoad,
                   &QAction::trigger);
   FExamplesMenu = file->addMenu(QStringLiteral("&Beispiele"));
   connect(FExamplesMenu, &QMenu::aboutToShow, this, &TForm1::FillExamplesMenu);
   file->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this,
                   [this] { ShowErrors([this] { SavePuzzle(); }); });
-  file->addAction(QStringLiteral("Speichern &unter..."), QKeySequence::SaveAs, A_PuzzleSave,
-                  &QAction::trigger);
+  file->addAction(QStringLiteral("Speichern &unter..."), QKeySequence::SaveAs,
+                  FPuzzleEditor->A_PuzzleSave, &QAction::trigger);
   FRecentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnete Dateien"));
   connect(FRecentMenu, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
   file->addSeparator();
@@ -341,8 +323,8 @@ void TForm1::SetUpMenuBar() {
   puzzle->addAction(QStringLiteral("&Term"), this,
                     [this] { ShowErrors([this] { ToolButton8Click(); }); });
   QAction* solve = puzzle->addAction(QStringLiteral("&Lösen"), QKeySequence(Qt::Key_F9),
-                                     A_PuzzleSolve, &QAction::trigger);
-  connect(A_PuzzleSolve, &QAction::enabledChanged, solve, &QAction::setEnabled);
+                                     FPuzzleEditor->A_PuzzleSolve, &QAction::trigger);
+  connect(FPuzzleEditor->A_PuzzleSolve, &QAction::enabledChanged, solve, &QAction::setEnabled);
   // Escape stops a run wherever the focus is; the key is only shown here.
   QAction* stop = puzzle->addAction(QStringLiteral("&Abbrechen"), QKeySequence(Qt::Key_Escape),
                                     this, &TForm1::StopRun);
@@ -374,7 +356,7 @@ void TForm1::SetUpUndo(QMenu* Edit) {
 
 // The captions name the step, as "Rückgängig: Bedingung löschen".
 void TForm1::UpdateUndoActions() {
-  const bool onPuzzle = PageControl1->currentWidget() == TabSheet2 && !FPuzzleEditor->Locked();
+  const bool onPuzzle = PageControl1->currentWidget() == FPuzzleEditor && !FPuzzleEditor->Locked();
   const QUndoStack& stack = FDocument->History().Stack();
   const auto caption = [](const QString& Action, const QString& Step) {
     return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;
@@ -388,13 +370,13 @@ void TForm1::UpdateUndoActions() {
 }
 
 void TForm1::UndoClick() {
-  if (PageControl1->currentWidget() == TabSheet2) {
+  if (PageControl1->currentWidget() == FPuzzleEditor) {
     FPuzzleEditor->Undo();
   }
 }
 
 void TForm1::RedoClick() {
-  if (PageControl1->currentWidget() == TabSheet2) {
+  if (PageControl1->currentWidget() == FPuzzleEditor) {
     FPuzzleEditor->Redo();
   }
 }
@@ -443,17 +425,6 @@ QMessageBox::StandardButton TForm1::AskUser(const QString& Text,
     return Ask(Text, Buttons);
   }
   return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons, Default);
-}
-
-// A caption is never cut: a button is as wide as its caption needs in its font, with the margins
-// the style puts around it (its size hint says so), at least as designed.
-void TForm1::FitToolButtonCaptions() {
-  for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton7}) {
-    const int width = std::max(button->minimumWidth(), button->sizeHint().width());
-    button->setMinimumWidth(width);
-    button->setMaximumWidth(width);
-    button->setToolTip(button->text());
-  }
 }
 
 // The shipped sets first: the puzzle rules are the rule file beside the program, which a user may

@@ -2,12 +2,13 @@
 // TForm1: the program's one window, with the term converter ("Formumwandler"), the puzzle
 // editor ("Rätsel") and the puzzle solution ("Lösung").
 //
-// The layout lives in U_EnterTerm.ui; its controls are members of this class under their object
-// names (E_Form, StringGrid1, E_Specifications, ...). Each tab is a class of its own that owns its
-// data: TConverter the converter's rows, TPuzzleEditor the puzzle, TSolutionView the solutions.
-// The window holds them, the menus and the puzzle file, and keeps the handler names as thin
-// forwarders to the tab that does the work. Transformations and solves run on the one worker
-// FRun, off the window's thread.
+// U_EnterTerm.ui lays out the frame: the tab widget PageControl1 and the converter's page. The
+// puzzle tabs are widgets of their own, each with its layout and its model: TPuzzleEditor
+// ("Rätsel", U_PuzzleEditor.ui) owns the puzzle, TSolutionView ("Lösung", U_SolutionView.ui) the
+// solutions and the figures of a solve; TConverter owns the converter's rows. The puzzle document
+// owns the puzzle's file, its unsaved state and its history. The window holds them, the menus and
+// the status line, and keeps the handler names as one-line forwarders to whoever does the work.
+// Transformations and solves run on the one worker FRun, off the window's thread.
 #include "puzzle/U_Puzzle.h"
 #include "puzzle/U_Solver.h"
 #include "ui/U_Converter.h"
@@ -178,7 +179,6 @@ private:
 
   void FormCreate();
   void SetUpFonts();
-  void BindToolButtons();
   void SetUpStatusLine();
   void ConnectTabs();
   void ConnectDocument();
@@ -193,7 +193,6 @@ private:
   void UpdateUndoActions();
   void ShowAbout();
   void UpdateTitle();
-  void FitToolButtonCaptions();
   QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
                                       QMessageBox::StandardButton Default = QMessageBox::NoButton);
 };

@@ -6,10 +6,12 @@
 #include "puzzle/U_Puzzle.h"
 #include "ui/U_PuzzleEditorUndo.h"
 #include "ui/U_PuzzleModels.h"
+#include "ui/U_SolutionModel.h"
+#include "ui_U_PuzzleEditor.h"
 
-#include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -20,10 +22,6 @@ class TGridEditDelegate;
 class TStringGrid;
 class QMenu;
 class QPainter;
-class QWidget;
-namespace Ui {
-class Form1;
-}
 
 // A piece of a condition's line as it is shown: text of its function's description, or a part of
 // a placeholder (an attribute's name, a separator, "+" or the blanks of an unbound one), Bound
@@ -36,13 +34,13 @@ struct TConditionPiece {
   int Placeholder = -1;
 };
 
-class TPuzzleEditor : public QObject {
+class TPuzzleEditor : public QWidget, public Ui::PuzzleEditor {
   Q_OBJECT
 
 public:
   // History is the puzzle document's: the editor records its edits there and shows what undo and
   // redo give back.
-  TPuzzleEditor(Ui::Form1& Ui, TPuzzleHistory& History, QObject* Parent = nullptr);
+  explicit TPuzzleEditor(TPuzzleHistory& History, QWidget* Parent = nullptr);
 
   const TPuzzle& Puzzle() const { return FPuzzle; }
   // Shows Puzzle, a loaded or a new one, in place of the current one; the conditions are taken as
@@ -53,7 +51,8 @@ public:
   void Undo();
   void Redo();
   TCondition& ConditionAt(int Index) { return FConditions.Condition(Index); }
-  // While a solve runs the puzzle's structure must stay as the solve found it.
+  // While a run goes on the puzzle's structure must stay as the solve found it, and neither a
+  // solve nor a load may begin.
   void SetLocked(bool Locked);
   bool Locked() const { return FLocked; }
 
@@ -75,6 +74,8 @@ public:
   void BindAttribute(int ConditionIndex, int VariableIndex, int Row);
   void ClearConditions();
   void UpdateCombinationCount();
+  // The statistics of the running or last solve, in the group box " Statistik ".
+  void ShowSolveFigures(const TSolveFigures& Figures);
 
   // The condition list: drawing and drag and drop. The drag handlers get the drag's source widget
   // and a point of the target in its own coordinates.
@@ -118,7 +119,6 @@ signals:
   void StatusMessage(const QString& Text);
 
 private:
-  Ui::Form1& FUi;
   TPuzzle FPuzzle;
   TAttributeModel FAttributes;
   TFunctionModel FFunctions;
@@ -158,6 +158,8 @@ private:
   void ConnectHistory();
   void ShowPuzzle(const TPuzzle& Puzzle);
   void RestorePuzzle(const TPuzzle& Puzzle);
+  void BindToolButtons();
+  void FitToolButtonCaptions();
   void ConnectActions();
   void SetUpContextMenus();
   void SetUpAccessibleNames();

@@ -209,7 +209,9 @@ private slots:
     QCOMPARE(PictureOf(toolButton->icon()), ListImage(picture));
   }
 
-  void DeletingFunctionsIsOffered() { QVERIFY(Form().A_FunctionsDelete->isEnabled()); }
+  void DeletingFunctionsIsOffered() {
+    QVERIFY(Form().PuzzleEditor().A_FunctionsDelete->isEnabled());
+  }
 
   void TheGridMenuHoldsKopierenWertetabelleAndTheExport() {
     const QList<QAction*> items = Form().TU_SG_Popup->actions();
@@ -222,14 +224,14 @@ private slots:
 
   void FontsHaveTheDesignedPixelSizes() {
     QCOMPARE(Form().font().pixelSize(), 13);
-    QCOMPARE(Form().GroupBox1->font().pixelSize(), 13);
+    QCOMPARE(Form().PuzzleEditor().GroupBox1->font().pixelSize(), 13);
     QCOMPARE(Form().TabSheet1->font().pixelSize(), 16);
     QCOMPARE(Form().E_Form->font().pixelSize(), 16);
     QCOMPARE(Form().StringGrid1->font().pixelSize(), 16);
   }
 
   void FixedColumnCellsCannotBeSelected() {
-    TStringGrid& grid = *Form().E_Specifications;
+    TStringGrid& grid = *Form().PuzzleEditor().E_Specifications;
     const QModelIndex fixed = grid.model()->index(0, 0);
     QVERIFY(!(fixed.flags() & Qt::ItemIsSelectable));
     QVERIFY(!(fixed.flags() & Qt::ItemIsEditable));
@@ -246,15 +248,15 @@ private slots:
   }
 
   void TheFirstPuzzle() {
-    QCOMPARE(Form().E_Specifications->RowCount(), 1);
-    QCOMPARE(Form().E_Specifications->Cells(0, 0), QString("a"));
-    QCOMPARE(Form().E_Specifications->Cells(1, 0), QString());
-    QCOMPARE(Form().E_Functions->RowCount(), 1);
-    QCOMPARE(Form().E_Functions->Cells(0, 0), QString("<1|{a}>"));
-    QCOMPARE(Form().E_Functions->Cells(1, 0), QString("nur 1 aus {a}"));
-    QCOMPARE(Form().E_Conditions->count(), 0);
-    QCOMPARE(Form().L_Loesungen->text(), QString());
-    QCOMPARE(Form().E_Loesungsterm->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(0, 0), QString("a"));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 0), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(0, 0), QString("<1|{a}>"));
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(1, 0), QString("nur 1 aus {a}"));
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 0);
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), QString());
   }
 
   void TheInputHasTheFocus() {
@@ -327,7 +329,7 @@ private slots:
     }
     if (auto* label = Form().findChild<QLabel*>(control)) {
       QCOMPARE(label->text(), caption);
-      Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+      Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
       QTRY_VERIFY(label->isVisible());
       QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->contentsRect().width());
       QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
@@ -336,7 +338,7 @@ private slots:
     auto* button = Form().findChild<QToolButton*>(control);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     QTRY_VERIFY(button->isVisible());
     // The style's size hint is what the caption needs with the button's margins in its font.
     QVERIFY2(button->width() >= button->sizeHint().width(),
