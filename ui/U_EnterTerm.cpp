@@ -124,8 +124,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
   FDialogs = std::make_unique<TDialogs>(*this);
   FDocument = new TPuzzleDocument(
       *FDialogs, [this]() -> const TPuzzle& { return Puzzle(); }, this);
-  FConverter = new TConverter(*E_Form, *StringGrid1, *TU_SG_Popup, FRun, this);
-  FConverter->AttachGoal(*E_Goal);
+  FConverterTab = new TConverterTab(FRun, PageControl1);
+  PageControl1->addTab(FConverterTab, FConverterTab->windowTitle());
+  FConverter = &FConverterTab->Converter();
   FPuzzleEditor = new TPuzzleEditor(FDocument->History(), PageControl1);
   PageControl1->addTab(FPuzzleEditor, FPuzzleEditor->windowTitle());
   FSolution = new TSolutionView(FRun, PageControl1);
@@ -144,17 +145,14 @@ TForm1::~TForm1() {
   FRun.StopAndWait();
 }
 
-// "MS Sans Serif" does not exist here: the default sans-serif font at the designed pixel sizes,
-// 13 for the window and 16 for everything on the converter tab.
+// "MS Sans Serif" does not exist here: the default sans-serif font at the designed pixel size of
+// 13, which the tabs take over (the converter's makes its own larger).
 void TForm1::SetUpFonts() {
   QFont windowFont;
   windowFont.setStyleHint(QFont::SansSerif);
   windowFont.setFamily(windowFont.defaultFamily());
   windowFont.setPixelSize(13);
   setFont(windowFont);
-  QFont converterFont = windowFont;
-  converterFont.setPixelSize(16);
-  TabSheet1->setFont(converterFont);
 }
 
 // The status line tells what a run is doing and why a key did nothing; its button stops a run.
@@ -174,10 +172,6 @@ void TForm1::SetUpStatusLine() {
 }
 
 void TForm1::ConnectTabs() {
-  connect(E_Form, &QLineEdit::textChanged, this,
-          [this] { ShowErrors([this] { E_FormChange(); }); });
-  connect(Kopieren1, &QAction::triggered, this,
-          [this] { ShowErrors([this] { Kopieren1Click(); }); });
   const std::pair<QAction*, void (TForm1::*)()> handlers[] = {
       {FPuzzleEditor->A_PuzzleSolve, &TForm1::A_PuzzleSolveExecute},
       {FPuzzleEditor->A_PuzzleLoad, &TForm1::A_PuzzleLoadExecute},
@@ -229,7 +223,7 @@ void TForm1::FormCreate() {
   FDocument->SetModified(false);
   UpdateTitle();
   restoreGeometry(QSettings().value(GeometryKey).toByteArray());
-  E_Form->setFocus();
+  FConverterTab->E_Form->setFocus();
 }
 
 void TForm1::StopRun() {
@@ -252,8 +246,8 @@ void TForm1::RunningChanged(bool Running) {
 }
 
 void TForm1::ToolButton8Click() {
-  PageControl1->setCurrentWidget(TabSheet1);
-  E_Form->setText(FromLatin1(BuildPuzzleTerm(Puzzle())));
+  PageControl1->setCurrentWidget(FConverterTab);
+  FConverterTab->E_Form->setText(FromLatin1(BuildPuzzleTerm(Puzzle())));
 }
 
 void TForm1::A_PuzzleSolveExecute() {
@@ -303,8 +297,8 @@ void TForm1::SetUpMenuBar() {
   SetUpUndo(edit);
   edit->addSeparator();
   // The grid takes Ctrl+C itself; the key shown here must not take it from the input edit.
-  QAction* copy = edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy, Kopieren1,
-                                  &QAction::trigger);
+  QAction* copy = edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy,
+                                  FConverterTab->Kopieren1, &QAction::trigger);
   copy->setShortcutContext(Qt::WidgetShortcut);
   edit->addAction(QStringLiteral("Umformung &exportieren..."), this,
                   [this] { ShowErrors([this] { FConverter->ExportClicked(); }); });

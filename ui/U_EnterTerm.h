@@ -2,16 +2,18 @@
 // TForm1: the program's one window, with the term converter ("Formumwandler"), the puzzle
 // editor ("Rätsel") and the puzzle solution ("Lösung").
 //
-// U_EnterTerm.ui lays out the frame: the tab widget PageControl1 and the converter's page. The
-// puzzle tabs are widgets of their own, each with its layout and its model: TPuzzleEditor
-// ("Rätsel", U_PuzzleEditor.ui) owns the puzzle, TSolutionView ("Lösung", U_SolutionView.ui) the
-// solutions and the figures of a solve; TConverter owns the converter's rows. The puzzle document
-// owns the puzzle's file, its unsaved state and its history. The window holds them, the menus and
+// U_EnterTerm.ui lays out the frame, the tab widget PageControl1; the menus and the status line are
+// made in code. Each tab is a widget of its own with its layout and its model: TConverterTab
+// ("Formumwandler", U_ConverterTab.ui) with the TConverter that owns its rows, TPuzzleEditor
+// ("Rätsel", U_PuzzleEditor.ui) that owns the puzzle, TSolutionView ("Lösung", U_SolutionView.ui)
+// that owns the solutions and the figures of a solve. The puzzle document owns the puzzle's file,
+// its unsaved state and its history. The window holds them, the menus and
 // the status line, and keeps the handler names as one-line forwarders to whoever does the work.
 // Transformations and solves run on the one worker FRun, off the window's thread.
 #include "puzzle/U_Puzzle.h"
 #include "puzzle/U_Solver.h"
 #include "ui/U_Converter.h"
+#include "ui/U_ConverterTab.h"
 #include "ui/U_FileNames.h"
 #include "ui/U_PuzzleDocument.h"
 #include "ui/U_PuzzleEditor.h"
@@ -44,6 +46,7 @@ public:
   explicit TForm1(QWidget* Parent = nullptr);
   ~TForm1() override;
 
+  TConverterTab& ConverterTab() { return *FConverterTab; }
   TConverter& Converter() { return *FConverter; }
   TPuzzleEditor& PuzzleEditor() { return *FPuzzleEditor; }
   TSolutionView& SolutionView() { return *FSolution; }
@@ -166,6 +169,8 @@ private:
   class TDialogs;
   std::unique_ptr<TDialogs> FDialogs;
   TPuzzleDocument* FDocument = nullptr;
+  TConverterTab* FConverterTab = nullptr;
+  // The converter tab's, which does the work of the converter's handlers.
   TConverter* FConverter = nullptr;
   TPuzzleEditor* FPuzzleEditor = nullptr;
   TSolutionView* FSolution = nullptr;

@@ -33,8 +33,8 @@ private:
   // waits for the search to end.
   void SearchByEnter(const QString& Start, const QString& Goal) {
     F.Type(Start);
-    QTest::keyClicks(Form().E_Goal, Goal);
-    QTest::keyClick(Form().E_Goal, Qt::Key_Return);
+    QTest::keyClicks(Form().ConverterTab().E_Goal, Goal);
+    QTest::keyClick(Form().ConverterTab().E_Goal, Qt::Key_Return);
     QVERIFY(F.WaitForRun());
   }
 
@@ -92,7 +92,7 @@ private slots:
     const QStringList terms = F.Column(1);
     QVERIFY(labels.size() >= 3);
     QCOMPARE(labels.first(), QString("Eingabe"));
-    QCOMPARE(terms.first(), Form().E_Form->text());
+    QCOMPARE(terms.first(), Form().ConverterTab().E_Form->text());
     QCOMPARE(labels.last(), QString("Ende"));
     // The grid shows an empty form as a space; the row holds the form itself.
     QCOMPARE(FromLatin1(Form().Converter().Derivation().back().Term), End);
@@ -111,7 +111,7 @@ private slots:
 
   void MenuActionSearchesAndEnterInTheInputStillTransforms() {
     F.Type("[[a]]");
-    QTest::keyClicks(Form().E_Goal, "a");
+    QTest::keyClicks(Form().ConverterTab().E_Goal, "a");
     auto* action = Form().findChild<QAction*>("A_FindDerivation");
     QVERIFY(action != nullptr);
     QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F8));
@@ -131,15 +131,15 @@ private slots:
     const QString status = Form().StatusText();
     QVERIFY2(status.startsWith("Keine Herleitung innerhalb der Grenzen gefunden: Formen bis "),
              qPrintable(status));
-    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
   }
 
   void GoalFieldTypesCrossesAndStaysEditableAfterASearch() {
-    QTest::keyClicks(Form().E_Goal, "(a)-/");
-    QCOMPARE(Form().E_Goal->text(), QString("[a][]"));
-    QVERIFY(!Form().E_Goal->placeholderText().isEmpty());
+    QTest::keyClicks(Form().ConverterTab().E_Goal, "(a)-/");
+    QCOMPARE(Form().ConverterTab().E_Goal->text(), QString("[a][]"));
+    QVERIFY(!Form().ConverterTab().E_Goal->placeholderText().isEmpty());
     SearchByEnter("[]", "");
-    QVERIFY(!Form().E_Goal->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Goal->isReadOnly());
   }
 
   // Each broken step is marked with its line and why, and those after it are checked from its
@@ -159,7 +159,7 @@ private slots:
     };
     Form().Converter().OpenDerivationClicked();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "C1", "C1", "Ende"}));
-    QCOMPARE(Form().E_Form->text(), QString("[[a]]b"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[[a]]b"));
     TConverterModel& model = Form().Converter().Model();
     const auto note = [&](int Row) { return model.index(Row, 0).data(Qt::ToolTipRole).toString(); };
     QVERIFY2(note(1).startsWith("Zeile 2: "), qPrintable(note(1)));
@@ -184,7 +184,7 @@ private slots:
     const QByteArray text = file.readAll();
     QVERIFY2(text.startsWith("Eingabe\t[[a][b]][[a]b]\n"), text.constData());
     QVERIFY2(text.endsWith("Ende\ta\n"), text.constData());
-    Form().E_Form->clear();
+    Form().ConverterTab().E_Form->clear();
     Form().Converter().ChooseDerivationFile = [&](bool) { return fileName + ".txt"; };
     Form().Converter().OpenDerivationClicked();
     const TDerivation opened = Form().Converter().Derivation();
@@ -211,7 +211,7 @@ private slots:
     ShowErrors([this] { Form().Converter().OpenDerivationClicked(); });
     QCOMPARE(watcher.Texts.size(), 1);
     QVERIFY2(watcher.Texts.first().contains("Zeile 1"), qPrintable(watcher.Texts.first()));
-    QCOMPARE(Form().E_Form->text(), QString("[a]"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[a]"));
   }
 
   // A rule file of one's own serves the converter, is named in the status line and is still in
@@ -241,7 +241,7 @@ private slots:
     RulesAction("&Rätselregeln")->trigger();
     QCOMPARE(RuleFileLabel(), QString("Regeln: kreuzform.ini"));
     QVERIFY(Form().RuleFile().isEmpty());
-    Form().E_Form->clear();
+    Form().ConverterTab().E_Form->clear();
     F.Type("[[b]]");
     F.PressEnter();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));

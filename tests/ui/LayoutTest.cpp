@@ -130,7 +130,7 @@ private slots:
     QCOMPARE(Form().PageControl1->tabText(0), QString("Formumwandler"));
     QCOMPARE(Form().PageControl1->tabText(1), QString::fromUtf8("Rätsel"));
     QCOMPARE(Form().PageControl1->tabText(2), QString::fromUtf8("Lösung"));
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().ConverterTab());
   }
 
   void ActionsCarryCaptionCategoryAndPicture_data() {
@@ -214,9 +214,9 @@ private slots:
   }
 
   void TheGridMenuHoldsKopierenWertetabelleAndTheExport() {
-    const QList<QAction*> items = Form().TU_SG_Popup->actions();
+    const QList<QAction*> items = Form().ConverterTab().TU_SG_Popup->actions();
     QCOMPARE(items.size(), 3);
-    QCOMPARE(items[0], Form().Kopieren1);
+    QCOMPARE(items[0], Form().ConverterTab().Kopieren1);
     QCOMPARE(items[0]->text(), QString("&Kopieren"));
     QCOMPARE(items[1]->text(), QString("&Wertetabelle"));
     QCOMPARE(items[2]->text(), QString("Umformung &exportieren..."));
@@ -225,9 +225,9 @@ private slots:
   void FontsHaveTheDesignedPixelSizes() {
     QCOMPARE(Form().font().pixelSize(), 13);
     QCOMPARE(Form().PuzzleEditor().GroupBox1->font().pixelSize(), 13);
-    QCOMPARE(Form().TabSheet1->font().pixelSize(), 16);
-    QCOMPARE(Form().E_Form->font().pixelSize(), 16);
-    QCOMPARE(Form().StringGrid1->font().pixelSize(), 16);
+    QCOMPARE(Form().ConverterTab().font().pixelSize(), 16);
+    QCOMPARE(Form().ConverterTab().E_Form->font().pixelSize(), 16);
+    QCOMPARE(Form().ConverterTab().StringGrid1->font().pixelSize(), 16);
   }
 
   void FixedColumnCellsCannotBeSelected() {
@@ -243,8 +243,8 @@ private slots:
     grid.SetRowCount(3);
     QVERIFY(!(grid.model()->index(2, 0).flags() & Qt::ItemIsSelectable));
     grid.SetRowCount(1);
-    Form().StringGrid1->setCurrentCell(0, 0);
-    QCOMPARE(Form().StringGrid1->currentColumn(), 1);
+    Form().ConverterTab().StringGrid1->setCurrentCell(0, 0);
+    QCOMPARE(Form().ConverterTab().StringGrid1->currentColumn(), 1);
   }
 
   void TheFirstPuzzle() {
@@ -261,7 +261,7 @@ private slots:
 
   void TheInputHasTheFocus() {
     QApplication::setActiveWindow(&Form());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().E_Form));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().ConverterTab().E_Form));
   }
 };
 
@@ -311,7 +311,7 @@ private slots:
     QFETCH(QString, control);
     QFETCH(QString, caption);
     if (control == "StringGrid1") {
-      TStringGrid& grid = *Form().StringGrid1;
+      TStringGrid& grid = *Form().ConverterTab().StringGrid1;
       F.Type("[a]");
       if (caption != "Eingabe") {
         Form().Converter().AddTransformRows({{caption.toStdString(), "[a]", 1, 1}}, 1, 1);

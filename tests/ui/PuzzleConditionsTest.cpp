@@ -66,7 +66,7 @@ private:
 
   QObject* Source(int Kind) {
     QObject* sources[] = {Form().PuzzleEditor().E_Specifications, Form().PuzzleEditor().E_Functions,
-                          Form().PuzzleEditor().E_Conditions, Form().E_Form};
+                          Form().PuzzleEditor().E_Conditions, Form().ConverterTab().E_Form};
     return sources[Kind];
   }
 

@@ -3,10 +3,10 @@
 // extension gets ".ini", the dialogs start in the documents folder, a dropped file opens, and the
 // leftovers of killed saves go when the window starts, and the open dialog names the files whose
 // names it cannot show.
+#include "tests/ui/PuzzleTest.h"
+#include "tests/support/TempFiles.h"
 #include "config/U_FileSystem.h"
 #include "puzzle/U_PuzzleFile.h"
-#include "tests/support/TempFiles.h"
-#include "tests/ui/PuzzleTest.h"
 #include "tests/ui/UiTest.h"
 #include "ui/U_FileNames.h"
 

@@ -1,8 +1,8 @@
 // Saving and loading puzzles through the real window, with the file dialogs replaced by answers
 // of the test: the sample puzzle, a round trip, cancelling, skipped entries.
+#include "tests/ui/PuzzleTest.h"
 #include "config/U_FileUtils.h"
 #include "puzzle/U_PuzzleFile.h"
-#include "tests/ui/PuzzleTest.h"
 #include "tests/ui/UiTest.h"
 
 #include <QFile>

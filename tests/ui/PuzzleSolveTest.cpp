@@ -227,7 +227,7 @@ private slots:
     QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
     QVERIFY(QLocale(QLocale::German).toInt(Form().PuzzleEditor().L_Steps->text()) > 1);
     QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), QString("alt"));
-    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
     Form().PuzzleEditor().L_Steps->setText("0");
     F.Stop();
     F.Start(DoubleCrossRule);
@@ -239,20 +239,20 @@ private slots:
   void TermPutsThePuzzleTermIntoTheConverter() {
     MakeExample();
     QTest::mouseClick(Form().PuzzleEditor().ToolButton8, Qt::LeftButton);
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
-    QCOMPARE(Form().E_Form->text(), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().ConverterTab());
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
   }
 
   void TermWithAnUnboundPlaceholderLeavesTheInput() {
     SetFunctions(Form(), {{"[x]", ""}});
     AddCondition(Form(), 0);
-    Form().E_Form->setText("[a]");
+    Form().ConverterTab().E_Form->setText("[a]");
     TMessageBoxWatcher boxes;
     QTest::mouseClick(Form().PuzzleEditor().ToolButton8, Qt::LeftButton);
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
-    QCOMPARE(Form().E_Form->text(), QString("[a]"));
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().ConverterTab());
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[a]"));
   }
 };
 

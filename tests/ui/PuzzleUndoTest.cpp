@@ -226,10 +226,10 @@ private slots:
                     Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
 
-    Form().PageControl1->setCurrentWidget(Form().TabSheet1);
+    Form().PageControl1->setCurrentWidget(&Form().ConverterTab());
     QVERIFY(!Form().UndoAction()->isEnabled());
-    Form().StringGrid1->setFocus();
-    QTest::keyClick(Form().StringGrid1, Qt::Key_Z, Qt::ControlModifier);
+    Form().ConverterTab().StringGrid1->setFocus();
+    QTest::keyClick(Form().ConverterTab().StringGrid1, Qt::Key_Z, Qt::ControlModifier);
     Form().UndoClick();
     QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
     Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());

@@ -46,11 +46,11 @@ void TFormFixture::Stop() {
 }
 
 void TFormFixture::Type(const QString& Text) {
-  QTest::keyClicks(FForm->E_Form, Text);
+  QTest::keyClicks(FForm->ConverterTab().E_Form, Text);
 }
 
 void TFormFixture::PressEnter() {
-  QTest::keyClick(FForm->E_Form, Qt::Key_Return);
+  QTest::keyClick(FForm->ConverterTab().E_Form, Qt::Key_Return);
   WaitForRun();
 }
 
@@ -65,8 +65,8 @@ bool TFormFixture::WaitForRun() {
 
 QStringList TFormFixture::Column(int Col) {
   QStringList cells;
-  for (int row = 0; row < FForm->StringGrid1->RowCount(); ++row) {
-    cells << FForm->StringGrid1->Cells(Col, row);
+  for (int row = 0; row < FForm->ConverterTab().StringGrid1->RowCount(); ++row) {
+    cells << FForm->ConverterTab().StringGrid1->Cells(Col, row);
   }
   return cells;
 }
@@ -85,7 +85,7 @@ TMessageBoxWatcher::TMessageBoxWatcher() {
 }
 
 QFontMetrics GridMetrics(TForm1& Form) {
-  return QFontMetrics(Form.StringGrid1->font());
+  return QFontMetrics(Form.ConverterTab().StringGrid1->font());
 }
 
 int MeasuredWidth(const QFontMetrics& Metrics, const QString& Display) {

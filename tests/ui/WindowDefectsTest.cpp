@@ -75,7 +75,7 @@ private slots:
   void CtrlCCopiesTheTermOfTheCurrentRow() {
     F.Type("[  ][[]]a");
     F.PressEnter();
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     grid.setFocus();
     grid.setCurrentCell(0, 1);
     QGuiApplication::clipboard()->clear();
@@ -91,11 +91,11 @@ private slots:
     QTest::failOnWarning(QRegularExpression("[Aa]mbiguous"));
     F.Type("[  ][[]]a");
     F.PressEnter();
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     grid.setFocus();
     grid.setCurrentCell(1, 1);
     QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::dataChanged);
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().Kopieren1->trigger();
     const qsizetype changesOfOneCopy = changes.size();
     QVERIFY(changesOfOneCopy > 0);
     changes.clear();
@@ -114,11 +114,11 @@ private slots:
     QCOMPARE(copy->shortcut(), QKeySequence(QKeySequence::Copy));
     F.Type("[  ][[]]a");
     F.PressEnter();
-    Form().StringGrid1->setFocus();
-    Form().StringGrid1->setCurrentCell(1, 1);
+    Form().ConverterTab().StringGrid1->setFocus();
+    Form().ConverterTab().StringGrid1->setCurrentCell(1, 1);
     QGuiApplication::clipboard()->clear();
     copy->trigger();
-    QVERIFY(StepTerm(1) != Form().StringGrid1->Cells(1, 1));
+    QVERIFY(StepTerm(1) != Form().ConverterTab().StringGrid1->Cells(1, 1));
     QCOMPARE(QGuiApplication::clipboard()->text(), StepTerm(1));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
   }
@@ -128,11 +128,11 @@ private slots:
     QTest::failOnWarning(QRegularExpression("[Aa]mbiguous"));
     F.Type("[[a]]b");
     F.PressEnter();
-    Form().StringGrid1->setCurrentCell(1, 1);
-    Form().E_Form->setFocus();
-    Form().E_Form->setSelection(0, 3);
+    Form().ConverterTab().StringGrid1->setCurrentCell(1, 1);
+    Form().ConverterTab().E_Form->setFocus();
+    Form().ConverterTab().E_Form->setSelection(0, 3);
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(Form().E_Form, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("[[a"));
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
   }
@@ -209,7 +209,7 @@ private slots:
     QFETCH(QString, counts);
     F.Type(typed);
     F.PressEnter();
-    QCOMPARE(Form().StringGrid1->RowCount(), 1);
+    QCOMPARE(Form().ConverterTab().StringGrid1->RowCount(), 1);
     QVERIFY2(Form().StatusText().contains(counts), qPrintable(Form().StatusText()));
   }
 
@@ -353,16 +353,16 @@ private slots:
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    QTest::keyClick(Form().E_Form, Qt::Key_Return);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Return);
     QVERIFY(Form().Running());
     auto* stop = Form().findChild<QPushButton*>("B_Stop");
     QVERIFY(stop);
     QTRY_VERIFY(stop->isVisible());
     QTest::qWait(500);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QVERIFY(Form().E_Form->isReadOnly());
+    QVERIFY(Form().ConverterTab().E_Form->isReadOnly());
     QVERIFY(!Form().PuzzleEditor().A_PuzzleSolve->isEnabled());
-    const int rowsWhileRunning = Form().StringGrid1->RowCount();
+    const int rowsWhileRunning = Form().ConverterTab().StringGrid1->RowCount();
     QVERIFY(rowsWhileRunning > 2); // the steps show while it runs
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(F.WaitForRun());
@@ -371,7 +371,7 @@ private slots:
              qPrintable(Form().StatusText()));
     QVERIFY(boxes.Texts.isEmpty());
     QVERIFY(!stop->isVisible());
-    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
     QVERIFY(Form().PuzzleEditor().A_PuzzleSolve->isEnabled());
   }
 

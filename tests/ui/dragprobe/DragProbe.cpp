@@ -3,9 +3,9 @@
 // "Bedingungen: ..." whenever the conditions change and "Zwischenablage: ..." whenever the
 // clipboard's text does (a TAB shown as "|"), so that the test can drag and copy with real mouse
 // and key events and read what they did. DIR is the program directory (its rule file lies there).
-#include "config/U_FileUtils.h"
 #include "ui/U_Application.h"
 #include "ui/U_EnterTerm.h"
+#include "config/U_FileUtils.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
