@@ -184,15 +184,11 @@ void TForm1::ConnectTabs() {
           [this] { ShowErrors([this] { ToolButton8Click(); }); });
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FSolution, &TSolutionView::ResetSolutionDisplay);
   connect(FPuzzleEditor, &TPuzzleEditor::Edited, FDocument, &TPuzzleDocument::PuzzleEdited);
-  // Emptying the list is asked with "Nein" as the answer Enter gives.
-  connect(FPuzzleEditor, &TPuzzleEditor::ConfirmClearConditions, this, [this](bool& Confirmed) {
-    const auto count = Puzzle().Conditions.size();
-    const QString question =
-        count == 1 ? QStringLiteral("Die Bedingung aus der Liste entfernen?")
-                   : QStringLiteral("Alle %1 Bedingungen aus der Liste entfernen?").arg(count);
-    Confirmed = AskUser(question + QStringLiteral(" (Strg+Z holt sie zurück.)"),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-  });
+  connect(FPuzzleEditor, &TPuzzleEditor::ConfirmClearConditions, this,
+          [this](const QString& Question, bool& Confirmed) {
+            Confirmed = AskUser(Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+                        QMessageBox::Yes;
+          });
   connect(FPuzzleEditor, &TPuzzleEditor::StatusMessage, this, &TForm1::ShowStatus);
   connect(FConverter, &TConverter::StatusMessage, this, &TForm1::ShowStatus);
   connect(FSolution, &TSolutionView::StatusMessage, this, &TForm1::ShowStatus);

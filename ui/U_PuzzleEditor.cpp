@@ -863,11 +863,15 @@ void TPuzzleEditor::ToolButton6DragDrop(const QObject* Source) {
 }
 
 void TPuzzleEditor::ToolButton5Click() {
-  if (FConditions.rowCount() == 0) {
+  const int count = FConditions.rowCount();
+  if (count == 0) {
     return;
   }
+  const QString question =
+      count == 1 ? QStringLiteral("Die Bedingung aus der Liste entfernen?")
+                 : QStringLiteral("Alle %1 Bedingungen aus der Liste entfernen?").arg(count);
   bool confirmed = true;
-  emit ConfirmClearConditions(confirmed);
+  emit ConfirmClearConditions(question + QStringLiteral(" (Strg+Z holt sie zurück.)"), confirmed);
   if (confirmed) {
     ClearConditions();
   }

@@ -113,8 +113,9 @@ protected:
 signals:
   // The puzzle changed: by the user, by a handler, or as a whole.
   void Edited();
-  // Asks whether the conditions may be cleared; the window knows whether there is unsaved work.
-  void ConfirmClearConditions(bool& Confirmed);
+  // Asks the user Question, to be answered "Ja" or "Nein" with "Nein" as the answer of Enter; the
+  // window asks in its dialogs, which tests answer.
+  void ConfirmClearConditions(const QString& Question, bool& Confirmed);
   // A word for the status line: why an action did not do what was asked.
   void StatusMessage(const QString& Text);
 
