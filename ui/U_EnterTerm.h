@@ -28,8 +28,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 class QDragEnterEvent;
 class QLabel;
