@@ -2,14 +2,12 @@
 // window's answers to the puzzle document's questions, and what the window remembers between runs.
 #include "ui/U_EnterTerm.h"
 
-#include "config/U_FileUtils.h"
 #include "puzzle/U_PuzzleTerm.h"
 #include "ui/U_Application.h"
 #include "ui/U_HelpPage.h"
 #include "ui/U_Latin1.h"
 #include "ui/U_PuzzleFileDialog.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -17,7 +15,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -28,36 +25,11 @@
 #include <QUndoStack>
 #include <QUrl>
 
-#include <exception>
 #include <utility>
 
 namespace {
 
 const QString GeometryKey = QStringLiteral("Fenster/Geometrie");
-const QString RuleFileKey = QStringLiteral("Regeln/Datei");
-
-// The rule file the converter reads: beside the program, or for an installed program the user's
-// own copy, which is where a user has to look for it.
-QString RuleFileInUse() {
-  try {
-    return FromFileName(AppIniFile());
-  } catch (const std::exception&) {
-    return QStringLiteral("kreuzform.ini");
-  }
-}
-
-// A shipped rule set (kreuzform.ini, algebra.ini) beside the program or where it is installed;
-// empty when there is none.
-QString ShippedRuleFile(const QString& Name) {
-  const QString programDir = FromFileName(AppDir());
-  for (const QString& candidate :
-       {programDir + Name, programDir + QStringLiteral("../share/kreuzform/") + Name}) {
-    if (QFileInfo(candidate).isFile()) {
-      return QDir::cleanPath(candidate);
-    }
-  }
-  return {};
-}
 
 // A local file among the dropped URLs that could be a puzzle, or nothing.
 QString DroppedPuzzleFile(const QMimeData* Data) {
@@ -197,8 +169,8 @@ void TForm1::ConnectTabs() {
           &TPuzzleEditor::ShowSolveFigures);
   connect(FSolution, &TSolutionView::SolutionTermChanged, FPuzzleEditor->E_Loesungsterm,
           &QLineEdit::setText);
-  connect(FConverter, &TConverter::RunningChanged, this, &TForm1::RunningChanged);
-  connect(FSolution, &TSolutionView::RunningChanged, this, &TForm1::RunningChanged);
+  connect(FConverter, &TConverter::RunningChanged, this, &TForm1::LockWhileRunning);
+  connect(FSolution, &TSolutionView::RunningChanged, this, &TForm1::LockWhileRunning);
 }
 
 // A puzzle read from a file or begun afresh replaces the one shown, with nothing of the puzzle
@@ -235,7 +207,7 @@ void TForm1::ShowStatus(const QString& Text) {
 }
 
 // While a run goes on, what it works from stays as it found it, and it can be stopped.
-void TForm1::RunningChanged(bool Running) {
+void TForm1::LockWhileRunning(bool Running) {
   FStopButton->setVisible(Running);
   FPuzzleEditor->SetLocked(Running);
   UpdateUndoActions();
@@ -307,7 +279,8 @@ void TForm1::SetUpMenuBar() {
 
   FConverter->AddNotationMenu(*bar);
 
-  SetUpRulesMenu(*bar);
+  FRuleFileMenu = new TRuleFileMenu(
+      *bar, *FStatusBar, FRun, [this] { return ChooseOwnRuleFile(); }, this);
 
   QMenu* puzzle = bar->addMenu(QStringLiteral("&Rätsel"));
   puzzle->addAction(QStringLiteral("&Term"), this,
@@ -417,59 +390,15 @@ QMessageBox::StandardButton TForm1::AskUser(const QString& Text,
   return QMessageBox::question(this, QStringLiteral("kreuzform"), Text, Buttons, Default);
 }
 
-// The shipped sets first: the puzzle rules are the rule file beside the program, which a user may
-// have edited; then the file of one's own, which stays checked while it is in use.
-void TForm1::SetUpRulesMenu(QMenuBar& Bar) {
-  QMenu* rules = Bar.addMenu(QStringLiteral("Re&geln"));
-  auto* choices = new QActionGroup(rules);
-  const auto addChoice = [&](const QString& Caption, const QString& FileName) {
-    QAction* choice = rules->addAction(Caption, this, [this, FileName] { SetRuleFile(FileName); });
-    choice->setCheckable(true);
-    choice->setData(FileName);
-    choices->addAction(choice);
-    return choice;
-  };
-  addChoice(QStringLiteral("&Rätselregeln"), QString());
-  const QString algebra = ShippedRuleFile(QStringLiteral("algebra.ini"));
-  addChoice(QStringLiteral("&Algebraregeln"), algebra)->setEnabled(!algebra.isEmpty());
-  rules->addSeparator();
-  QAction* own = rules->addAction(QStringLiteral("Regeldatei &öffnen..."), this, [this] {
-    const QString chosen =
-        ChooseRuleFile
-            ? ChooseRuleFile()
-            : QFileDialog::getOpenFileName(this, QStringLiteral("Regeldatei öffnen"), QString(),
-                                           QStringLiteral("Regeldatei (*.ini);;Alle Dateien (*)"));
-    if (!chosen.isEmpty()) {
-      SetRuleFile(chosen);
-    }
-  });
-  own->setCheckable(true);
-  choices->addAction(own);
-  connect(rules, &QMenu::aboutToShow, this, [this, choices, own] {
-    own->setChecked(true);
-    for (QAction* choice : choices->actions()) {
-      if (choice != own && choice->data().toString() == RuleFile()) {
-        choice->setChecked(true);
-      }
-    }
-  });
-  FRuleFileLabel = new QLabel(FStatusBar);
-  FRuleFileLabel->setObjectName(QStringLiteral("L_RuleFile"));
-  FStatusBar->insertPermanentWidget(0, FRuleFileLabel);
-  SetRuleFile(QSettings().value(RuleFileKey).toString());
-}
-
-void TForm1::SetRuleFile(const QString& FileName) {
-  FRun.RuleFileName = ToFileName(FileName);
-  QSettings().setValue(RuleFileKey, FileName);
-  const QString shown =
-      FileName.isEmpty() ? QStringLiteral("kreuzform.ini") : QFileInfo(FileName).fileName();
-  FRuleFileLabel->setText(QStringLiteral("Regeln: %1").arg(shown));
-  FRuleFileLabel->setToolTip(FileName.isEmpty() ? RuleFileInUse() : FileName);
-}
-
 void TForm1::ShowHelp() {
-  ShowHelpPage(this, RuleFileInUse());
+  ShowHelpPage(this, TRuleFileMenu::RuleFileInUse());
+}
+
+QString TForm1::ChooseOwnRuleFile() {
+  return ChooseRuleFile
+             ? ChooseRuleFile()
+             : QFileDialog::getOpenFileName(this, QStringLiteral("Regeldatei öffnen"), QString(),
+                                            QStringLiteral("Regeldatei (*.ini);;Alle Dateien (*)"));
 }
 
 void TForm1::UpdateTitle() {

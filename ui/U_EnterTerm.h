@@ -17,6 +17,7 @@
 #include "ui/U_FileNames.h"
 #include "ui/U_PuzzleDocument.h"
 #include "ui/U_PuzzleEditor.h"
+#include "ui/U_RuleFileMenu.h"
 #include "ui/U_SolutionView.h"
 #include "ui/U_TransformRun.h"
 #include "ui_U_EnterTerm.h"
@@ -30,8 +31,6 @@
 #include <string>
 
 class QDragEnterEvent;
-class QLabel;
-class QMenuBar;
 class QDropEvent;
 class QMenu;
 class QPushButton;
@@ -151,8 +150,8 @@ public:
   // the one beside the program. The choice is remembered for the next start and named in the
   // status line. ChooseRuleFile asks for a file of one's own (a file dialog by default; tests put
   // their own answer here; empty: cancelled).
-  void SetRuleFile(const QString& FileName);
-  QString RuleFile() const { return FromFileName(FRun.RuleFileName); }
+  void SetRuleFile(const QString& FileName) { FRuleFileMenu->SetRuleFile(FileName); }
+  QString RuleFile() const { return FRuleFileMenu->RuleFile(); }
   std::function<QString()> ChooseRuleFile;
 
 protected:
@@ -176,7 +175,7 @@ private:
   QPushButton* FStopButton = nullptr;
   QMenu* FExamplesMenu = nullptr;
   QMenu* FRecentMenu = nullptr;
-  QLabel* FRuleFileLabel = nullptr;
+  TRuleFileMenu* FRuleFileMenu = nullptr;
   QAction* FUndoAction = nullptr;
   QAction* FRedoAction = nullptr;
 
@@ -185,13 +184,13 @@ private:
   void SetUpStatusLine();
   void ConnectTabs();
   void ConnectDocument();
-  void RunningChanged(bool Running);
+  void LockWhileRunning(bool Running);
   void ShowStatus(const QString& Text);
   void SetUpMenuBar();
   void FillExamplesMenu();
   void FillRecentMenu();
   void FillFileMenu(QMenu& Menu, const QStringList& Files, bool ShortNames, const QString& None);
-  void SetUpRulesMenu(QMenuBar& Bar);
+  QString ChooseOwnRuleFile();
   void SetUpUndo(QMenu* Edit);
   void UpdateUndoActions();
   void ShowAbout();
