@@ -1,8 +1,10 @@
 #pragma once
-// TPuzzleEditor: the puzzle tab ("Rätsel"). It owns the puzzle being edited, a TPuzzle, and the Qt
-// models through which the attribute grid, the function grid and the condition list show and edit
-// it. Building, solving and saving read the puzzle from here. Every edit of the puzzle is a step
-// of its history, which undo and redo walk.
+// TPuzzleEditor: the puzzle tab ("Rätsel"), laid out in U_PuzzleEditor.ui. It owns the puzzle
+// being edited, a TPuzzle, and the Qt models through which the attribute grid, the function grid
+// and the condition list show and edit it. Building, solving and saving read the puzzle from here.
+// Every edit of the puzzle is a step of the document's history, which undo and redo walk. The
+// tab's tool bar "Rätsel" (load, save, solve) and its statistics belong to the window's document
+// and solution view, which the window connects to them.
 #include "puzzle/U_Puzzle.h"
 #include "ui/U_PuzzleEditorUndo.h"
 #include "ui/U_PuzzleModels.h"
@@ -46,7 +48,6 @@ public:
   // Shows Puzzle, a loaded or a new one, in place of the current one; the conditions are taken as
   // they are. Its history starts afresh.
   void SetPuzzle(const TPuzzle& Puzzle);
-  TPuzzleHistory& History() { return FHistory; }
   // Takes back the last edit, or makes the last one taken back again; not while a solve runs.
   void Undo();
   void Redo();
