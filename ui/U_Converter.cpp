@@ -165,6 +165,11 @@ TConverterRow TConverter::InputRow(const std::string& Term) const {
   return row;
 }
 
+void TConverter::ResetRows(const TConverterRow& Input) {
+  FModel.Reset(Input);
+  FHandSteps.clear();
+}
+
 void TConverter::Measure(const TConverterRow& Row, TTermDrawInfo& Info) {
   Info = DrawTemplate;
   Info.Canvas = &FGridCanvas;
@@ -286,7 +291,7 @@ void TConverter::KeyPress(char& Key) {
 }
 
 void TConverter::RunTransform(const std::string& Term) {
-  FModel.Reset(InputRow(Term));
+  ResetRows(InputRow(Term));
   FStepCount = 0;
   FKeptCount = 0;
   // Making a cell current scrolls it into view, which for a term wider than the grid hides the
@@ -423,7 +428,7 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
 }
 
 void TConverter::Reset() {
-  FModel.Reset(TConverterRow{});
+  ResetRows(TConverterRow{});
   FGrid.setCurrentCell(0, TermColumn);
 }
 
@@ -509,6 +514,11 @@ bool TConverter::FilterContextMenu(QContextMenuEvent& Event) {
   const bool fromKeyboard = Event.reason() == QContextMenuEvent::Keyboard;
   const std::optional<QPoint> mousePos =
       fromKeyboard ? std::nullopt : std::optional(viewport->mapFromGlobal(Event.globalPos()));
+  if (mousePos) {
+    OfferStepsAt(*mousePos);
+  } else {
+    RemoveOfferedSteps();
+  }
   if (ContextPopup(mousePos)) {
     const QPoint menuPos =
         fromKeyboard ? viewport->mapToGlobal(FGrid.visualRect(FGrid.currentIndex()).center())

@@ -130,7 +130,7 @@ void TConverter::ShowDerivation(const TDerivation& Derivation, const TRuleSetChe
   }
   TConverterRow input = InputRow(Derivation.front().Term);
   input.Label = Derivation.front().Label;
-  FModel.Reset(input);
+  ResetRows(input);
   std::vector<TConverterRow> rows;
   rows.reserve(Derivation.size() - 1);
   for (std::size_t step = 1; step < Derivation.size(); ++step) {
