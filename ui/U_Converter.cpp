@@ -26,6 +26,9 @@ namespace {
 constexpr int LabelColumn = TConverterModel::LabelColumn;
 constexpr int TermColumn = TConverterModel::TermColumn;
 
+// The ground of the part a derivation's step changed: a light yellow, as a text marker leaves it.
+const QColor ChangedPartColour(255, 240, 160);
+
 // A copied picture beyond this many pixels (32 MiB at one bit per pixel) is refused.
 constexpr long long MaxPicturePixels = 1LL << 28;
 
@@ -416,13 +419,22 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
     return true;
   }
   Painter.setPen(Qt::black);
-  Painter.setBrush(gridColour);
   Painter.setClipRect(Option.rect, Qt::IntersectClip);
+  const QPoint origin = Option.rect.topLeft() + QPoint(2, 2);
+  // The part a derivation's step changed stands on a light ground; the term is then drawn over
+  // it without filling its letters' cells, which would hide that ground.
+  const QRect changed = FModel.ChangedRect(Index.row());
+  if (changed.isEmpty()) {
+    Painter.setBrush(gridColour);
+  } else {
+    Painter.fillRect(changed.translated(origin), ChangedPartColour);
+    Painter.setBrush(Qt::NoBrush);
+  }
   TTermDrawInfo info = FModel.Drawing(Index.row());
   info.Canvas = &FGridCanvas;
   FGridCanvas.SetFont(FGrid.font());
   FGridCanvas.Begin(Painter);
-  DrawTerm(DisplayForm(row.Term, info), info, Option.rect.left() + 2, Option.rect.top() + 2);
+  DrawTerm(DisplayForm(row.Term, info), info, origin.x(), origin.y());
   FGridCanvas.End();
   return true;
 }

@@ -135,6 +135,10 @@ void TConverter::ShowDerivation(const TDerivation& Derivation, const TRuleSetChe
   rows.reserve(Derivation.size() - 1);
   for (std::size_t step = 1; step < Derivation.size(); ++step) {
     rows.push_back(MarkedStep({Derivation[step].Label, Derivation[step].Term}, Checks));
+    if (Derivation[step].Label != "Ende") {
+      rows.back().Changed =
+          ChangedPlace(step == 1 ? ValueTerm(0) : Derivation[step - 1].Term, rows.back().Term);
+    }
   }
   FModel.Append(std::move(rows));
   FGrid.setCurrentCell(0, TermColumn);

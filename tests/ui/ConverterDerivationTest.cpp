@@ -1,7 +1,7 @@
 // The converter's derivations: "Weg finden" from the input to the goal field, its outcomes in the
 // status line and the grid, and the rows it shows read back by the checker.
-#include "tests/ui/UiTest.h"
 #include "derivation/DerivationCheck.h"
+#include "tests/ui/UiTest.h"
 #include "ui/U_Application.h"
 #include "ui/U_Converter.h"
 #include "ui/U_Latin1.h"
@@ -97,6 +97,19 @@ private slots:
     // The grid shows an empty form as a space; the row holds the form itself.
     QCOMPARE(FromLatin1(Form().Converter().Derivation().back().Term), End);
     VerifyRowsCheck();
+  }
+
+  // The rows of a found derivation mark the part their step changed; the input and the end,
+  // which are no steps, mark none.
+  void FoundStepsMarkWhatTheyChanged() {
+    SearchByEnter("[[a]]b", "ab");
+    TConverterModel& model = Form().Converter().Model();
+    const int last = model.rowCount() - 1;
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
+    QCOMPARE(model.Row(1).Changed, (TTermSpan{0, 1}));
+    QVERIFY(!model.ChangedRect(1).isEmpty());
+    QVERIFY(model.ChangedRect(0).isEmpty());
+    QVERIFY(model.ChangedRect(last).isEmpty());
   }
 
   // The value decides at once: the status line names an assignment that tells the two apart.

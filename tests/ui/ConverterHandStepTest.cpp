@@ -337,6 +337,35 @@ private slots:
     QCOMPARE(values[0], (TLetterValue{'a', "[x]"}));
     QCOMPARE(values[1], (TLetterValue{'b', ""}));
   }
+
+  // The part a step changed stands on a light ground in the grid; the input is not marked.
+  void ChangedPartsAreMarked() {
+    F.Type("b[[a]]");
+    TakeStep({1, 5}, "C1");
+    TConverterModel& model = Converter().Model();
+    QCOMPARE(model.rowCount(), 3);
+    // "ba" after C1, C5 puts it in order.
+    QCOMPARE(model.Row(1).Changed, (TTermSpan{1, 1}));
+    QCOMPARE(model.Row(2).Changed, (TTermSpan{0, 2}));
+    QVERIFY(model.ChangedRect(0).isEmpty());
+    const QImage shown = Grid().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto marked = [&](int Row) {
+      const QRect cell = Grid().visualRect(Grid().model()->index(Row, 1));
+      int count = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+          const QColor colour = shown.pixelColor(x, y);
+          count += colour.blue() < 200 && colour.red() > 230 && colour.green() > 200;
+        }
+      }
+      return count;
+    };
+    QCOMPARE(marked(0), 0);
+    // The mark covers the letter a, which is drawn on it: light, but not all of the slot.
+    const QRect letter = model.ChangedRect(1);
+    QVERIFY(marked(1) > letter.width() * letter.height() / 2);
+    QVERIFY(marked(1) < letter.width() * letter.height());
+  }
 };
 
 KF_UI_TEST(TConverterHandStepTest);
