@@ -82,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Forms, AlgebraForwardRun,
                                          // Three crosses in a cross: no rule grows it.
                                          TForwardRun{"[[a][b][c]]", "[[a][b][c]]"}));
 
+// Modified transposition applies where the crosses share a cross, and the run still ends.
+TEST_F(DeriveCommandTest, ModifiedTranspositionAppliesAndTheRunEnds) {
+  const TCliResult result = Run({"transform", "--rules", "algebra.ini", "[[x][[y]p][[y]q]]"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Out.find("\nC8\t[[x][p][q]][[x]y]\t"), std::string::npos) << result.Out;
+  EXPECT_NE(result.Out.find("\nEnde\t"), std::string::npos) << result.Out;
+}
+
 struct TEqualPair {
   std::string Start;
   std::string Goal;
@@ -117,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TEqualPair{"[[a][bc]]", "[[a][b]][[a][c]]"}, TEqualPair{"[[[p]q]p]p", "[]"},
                     TEqualPair{"[[[[ab]]]]", "ab"},
                     // Extension with its crosses the other way round, and substitutions.
-                    TEqualPair{"[[x]y][[x][y]]", "x"}, TEqualPair{"[[x]];x=[y]z", "[y]z"}));
+                    TEqualPair{"[[x]y][[x][y]]", "x"}, TEqualPair{"[[x]];x=[y]z", "[y]z"},
+                    // Modified transposition both ways.
+                    TEqualPair{"[[x][[y]p][[y]q]]", "[[p][q][x]][[x]y]"},
+                    TEqualPair{"[[p][q][x]][[x]y]", "[[x][[y]p][[y]q]]"}));
 
 TEST_F(DeriveCommandTest, DifferentFormsGetAnAssignment) {
   const TCliResult result = Derive("a", "[a]");
