@@ -1,12 +1,14 @@
 // The converter's derivations: "Weg finden" from the input to the goal field, its outcomes in the
 // status line and the grid, and the rows it shows read back by the checker.
 #include "derivation/DerivationCheck.h"
+#include "tests/ui/PuzzleTest.h"
 #include "tests/ui/UiTest.h"
 #include "ui/U_Application.h"
 #include "ui/U_Converter.h"
 #include "ui/U_Latin1.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -225,6 +227,51 @@ private slots:
     QCOMPARE(watcher.Texts.size(), 1);
     QVERIFY2(watcher.Texts.first().contains("Zeile 1"), qPrintable(watcher.Texts.first()));
     QCOMPARE(Form().E_Form->text(), QString("[a]"));
+  }
+
+  // Escape stops a search at once, wherever the focus is, and the status line says so; the
+  // forms can be edited again and the grid keeps what it showed.
+  void EscapeStopsASearch() {
+    F.Type("[[a][b]][a[c]][[b][c]][[d]e]");
+    QTest::keyClicks(Form().E_Goal, "[[a][b]][a[c]][[d]e]");
+    QTest::keyClick(Form().E_Goal, Qt::Key_Return);
+    QVERIFY(Form().Running());
+    QTest::qWait(100);
+    QVERIFY2(Form().StatusText().startsWith("Weg wird gesucht: "), qPrintable(Form().StatusText()));
+    QElapsedTimer stopping;
+    stopping.start();
+    QTest::keyClick(Form().StringGrid1, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !Form().Running(); }, 5000));
+    QVERIFY2(stopping.elapsed() < 500, qPrintable(QString::number(stopping.elapsed())));
+    QCOMPARE(Form().StatusText(), QString("Suche abgebrochen"));
+    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().E_Goal->isReadOnly());
+    QCOMPARE(F.Column(0), QStringList{"Eingabe"});
+  }
+
+  // "Lösen" reads the rule file chosen in the menu "Regeln" as the converter does: the rewriting
+  // of a puzzle's term takes other steps with other rules, and the same again once the file
+  // beside the program is back.
+  void SolveUsesTheChosenRuleFile() {
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    AddCondition(Form(), 0, {{0, 1, 2}});
+    const auto stepsOfSolve = [this] {
+      F.Solve();
+      return Form().L_Steps->text();
+    };
+    const QString withAlgebra = stepsOfSolve();
+    QTemporaryDir ownDir;
+    const QString ownFile = ownDir.filePath("ohne.ini");
+    QFile file(ownFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n");
+    file.close();
+    Form().ChooseRuleFile = [&] { return ownFile; };
+    RulesAction("Regeldatei &öffnen...")->trigger();
+    const QString withoutRules = stepsOfSolve();
+    QVERIFY2(withoutRules != withAlgebra, qPrintable(withoutRules + " " + withAlgebra));
+    RulesAction("&Rätselregeln")->trigger();
+    QCOMPARE(stepsOfSolve(), withAlgebra);
   }
 
   // A rule file of one's own serves the converter, is named in the status line and is still in
