@@ -33,8 +33,7 @@ void AppendCanonicalSteps(std::string& Term, TDerivation& Steps) {
   for (;;) {
     int maxDepth = 0;
     int countAtMaxDepth = 0;
-    const int changes =
-        ApplyC5(Term, DerivationStartCross, DerivationEndCross, maxDepth, countAtMaxDepth);
+    const int changes = ApplyC5(Term, DerivationCrosses, maxDepth, countAtMaxDepth);
     if (changes <= 0) {
       return;
     }
@@ -51,8 +50,7 @@ std::vector<TRuleReading> RuleReadings(const TPatterns& Patterns) {
     }
     names.push_back(rule.Name);
     for (const TRuleDirection direction : {TRuleDirection::Forward, TRuleDirection::Backward}) {
-      readings.emplace_back(rule.Name, Patterns, DerivationStartCross, DerivationEndCross,
-                            direction);
+      readings.emplace_back(rule.Name, Patterns, DerivationCrosses, direction);
     }
   }
   return readings;
@@ -73,9 +71,9 @@ std::optional<TCrossSpan> CrossAround(const std::string& Term, std::size_t First
                                       std::size_t Last) {
   std::vector<std::size_t> open;
   for (std::size_t position = 0; position < Term.size(); ++position) {
-    if (Term[position] == DerivationStartCross) {
+    if (Term[position] == DerivationCrosses.Start) {
       open.push_back(position);
-    } else if (Term[position] == DerivationEndCross && !open.empty()) {
+    } else if (Term[position] == DerivationCrosses.End && !open.empty()) {
       if (open.back() < First && position >= Last) {
         return TCrossSpan{open.back(), position};
       }
@@ -97,7 +95,7 @@ std::size_t SubTermEnd(const std::string& Term, std::size_t Position) {
   long level = 0;
   std::size_t end = Position;
   do {
-    level += Term[end] == DerivationStartCross ? 1 : Term[end] == DerivationEndCross ? -1 : 0;
+    level += Term[end] == DerivationCrosses.Start ? 1 : Term[end] == DerivationCrosses.End ? -1 : 0;
     ++end;
   } while (level > 0 && end < Term.size());
   return end;

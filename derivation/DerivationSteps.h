@@ -11,8 +11,7 @@
 #include <vector>
 
 // The converter's cross characters, in which derivations are written.
-constexpr char DerivationStartCross = '[';
-constexpr char DerivationEndCross = ']';
+constexpr TCrosses DerivationCrosses{};
 
 // Latin-1, as labels are stored: " rückwärts".
 inline constexpr char BackwardMark[] = " r\xFC"

@@ -1,5 +1,6 @@
 #include "ui/U_NewLettersDialog.h"
 
+#include "derivation/DerivationSteps.h"
 #include "engine/TermValue.h"
 #include "ui/U_Latin1.h"
 
@@ -55,7 +56,7 @@ QString TNewLettersDialog::Refusal() const {
 void TNewLettersDialog::accept() {
   for (const TLetterValue& value : Values()) {
     try {
-      CheckBalanced(value.Value, '[', ']');
+      CheckBalanced(value.Value, DerivationCrosses);
     } catch (const std::runtime_error& Fault) {
       FRefusal->setText(
           QStringLiteral("Die Form für %1 geht nicht: %2.")

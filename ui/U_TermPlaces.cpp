@@ -33,8 +33,8 @@ TDisplayed Displayed(const std::string& Term, const TTermDrawInfo& Info) {
   for (std::size_t position = 0; position < Term.size(); ++position) {
     shown.Text += Term[position];
     shown.Origin.emplace_back(position);
-    if (Term[position] == Info.StartCross && position + 1 < Term.size() &&
-        Term[position + 1] == Info.EndCross) {
+    if (Term[position] == Info.Crosses.Start && position + 1 < Term.size() &&
+        Term[position + 1] == Info.Crosses.End) {
       shown.Text += "  ";
       shown.Origin.insert(shown.Origin.end(), 2, std::nullopt);
     }
@@ -74,9 +74,9 @@ private:
     std::size_t position = Open;
     for (long level = 1; level > 0;) {
       ++position;
-      level += Text()[position] == FInfo.StartCross ? 1
-               : Text()[position] == FInfo.EndCross ? -1
-                                                    : 0;
+      level += Text()[position] == FInfo.Crosses.Start ? 1
+               : Text()[position] == FInfo.Crosses.End ? -1
+                                                       : 0;
     }
     return position;
   }
@@ -89,7 +89,7 @@ private:
     case TNotation::Overbar:
       return 0;
     case TNotation::Parens:
-      return MeasuredWidth(std::string(1, FInfo.StartCross), FInfo);
+      return MeasuredWidth(std::string(1, FInfo.Crosses.Start), FInfo);
     case TNotation::Box:
       return (MeasuredWidth(Cross, FInfo) - MeasuredWidth(Contents, FInfo)) / 2;
     case TNotation::Circle:
@@ -120,7 +120,7 @@ private:
     int x = Left;
     for (std::size_t position = Begin; position < End;) {
       const char c = Text()[position];
-      if (c == FInfo.StartCross) {
+      if (c == FInfo.Crosses.Start) {
         const std::size_t closing = ClosingOf(position);
         const std::string cross = Text().substr(position, closing + 1 - position);
         const std::string contents = cross.substr(1, cross.size() - 2);
@@ -158,7 +158,7 @@ private:
 
 std::vector<TDrawnPart> DrawnParts(const std::string& Term, const TTermDrawInfo& Info) {
   try {
-    CheckBalanced(Term, Info.StartCross, Info.EndCross);
+    CheckBalanced(Term, Info.Crosses);
   } catch (const std::runtime_error&) {
     return {};
   }

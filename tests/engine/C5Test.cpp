@@ -27,9 +27,9 @@ std::ostream& operator<<(std::ostream& Out, const TC5Result& Result) {
              << Result.MaxDepth << ", count " << Result.CountAtMaxDepth << "}";
 }
 
-TC5Result RunC5(std::string Term, char StartCross = '[', char EndCross = ']') {
+TC5Result RunC5(std::string Term, TCrosses Crosses = {}) {
   TC5Result result;
-  result.Changes = ApplyC5(Term, StartCross, EndCross, result.MaxDepth, result.CountAtMaxDepth);
+  result.Changes = ApplyC5(Term, Crosses, result.MaxDepth, result.CountAtMaxDepth);
   result.Term = std::move(Term);
   return result;
 }
@@ -44,8 +44,7 @@ bool ModelTermLess(const std::string& A, const std::string& B) {
   });
 }
 
-int ModelC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
-            int& CountAtMaxDepth) {
+int ModelC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   int changes = 0;
@@ -53,20 +52,20 @@ int ModelC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
   std::string chunk;
   int level = 0;
   for (char c : Term) {
-    if (c == StartCross)
+    if (c == Crosses.Start)
       ++level;
     chunk += c;
-    if (c == EndCross)
+    if (c == Crosses.End)
       --level;
     if (level != 0)
       continue;
     int depth = 0;
-    if (chunk.front() == StartCross) {
+    if (chunk.front() == Crosses.Start) {
       std::string inside = chunk.substr(1, chunk.size() - 2);
       int innerMax = 0;
       int innerCount = 0;
-      changes += ModelC5(inside, StartCross, EndCross, innerMax, innerCount);
-      chunk = StartCross + inside + EndCross;
+      changes += ModelC5(inside, Crosses, innerMax, innerCount);
+      chunk = Crosses.Start + inside + Crosses.End;
       depth = innerMax + 1;
     }
     const auto at = std::find_if(list.begin(), list.end(), [&](const TTermInfo& entry) {
@@ -100,9 +99,9 @@ int ModelC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
   return changes;
 }
 
-TC5Result RunModel(std::string Term, char StartCross, char EndCross) {
+TC5Result RunModel(std::string Term, TCrosses Crosses) {
   TC5Result result;
-  result.Changes = ModelC5(Term, StartCross, EndCross, result.MaxDepth, result.CountAtMaxDepth);
+  result.Changes = ModelC5(Term, Crosses, result.MaxDepth, result.CountAtMaxDepth);
   result.Term = std::move(Term);
   return result;
 }
@@ -159,12 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         TC5Case{"\xE4z", {"z\xE4", 1, 0, 2}}));
 
 TEST(C5, EqualCrossCharactersMakeEveryCharacterAVariable) {
-  EXPECT_EQ(RunC5("[[a", '[', '['), (TC5Result{"[a", 1, 0, 2}));
-  EXPECT_EQ(RunC5("b[", '[', '['), (TC5Result{"[b", 1, 0, 2}));
+  EXPECT_EQ(RunC5("[[a", {'[', '['}), (TC5Result{"[a", 1, 0, 2}));
+  EXPECT_EQ(RunC5("b[", {'[', '['}), (TC5Result{"[b", 1, 0, 2}));
 }
 
 TEST(C5, OtherCrossCharacters) {
-  EXPECT_EQ(RunC5("b(ab)[", '(', ')'), (TC5Result{"(a)[b", 3, 1, 1}));
+  EXPECT_EQ(RunC5("b(ab)[", {'(', ')'}), (TC5Result{"(a)[b", 3, 1, 1}));
 }
 
 TEST(C5, DeepChainIsReadWithoutRecursionAndKeptInPlace) {
@@ -263,19 +262,19 @@ TEST(C5, AgreesWithTheModelOnRandomBalancedTerms) {
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
     const std::string term = RandomBalancedTerm(random, 1 + round % 60, "abc");
-    ASSERT_EQ(RunC5(term), RunModel(term, '[', ']')) << term;
+    ASSERT_EQ(RunC5(term), RunModel(term, TCrosses{})) << term;
   }
 }
 
 TEST(C5, AgreesWithTheModelOnArbitraryBytes) {
   std::mt19937 random(11);
-  const std::vector<std::pair<char, char>> crossPairs = {
-      {'[', ']'}, {'\0', '\xFF'}, {'\xFF', '\0'}, {']', '['}};
+  const std::vector<TCrosses> crossPairs = {{'[', ']'}, {'\0', '\xFF'}, {'\xFF', '\0'}, {']', '['}};
   for (int round = 0; round < 4000; ++round) {
-    const auto [start, end] = crossPairs[round % crossPairs.size()];
-    const std::string favoured = {start, end, start, end, 'a', '\0', '\xE4'};
+    const TCrosses crosses = crossPairs[round % crossPairs.size()];
+    const std::string favoured = {crosses.Start, crosses.End, crosses.Start, crosses.End,
+                                  'a',           '\0',        '\xE4'};
     const std::string text = RandomBytes(random, round % 80, favoured);
-    ASSERT_EQ(RunC5(text, start, end), RunModel(text, start, end)) << round;
+    ASSERT_EQ(RunC5(text, crosses), RunModel(text, crosses)) << round;
   }
 }
 
@@ -289,7 +288,7 @@ TEST(C5, RepeatedPassesReachACanonicalTerm) {
     int passes = 0;
     int maxDepth = 0;
     int count = 0;
-    while (ApplyC5(term, '[', ']', maxDepth, count) > 0)
+    while (ApplyC5(term, TCrosses{}, maxDepth, count) > 0)
       ASSERT_LT(++passes, static_cast<int>(input.size()) + 2) << input;
     const std::string canonical = term;
     EXPECT_EQ(RunC5(canonical), (TC5Result{canonical, 0, maxDepth, count})) << input;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr char Open = '[';
 constexpr char Close = ']';
+constexpr TCrosses Crosses{Open, Close};
 constexpr int ReplacementLimit = 40;
 constexpr std::size_t LengthLimit = 5000;
 
@@ -106,7 +107,7 @@ bool Settle(TPlainAttempt& Attempt) {
           }
           bool allFound = false;
           std::string rest;
-          SubtractTerms(variable.Value, remainder, Open, Close, allFound, rest);
+          SubtractTerms(variable.Value, remainder, Crosses, allFound, rest);
           if (!allFound) {
             return false;
           }
@@ -145,7 +146,7 @@ bool Settle(TPlainAttempt& Attempt) {
       }
       std::string value = Attempt.Parts[variable.Occurrences[0]].Matched;
       for (std::size_t o = 1; o < variable.Occurrences.size(); ++o) {
-        value = IntersectTerms(value, Attempt.Parts[variable.Occurrences[o]].Matched, Open, Close);
+        value = IntersectTerms(value, Attempt.Parts[variable.Occurrences[o]].Matched, Crosses);
       }
       variable.Value = value;
       variable.Bound = true;
@@ -259,7 +260,7 @@ TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
     patterns.Rules = {rule};
     int actualCount = -1;
     try {
-      actualCount = ApplyRule(actual, Open, Close, rule.Name, patterns, options);
+      actualCount = ApplyRule(actual, Crosses, rule.Name, patterns, options);
     } catch (const std::runtime_error&) {
       actualCount = -1;
     }
@@ -294,7 +295,7 @@ TEST(ApplyRuleReference, AgreesWhereSpacesRunFurtherThanSixteenBits) {
       std::string actual = term;
       TPatterns patterns;
       patterns.Rules = {rule};
-      ASSERT_EQ(ApplyRule(actual, Open, Close, rule.Name, patterns, options), expectedCount)
+      ASSERT_EQ(ApplyRule(actual, Crosses, rule.Name, patterns, options), expectedCount)
           << rule.Pattern << " = " << rule.Replacement << " inside " << insideLength;
       ASSERT_GT(expectedCount, 0) << rule.Pattern;
       ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement;
@@ -338,7 +339,7 @@ TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
     std::string actual = test.Term;
     TPatterns patterns;
     patterns.Rules = {test.Rule};
-    ASSERT_EQ(ApplyRule(actual, Open, Close, test.Rule.Name, patterns, options), expectedCount)
+    ASSERT_EQ(ApplyRule(actual, Crosses, test.Rule.Name, patterns, options), expectedCount)
         << test.Rule.Pattern << " on " << test.Term.substr(0, 40);
     ASSERT_GT(expectedCount, 0);
     ASSERT_EQ(actual, expected) << test.Rule.Pattern << " on " << test.Term.substr(0, 40);
@@ -367,7 +368,7 @@ TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
     std::string actual = term;
     TPatterns patterns;
     patterns.Rules = {rule};
-    ASSERT_EQ(ApplyRule(actual, Open, Close, rule.Name, patterns, options), expectedCount)
+    ASSERT_EQ(ApplyRule(actual, Crosses, rule.Name, patterns, options), expectedCount)
         << rule.Pattern << " on " << term;
     ASSERT_EQ(actual, expected) << rule.Pattern << " on " << term;
   }
@@ -376,7 +377,7 @@ TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
     std::string term = chain(depth);
     TPatterns patterns;
     patterns.Rules = {doubleCrossInSpace};
-    EXPECT_EQ(ApplyRule(term, Open, Close, "C1b", patterns, options), (depth - 1) / 2);
+    EXPECT_EQ(ApplyRule(term, Crosses, "C1b", patterns, options), (depth - 1) / 2);
     EXPECT_EQ(term, chain(depth % 2 == 1 ? 1 : 2));
   }
 }

@@ -43,8 +43,16 @@ TRunRecord Record(TTransform Transform, const std::string& Term, char Open, char
   return record;
 }
 
+// The engine takes the cross characters as one value, the plain engine as two.
+std::string EngineTransform(const std::string& Term, char Open, char Close,
+                            const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                            const TTransformOptions& Options) {
+  return TransformTerm(Term, TCrosses{Open, Close}, Patterns, OnStep, Options);
+}
+
 std::string Describe(const TPatterns& Patterns, const std::string& Term) {
-  std::string text = "Regeln in " + std::string(1, Patterns.StartCross) + Patterns.EndCross + ":";
+  std::string text =
+      "Regeln in " + std::string(1, Patterns.Crosses.Start) + Patterns.Crosses.End + ":";
   for (const TPattern& rule : Patterns.Rules)
     text += " " + rule.Name + "=" + rule.Pattern + "=" + rule.Replacement;
   return text + "; Term " + Term;
@@ -54,7 +62,7 @@ void ExpectSameRun(const std::string& Term, char Open, char Close, const TPatter
                    const TTransformOptions& Options) {
   const TRunRecord expected =
       Record(&PlainEngine::TransformTerm, Term, Open, Close, Patterns, Options);
-  const TRunRecord actual = Record(&TransformTerm, Term, Open, Close, Patterns, Options);
+  const TRunRecord actual = Record(&EngineTransform, Term, Open, Close, Patterns, Options);
   ASSERT_EQ(actual.Outcome, expected.Outcome) << Describe(Patterns, Term);
   ASSERT_EQ(actual.Steps.size(), expected.Steps.size()) << Describe(Patterns, Term);
   for (std::size_t k = 0; k < expected.Steps.size(); ++k)
@@ -83,8 +91,7 @@ const std::vector<TPattern> FixedRules = {{"I2", "[a[]b]", ""},
 // The rule set in Open and Close; the caller may write it in other characters than the engine's.
 TPatterns RandomRuleSet(TRandomText& Random, char Open, char Close) {
   TPatterns patterns;
-  patterns.StartCross = Open;
-  patterns.EndCross = Close;
+  patterns.Crosses = {Open, Close};
   TRandomText inRuleCrosses(static_cast<unsigned>(Random.Pick(1 << 30)), Open, Close);
   const int count = 1 + Random.Pick(5);
   for (int r = 0; r < count; ++r) {

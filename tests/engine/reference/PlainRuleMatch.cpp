@@ -182,11 +182,12 @@ void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross
 std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, char StartCross,
                              char EndCross) {
   std::string result = Text;
-  if (Patterns.StartCross != StartCross) {
-    result = ReplaceText(result, std::string(1, Patterns.StartCross), std::string(1, StartCross));
+  if (Patterns.Crosses.Start != StartCross) {
+    result =
+        ReplaceText(result, std::string(1, Patterns.Crosses.Start), std::string(1, StartCross));
   }
-  if (Patterns.EndCross != EndCross) {
-    result = ReplaceText(result, std::string(1, Patterns.EndCross), std::string(1, EndCross));
+  if (Patterns.Crosses.End != EndCross) {
+    result = ReplaceText(result, std::string(1, Patterns.Crosses.End), std::string(1, EndCross));
   }
   return result;
 }
