@@ -57,6 +57,15 @@ private:
     }
     qFatal("Menüpunkt fehlt");
   }
+  // Writes a rule file of one's own holding Rules and chooses it in the menu "Regeln".
+  void ChooseOwnRules(const QString& FileName, const QByteArray& Rules) {
+    QFile file(FileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n" + Rules);
+    file.close();
+    Form().ChooseRuleFile = [FileName] { return FileName; };
+    RulesAction("Regeldatei &öffnen...")->trigger();
+  }
   QString RuleFileLabel() { return Form().findChild<QLabel*>("L_RuleFile")->text(); }
 
 private slots:
@@ -261,13 +270,7 @@ private slots:
     };
     const QString withAlgebra = stepsOfSolve();
     QTemporaryDir ownDir;
-    const QString ownFile = ownDir.filePath("ohne.ini");
-    QFile file(ownFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n");
-    file.close();
-    Form().ChooseRuleFile = [&] { return ownFile; };
-    RulesAction("Regeldatei &öffnen...")->trigger();
+    ChooseOwnRules(ownDir.filePath("ohne.ini"), "");
     const QString withoutRules = stepsOfSolve();
     QVERIFY2(withoutRules != withAlgebra, qPrintable(withoutRules + " " + withAlgebra));
     RulesAction("&Rätselregeln")->trigger();
@@ -279,12 +282,7 @@ private slots:
   void ChosenRuleFileIsUsedAndRemembered() {
     QTemporaryDir ownDir;
     const QString ownFile = ownDir.filePath("eigene.ini");
-    QFile file(ownFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nEigen=[[a]]=a\n");
-    file.close();
-    Form().ChooseRuleFile = [&] { return ownFile; };
-    RulesAction("Regeldatei &öffnen...")->trigger();
+    ChooseOwnRules(ownFile, "Eigen=[[a]]=a\n");
     QCOMPARE(RuleFileLabel(), QString("Regeln: eigene.ini"));
     F.Type("[[b]]");
     F.PressEnter();
