@@ -151,6 +151,8 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
               AddTransformRows(Steps, Count, Kept);
             }
           });
+  // Rows a step by hand brings back when it is redone are sized as the step's own were.
+  connect(&FHandSteps, &QUndoStack::indexChanged, this, [this] { SizeShownRows(); });
   connect(&FRun, &TTransformRun::Finished, this, [this](const TTransformOutcome& Outcome) {
     if (FRunning) {
       RunFinished(Outcome);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -109,20 +110,30 @@ bool TConverter::OfferStepsAt(QPoint ViewportPos) {
 }
 
 void TConverter::AddStepChoices(const std::string& Term, TTermSpan At) {
-  auto patterns = std::make_shared<TPatterns>();
-  LoadPatterns(*patterns, FRun.RuleFileName);
-  // The actions keep the rules they apply, since the menu outlives this call.
-  auto readings = std::make_shared<const std::vector<TRuleReading>>(RuleReadings(*patterns));
-  const std::vector<TStepChoice> choices = StepChoicesAt(Term, *readings, At);
   QAction* first = FPopup.actions().isEmpty() ? nullptr : FPopup.actions().front();
   const auto add = [&](QAction* Action) {
     FPopup.insertAction(first, Action);
     FStepActions.push_back(Action);
   };
-  if (choices.empty()) {
-    auto* none = new QAction(QStringLiteral("Keine Regel passt hier"), &FPopup);
-    none->setEnabled(false);
-    add(none);
+  const auto addNote = [&](const QString& Text) {
+    auto* note = new QAction(Text, &FPopup);
+    note->setEnabled(false);
+    add(note);
+  };
+  // The actions keep the rules they apply, since the menu outlives this call. A rule file that
+  // cannot be read leaves the rest of the menu as it is.
+  std::shared_ptr<const std::vector<TRuleReading>> readings;
+  try {
+    TPatterns patterns;
+    LoadPatterns(patterns, FRun.RuleFileName);
+    readings = std::make_shared<const std::vector<TRuleReading>>(RuleReadings(patterns));
+  } catch (const std::runtime_error& Fault) {
+    addNote(QStringLiteral("Keine Schritte: ") + QString::fromUtf8(Fault.what()));
+  }
+  const std::vector<TStepChoice> choices =
+      readings ? StepChoicesAt(Term, *readings, At) : std::vector<TStepChoice>();
+  if (readings && choices.empty()) {
+    addNote(QStringLiteral("Keine Regel passt hier"));
   }
   for (const TStepChoice& choice : choices) {
     auto* action = new QAction(ChoiceCaption(Term, choice), &FPopup);
@@ -158,7 +169,6 @@ void TConverter::TakeStep(const std::string& Term, const TStepChoice& Choice) {
   }
   const QString label = FromLatin1(rows.front().Label);
   FHandSteps.push(new THandStepCommand(FModel, std::move(rows)));
-  SizeShownRows();
   FGrid.setCurrentCell(FModel.rowCount() - 1, TermColumn);
   emit StatusMessage(QStringLiteral("Schritt von Hand: %1").arg(label));
 }

@@ -129,7 +129,9 @@ private slots:
     QFETCH(TNotation, Notation);
     const std::string term = "[[aw]q][]m[[[k]]z]";
     TPlacesCanvas canvas;
-    TTermDrawInfo info{.Canvas = &canvas, .Notation = Notation};
+    TTermDrawInfo info;
+    info.Canvas = &canvas;
+    info.Notation = Notation;
     MeasureTerm(DisplayForm(term, info), info);
     DrawTerm(DisplayForm(term, info), info, 0, 0);
     const std::vector<TDrawnPart> parts = DrawnParts(term, info);
@@ -237,6 +239,7 @@ private slots:
     QCOMPARE(Converter().Model().Row(1).Term, std::string("ab"));
     QVERIFY(Form().UndoAction()->isEnabled());
     QCOMPARE(Form().UndoAction()->text(), QString("&Rückgängig: Schritt C1"));
+    const int stepHeight = Grid().rowHeight(1);
 
     std::string askedLabel;
     std::string askedLetters;
@@ -264,6 +267,7 @@ private slots:
     QVERIFY(!Form().UndoAction()->isEnabled());
     QTest::keyClick(&Grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1"}));
+    QCOMPARE(Grid().rowHeight(1), stepHeight);
     // On the puzzle tab the same keys act on the puzzle, not on these steps.
     Form().PageControl1->setCurrentWidget(Form().TabSheet2);
     QVERIFY(!Form().UndoAction()->text().contains("Schritt"));
