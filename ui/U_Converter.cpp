@@ -1,5 +1,6 @@
 #include "ui/U_Converter.h"
 
+#include "derivation/DerivationSteps.h"
 #include "engine/TermValue.h"
 #include "ui/U_Application.h"
 #include "ui/U_Clipbrd.h"
@@ -367,6 +368,10 @@ TConverterRow TConverter::MarkedStep(const TTransformStep& Step,
   row.Label = Step.Label;
   row.Term = Step.Term;
   const TRuleCheck* check = Checks != nullptr ? Checks->ForStepLabel(Step.Label) : nullptr;
+  // A derivation's step that read its rule backward has the mark behind the rule's name.
+  if (check == nullptr && Checks != nullptr) {
+    check = Checks->ForStepLabel(ParseStepLabel(Step.Label).Name);
+  }
   if (check != nullptr && check->Verdict != TRuleVerdict::Sound) {
     row.Mark = TRowMark::Warning;
     row.Note = "Regel " + RuleCheckText(*check);

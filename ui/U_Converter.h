@@ -167,7 +167,7 @@ private:
   TConverterRow InputRow(const std::string& Term) const;
   // The grid shows only Input; no step taken by hand is left to take back.
   void ResetRows(const TConverterRow& Input);
-  void TakeStep(const std::string& Term, const TStepChoice& Choice);
+  void TakeStep(const std::string& Term, const TStepChoice& Choice, const TPatterns& Patterns);
   void AddStepChoices(const std::string& Term, TTermSpan At);
   void RemoveOfferedSteps();
   void Measure(const TConverterRow& Row, TTermDrawInfo& Info);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -122,11 +123,11 @@ void TConverter::AddStepChoices(const std::string& Term, TTermSpan At) {
   };
   // The actions keep the rules they apply, since the menu outlives this call. A rule file that
   // cannot be read leaves the rest of the menu as it is.
+  auto patterns = std::make_shared<TPatterns>();
   std::shared_ptr<const std::vector<TRuleReading>> readings;
   try {
-    TPatterns patterns;
-    LoadPatterns(patterns, FRun.RuleFileName);
-    readings = std::make_shared<const std::vector<TRuleReading>>(RuleReadings(patterns));
+    LoadPatterns(*patterns, FRun.RuleFileName);
+    readings = std::make_shared<const std::vector<TRuleReading>>(RuleReadings(*patterns));
   } catch (const std::runtime_error& Fault) {
     addNote(QStringLiteral("Keine Schritte: ") + QString::fromUtf8(Fault.what()));
   }
@@ -137,8 +138,9 @@ void TConverter::AddStepChoices(const std::string& Term, TTermSpan At) {
   }
   for (const TStepChoice& choice : choices) {
     auto* action = new QAction(ChoiceCaption(Term, choice), &FPopup);
-    connect(action, &QAction::triggered, this,
-            [this, Term, choice, readings] { ShowErrors([&] { TakeStep(Term, choice); }); });
+    connect(action, &QAction::triggered, this, [this, Term, choice, readings, patterns] {
+      ShowErrors([&] { TakeStep(Term, choice, *patterns); });
+    });
     add(action);
   }
   auto* separator = new QAction(&FPopup);
@@ -146,7 +148,8 @@ void TConverter::AddStepChoices(const std::string& Term, TTermSpan At) {
   add(separator);
 }
 
-void TConverter::TakeStep(const std::string& Term, const TStepChoice& Choice) {
+void TConverter::TakeStep(const std::string& Term, const TStepChoice& Choice,
+                          const TPatterns& Patterns) {
   std::vector<TLetterValue> newLetters;
   if (!Choice.Place.Unbound.empty()) {
     const std::string label = RuleStepLabel(Choice.Reading->Name(), Choice.Place.Direction);
@@ -157,14 +160,23 @@ void TConverter::TakeStep(const std::string& Term, const TStepChoice& Choice) {
     }
     newLetters = *asked;
   }
+  // A step of a rule that changes a term's value is marked as in a found derivation: only the
+  // chosen rule is checked, the one the driver would apply by that name.
+  TPatterns chosen;
+  chosen.Crosses = Patterns.Crosses;
+  const auto rule =
+      std::find_if(Patterns.Rules.begin(), Patterns.Rules.end(),
+                   [&](const TPattern& Rule) { return Rule.Name == Choice.Reading->Name(); });
+  if (rule != Patterns.Rules.end()) {
+    chosen.Rules.push_back(*rule);
+  }
+  const TRuleSetCheck check(chosen);
   std::vector<TConverterRow> rows;
   std::string before = Term;
-  for (TDerivationStep& step : HandStepRows(Term, Choice, newLetters)) {
-    TConverterRow row;
-    row.Label = std::move(step.Label);
+  for (const TDerivationStep& step : HandStepRows(Term, Choice, newLetters)) {
+    TConverterRow row = MarkedStep({step.Label, step.Term}, &check);
     row.Changed = ChangedPlace(before, step.Term);
     before = step.Term;
-    row.Term = std::move(step.Term);
     rows.push_back(std::move(row));
   }
   const QString label = FromLatin1(rows.front().Label);

@@ -342,6 +342,24 @@ private slots:
     QCOMPARE(values[1], (TLetterValue{'b', ""}));
   }
 
+  // A step of a rule that changes a term's value is marked so, forward and backward, as in a
+  // found derivation.
+  void StepOfARuleThatIsNotSoundIsMarked() {
+    F.Stop();
+    F.Start({"X=[a]=a", "C1=[[a]]=a"});
+    F.Type("[[b]]");
+    TakeStep({0, 5}, "X");
+    TakeStep({0, 3}, "X" + FromLatin1(BackwardMark));
+    TakeStep({0, 5}, "C1");
+    TConverterModel& model = Converter().Model();
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "X", "X" + FromLatin1(BackwardMark), "C1"}));
+    for (int row : {1, 2}) {
+      QCOMPARE(model.Row(row).Mark, TRowMark::Warning);
+      QVERIFY2(model.Row(row).Note.starts_with("Regel ungültig"), model.Row(row).Note.c_str());
+    }
+    QCOMPARE(model.Row(3).Mark, TRowMark::None);
+  }
+
   // The part a step changed stands on a light ground in the grid; the input is not marked.
   void ChangedPartsAreMarked() {
     F.Type("b[[a]]");
