@@ -313,34 +313,49 @@ void TForm1::SetUpUndo(QMenu* Edit) {
     connect(&stack, changed, this, &TForm1::UpdateUndoActions);
   }
   connect(&stack, &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
+  connect(&FConverter->HandSteps(), &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::UpdateUndoActions);
   UpdateUndoActions();
 }
 
+// The history of the tab in front: the puzzle's edits, or the converter's steps taken by hand.
+QUndoStack* TForm1::ShownHistory() const {
+  if (PageControl1->currentWidget() == FPuzzleEditor && !FPuzzleEditor->Locked()) {
+    return &FDocument->History().Stack();
+  }
+  if (PageControl1->currentWidget() == FConverterTab && !FRun.Running()) {
+    return &FConverter->HandSteps();
+  }
+  return nullptr;
+}
+
 // The captions name the step, as "Rückgängig: Bedingung löschen".
 void TForm1::UpdateUndoActions() {
-  const bool onPuzzle = PageControl1->currentWidget() == FPuzzleEditor && !FPuzzleEditor->Locked();
-  const QUndoStack& stack = FDocument->History().Stack();
+  const QUndoStack* stack = ShownHistory();
   const auto caption = [](const QString& Action, const QString& Step) {
     return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;
   };
-  FUndoAction->setEnabled(onPuzzle && stack.canUndo());
+  FUndoAction->setEnabled(stack != nullptr && stack->canUndo());
   FUndoAction->setText(
-      caption(QStringLiteral("&Rückgängig"), onPuzzle ? stack.undoText() : QString()));
-  FRedoAction->setEnabled(onPuzzle && stack.canRedo());
-  FRedoAction->setText(
-      caption(QStringLiteral("&Wiederherstellen"), onPuzzle ? stack.redoText() : QString()));
+      caption(QStringLiteral("&Rückgängig"), stack != nullptr ? stack->undoText() : QString()));
+  FRedoAction->setEnabled(stack != nullptr && stack->canRedo());
+  FRedoAction->setText(caption(QStringLiteral("&Wiederherstellen"),
+                               stack != nullptr ? stack->redoText() : QString()));
 }
 
 void TForm1::UndoClick() {
   if (PageControl1->currentWidget() == FPuzzleEditor) {
     FPuzzleEditor->Undo();
+  } else if (QUndoStack* stack = ShownHistory()) {
+    stack->undo();
   }
 }
 
 void TForm1::RedoClick() {
   if (PageControl1->currentWidget() == FPuzzleEditor) {
     FPuzzleEditor->Redo();
+  } else if (QUndoStack* stack = ShownHistory()) {
+    stack->redo();
   }
 }
 

@@ -137,7 +137,7 @@ public:
   QStringList RecentFiles() const { return FDocument->RecentFiles(); }
 
   // "Rückgängig" and "Wiederherstellen" of the menu "Bearbeiten" act on the tab in front: on the
-  // puzzle tab the puzzle's edits; elsewhere they do nothing so far.
+  // puzzle tab the puzzle's edits, on the converter tab the steps taken by hand.
   void UndoClick();
   void RedoClick();
   QAction* UndoAction() const { return FUndoAction; }
@@ -193,6 +193,7 @@ private:
   QString ChooseOwnRuleFile();
   void SetUpUndo(QMenu* Edit);
   void UpdateUndoActions();
+  QUndoStack* ShownHistory() const;
   void ShowAbout();
   void UpdateTitle();
   QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
