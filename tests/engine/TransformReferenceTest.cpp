@@ -1,47 +1,19 @@
 // Whole transformations against the plain engine kept in reference/: every step's label, term,
-// depth and count, the final term and the error that ends a run must come out the same, for
+// depth and count, the final term and the reason a run ended early must come out the same, for
 // random terms (with substitutions, now and then unbalanced) under random rule sets (with
-// patterns that can never settle, growing replacements, and rules written in other cross
-// characters than the engine's).
-#include "tests/engine/RandomRuleText.h"
+// patterns that can never settle, growing replacements, letters sharing a space, and rules written
+// in other cross characters than the engine's), and for terms that keep C5 busy for many cycles.
 #include "engine/U_Term.h"
-#include "reference/PlainEngine.h"
+#include "tests/engine/RandomRuleText.h"
+#include "tests/engine/ReferenceComparison.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-// What a run shows: one line per step, then the result or the error that ended it.
-struct TRunRecord {
-  std::vector<std::string> Steps;
-  std::string Outcome;
-};
-
-using TTransform = std::string (*)(const std::string&, char, char, const TPatterns&,
-                                   const TTransformStepEvent&, const TTransformOptions&);
-
-TRunRecord Record(TTransform Transform, const std::string& Term, char Open, char Close,
-                  const TPatterns& Patterns, const TTransformOptions& Options) {
-  TRunRecord record;
-  const TTransformStepEvent onStep = [&record](const std::string& Label, const std::string& Text,
-                                               int MaxDepth, int CountAtMaxDepth) {
-    std::ostringstream line;
-    line << Label << '\t' << Text << '\t' << MaxDepth << '\t' << CountAtMaxDepth;
-    record.Steps.push_back(line.str());
-  };
-  try {
-    record.Outcome = "Ergebnis " + Transform(Term, Open, Close, Patterns, onStep, Options);
-  } catch (const std::runtime_error& error) {
-    record.Outcome = std::string("Fehler ") + error.what();
-  }
-  return record;
-}
 
 std::string Describe(const TPatterns& Patterns, const std::string& Term) {
   std::string text = "Regeln in " + std::string(1, Patterns.StartCross) + Patterns.EndCross + ":";
@@ -51,15 +23,14 @@ std::string Describe(const TPatterns& Patterns, const std::string& Term) {
 }
 
 void ExpectSameRun(const std::string& Term, char Open, char Close, const TPatterns& Patterns,
-                   const TTransformOptions& Options) {
-  const TRunRecord expected =
-      Record(&PlainEngine::TransformTerm, Term, Open, Close, Patterns, Options);
-  const TRunRecord actual = Record(&TransformTerm, Term, Open, Close, Patterns, Options);
-  ASSERT_EQ(actual.Outcome, expected.Outcome) << Describe(Patterns, Term);
-  ASSERT_EQ(actual.Steps.size(), expected.Steps.size()) << Describe(Patterns, Term);
-  for (std::size_t k = 0; k < expected.Steps.size(); ++k)
+                   const TTransformLimits& Limits) {
+  const TRunRecord expected = PlainRun(Term, Open, Close, Patterns, Limits);
+  const TRunRecord actual = EngineRun(Term, Open, Close, Patterns, Limits);
+  for (std::size_t k = 0; k < expected.Steps.size() && k < actual.Steps.size(); ++k)
     ASSERT_EQ(actual.Steps[k], expected.Steps[k])
         << "Schritt " << k << ", " << Describe(Patterns, Term);
+  ASSERT_EQ(actual.Steps.size(), expected.Steps.size()) << Describe(Patterns, Term);
+  ASSERT_EQ(actual.Outcome, expected.Outcome) << Describe(Patterns, Term);
 }
 
 // Rules of every shape the rule files use: shrinking, growing (applied once per cycle), rules
@@ -123,12 +94,12 @@ std::string RandomInput(TRandomText& Random, char Open, char Close) {
   return term;
 }
 
-TTransformOptions SmallLimits() {
-  TTransformOptions options;
-  options.Limits.MaxCycles = 300;
-  options.Limits.MaxReplacementsPerRule = 60;
-  options.Limits.MaxTermLength = 3000;
-  return options;
+TTransformLimits SmallLimits() {
+  TTransformLimits limits;
+  limits.MaxCycles = 150;
+  limits.MaxReplacementsPerRule = 60;
+  limits.MaxTermLength = 3000;
+  return limits;
 }
 
 struct TCrossCase {
@@ -149,11 +120,11 @@ TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
   const TCrossCase& crosses = GetParam();
   TRandomText random(7 + static_cast<unsigned>(crosses.EngineOpen) * 31u +
                      static_cast<unsigned>(crosses.RuleOpen));
-  const TTransformOptions options = SmallLimits();
-  for (int round = 0; round < 800; ++round) {
+  const TTransformLimits limits = SmallLimits();
+  for (int round = 0; round < 800 * SweepFactor; ++round) {
     const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
     const std::string term = RandomInput(random, crosses.EngineOpen, crosses.EngineClose);
-    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
+    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, limits);
     if (HasFatalFailure())
       return;
   }
@@ -168,9 +139,9 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
   const TCrossCase& crosses = GetParam();
   TRandomText random(11 + static_cast<unsigned>(crosses.EngineOpen) * 17u +
                      static_cast<unsigned>(crosses.RuleOpen));
-  TTransformOptions options = SmallLimits();
-  options.Limits.MaxTermLength = 6000;
-  for (int round = 0; round < 300; ++round) {
+  TTransformLimits limits = SmallLimits();
+  limits.MaxTermLength = 6000;
+  for (int round = 0; round < 300 * SweepFactor; ++round) {
     const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
     TRandomText inEngineCrosses(static_cast<unsigned>(random.Pick(1 << 30)), crosses.EngineOpen,
                                 crosses.EngineClose);
@@ -183,7 +154,7 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
       term += crosses.EngineOpen + inside + crosses.EngineClose +
               std::string(static_cast<std::size_t>(random.Pick(2)), "xyz"[random.Pick(3)]);
     }
-    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
+    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, limits);
     if (HasFatalFailure())
       return;
   }
@@ -264,8 +235,8 @@ TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
       if (rule.Name == name)
         patterns.Rules.push_back(rule);
   TRandomText random(4711);
-  TTransformOptions options;
-  options.Limits.MaxCycles = 20000;
+  TTransformLimits limits;
+  limits.MaxCycles = 20000;
   const std::string letters = "abcdefg";
   for (int round = 0; round < 40; ++round) {
     std::string term;
@@ -279,7 +250,7 @@ TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
       }
       term += ']';
     }
-    ExpectSameRun("[" + term + "]", '[', ']', patterns, options);
+    ExpectSameRun("[" + term + "]", '[', ']', patterns, limits);
     if (HasFatalFailure())
       return;
   }
