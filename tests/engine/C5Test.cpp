@@ -1,7 +1,7 @@
 // The canonical ordering step: the table of cases, unbalanced and arbitrary input, very deep and
 // very long terms, and agreement with a plain model of the step on random terms.
 #include "engine/U_Term.h"
-#include "config/U_Utils.h"
+#include "tests/engine/reference/PlainEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -34,75 +34,12 @@ TC5Result RunC5(std::string Term, char StartCross = '[', char EndCross = ']') {
   return result;
 }
 
-// ---------------------------------------------------------------------------------------------
-// A model of the step written the plain way, with a recursive call per cross and a list kept
-// sorted by insertion. Slow, but obviously what the step is meant to do.
-
-bool ModelTermLess(const std::string& A, const std::string& B) {
-  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) {
-    return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-  });
-}
-
-int ModelC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
-            int& CountAtMaxDepth) {
-  MaxDepth = 0;
-  CountAtMaxDepth = 0;
-  int changes = 0;
-  std::vector<TTermInfo> list;
-  std::string chunk;
-  int level = 0;
-  for (char c : Term) {
-    if (c == StartCross)
-      ++level;
-    chunk += c;
-    if (c == EndCross)
-      --level;
-    if (level != 0)
-      continue;
-    int depth = 0;
-    if (chunk.front() == StartCross) {
-      std::string inside = chunk.substr(1, chunk.size() - 2);
-      int innerMax = 0;
-      int innerCount = 0;
-      changes += ModelC5(inside, StartCross, EndCross, innerMax, innerCount);
-      chunk = StartCross + inside + EndCross;
-      depth = innerMax + 1;
-    }
-    const auto at = std::find_if(list.begin(), list.end(), [&](const TTermInfo& entry) {
-      return entry.Depth < depth || (entry.Depth == depth && !ModelTermLess(entry.Term, chunk));
-    });
-    if (at != list.end() && at->Depth == depth && at->Term == chunk) {
-      ++changes;
-    } else {
-      if (at != list.end())
-        ++changes;
-      list.insert(at, TTermInfo{chunk, depth});
-    }
-    chunk.clear();
-  }
-  Term.clear();
-  if (list.empty())
-    return changes;
-  MaxDepth = list.front().Depth;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string text = list[i].Term;
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
-      if (list[j].Depth < list[i].Depth)
-        text = ReplaceText(text, list[j].Term, "");
-    }
-    if (text.size() < list[i].Term.size())
-      ++changes;
-    Term += text;
-    if (list[i].Depth == MaxDepth)
-      ++CountAtMaxDepth;
-  }
-  return changes;
-}
-
+// The plain engine's C5, written the way the step is described: a recursive call per cross and
+// a list kept sorted by insertion. Slow, but obviously what the step is meant to do.
 TC5Result RunModel(std::string Term, char StartCross, char EndCross) {
   TC5Result result;
-  result.Changes = ModelC5(Term, StartCross, EndCross, result.MaxDepth, result.CountAtMaxDepth);
+  result.Changes =
+      PlainEngine::ApplyC5(Term, StartCross, EndCross, result.MaxDepth, result.CountAtMaxDepth);
   result.Term = std::move(Term);
   return result;
 }
@@ -132,6 +69,11 @@ class C5Table : public testing::TestWithParam<TC5Case> {};
 
 TEST_P(C5Table, GivesCanonicalTermChangesAndDepths) {
   EXPECT_EQ(RunC5(GetParam().Input), GetParam().Expected);
+}
+
+// The model the random terms are held against must give these cases too.
+TEST_P(C5Table, TheModelGivesTheSame) {
+  EXPECT_EQ(RunModel(GetParam().Input, '[', ']'), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

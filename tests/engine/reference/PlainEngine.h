@@ -18,15 +18,12 @@ namespace PlainEngine {
 
 // One rule: its name, its pattern and its replacement, written in the rule set's cross characters.
 struct TPattern {
-  std::string Name;
-  std::string Pattern;
-  std::string Replacement;
+  std::string Name, Pattern, Replacement;
 };
 
 // A rule set: the cross characters its rules are written in, and the rules in file order.
 struct TPatterns {
-  char StartCross = '[';
-  char EndCross = ']';
+  char StartCross = '[', EndCross = ']';
   std::vector<TPattern> Rules;
 };
 

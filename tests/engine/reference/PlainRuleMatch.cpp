@@ -14,23 +14,20 @@ namespace PlainEngine {
 namespace {
 
 // One part of the pattern while a match is tried: a run of letters and the run of cross
-// characters after it.
+// characters after it. Letters are the part's letters that are still free, in pattern order, and
+// VariableIndex gives each one's variable; Matched is the part's text in the term, later what is
+// left of it once bound letters took theirs.
 struct TPatternPart {
-  // The letters that are still free, in pattern order.
-  std::string Letters;
-  std::string Follow;
-  // The part's text in the term; later what is left of it once bound letters took theirs.
-  std::string Matched;
-  // For each letter, its variable's index in the variable list.
+  std::string Letters, Follow, Matched;
   std::vector<int> VariableIndex;
 };
 
-// One distinct letter of the pattern while a match is tried.
+// One distinct letter of the pattern while a match is tried, with the part number of each of its
+// occurrences.
 struct TVariable {
   char Name = 0;
-  std::string Value;
   bool Bound = false;
-  // For each occurrence of the letter, the number of its part.
+  std::string Value;
   std::vector<int> Occurrences;
 };
 
@@ -84,7 +81,7 @@ public:
       for (const char letter : part.Letters) {
         int index = VariableNamed(attempt.Variables, letter);
         if (index < 0) {
-          attempt.Variables.push_back(TVariable{letter, "", false, {}});
+          attempt.Variables.push_back(TVariable{letter, false, "", {}});
           index = static_cast<int>(attempt.Variables.size()) - 1;
         }
         attempt.Variables[static_cast<std::size_t>(index)].Occurrences.push_back(partNumber);

@@ -7,8 +7,8 @@ std::string ReplaceAll(const std::string& Text, const std::string& From, const s
     return Text;
   std::string result;
   std::size_t done = 0;
-  for (std::size_t found = Text.find(From); found != std::string::npos;
-       found = Text.find(From, done)) {
+  std::size_t found = 0;
+  while ((found = Text.find(From, done)) != std::string::npos) {
     result += Text.substr(done, found - done) + To;
     done = found + From.size();
   }
