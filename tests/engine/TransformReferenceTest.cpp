@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +50,10 @@ const std::vector<TPattern> FixedRules = {{"I2", "[a[]b]", ""},
                                           {"Frei", "[ab]", "[ba]"},
                                           {"Fremd", "[a]", "[z]"},
                                           {"Ende", "[[a]]", "[[[a]]]"},
-                                          {"M", "[aa[a]ba]", "[a]b"}};
+                                          {"M", "[aa[a]ba]", "[a]b"},
+                                          {"B2", "[ab][a]b", "[b][a]b"},
+                                          {"T3", "[abc]b", "[ac]b"},
+                                          {"S3", "[[ab][bc]]", "[[a][c]]b"}};
 
 // The rule set in Open and Close; the caller may write it in other characters than the engine's.
 TPatterns RandomRuleSet(TRandomText& Random, char Open, char Close) {
@@ -163,11 +167,35 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
 INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
                          testing::Values(TCrossCase{"Brackets", '[', ']', '[', ']'},
                                          TCrossCase{"Parentheses", '(', ')', '(', ')'},
+                                         TCrossCase{"Angles", '<', '>', '<', '>'},
                                          TCrossCase{"RulesInBrackets", '(', ')', '[', ']'},
+                                         TCrossCase{"RulesInBracketsOnAngles", '<', '>', '[', ']'},
                                          TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
                          [](const testing::TestParamInfo<TCrossCase>& Info) {
                            return std::string(Info.param.Name);
                          });
+
+// C5 alone, cycle after cycle: terms of blanks and upper-case letters beside the lower-case
+// ones, where removals join text into copies of other entries that later cycles take out, and
+// crosses wrapped around what came before. The engine keeps what C5 found in one cycle for the
+// next; no step may differ from a pass made afresh.
+TEST(TransformReferenceWithoutRules, EveryC5StepAgreesWithThePlainEngine) {
+  const TPatterns noRules;
+  for (const auto& [open, close] :
+       {std::pair{'[', ']'}, std::pair{'(', ')'}, std::pair{'<', '>'}}) {
+    TRandomText random(13 + static_cast<unsigned>(open), open, close, "xA x ");
+    for (int round = 0; round < 1500 * SweepFactor; ++round) {
+      std::string term;
+      for (int pieces = 1 + random.Pick(6); pieces > 0; --pieces) {
+        const std::string piece = random.Term(4);
+        term += random.Pick(4) > 0 ? piece : open + piece + term + close;
+      }
+      ExpectSameRun(random.MaybeUnbalanced(term), open, close, noRules, SmallLimits());
+      if (HasFatalFailure())
+        return;
+    }
+  }
+}
 
 // Runs picked by hand where the engine's shortcuts meet the cases random rules rarely build.
 // - Where a scan meets text that its own replacement just wrote, the shortcuts the matcher takes
@@ -222,7 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "[z[[xz[]][[]][zx[]]]x]x"},
         TPickedRun{"MatchRewrittenInPlace",
                    {{"C4a", "[a][ab]", "[a]"}, {"C1", "[[a]]b]", "ab]"}},
-                   "[y][x[[[[y[[x]]]]z]]][[w[[[[[[[v]]]]]]]]u]"}),
+                   "[y][x[[[[y[[x]]]]z]]][[w[[[[[[[v]]]]]]]]u]"},
+        TPickedRun{"RemovalMakesACopyOfALaterEntry", {}, "[[A]][A][]"},
+        TPickedRun{"RemovalMakesACopyOfAnEarlierEntry", {}, "[[a]][a][]x[[xAy]][[xy]]A"},
+        TPickedRun{"RemovalsInsideABlankSpace", {}, "[[ ]x][ ][[ ]]x [[[ ]]]"},
+        TPickedRun{"ChainOfOneLetter",
+                   {{"C1p", "[[a]]", "a"}, {"C2", "[ab]b", "[a]b"}},
+                   "[a[a[a[a[a[a[a[a[a[a]]]]]]]]]]a"},
+        TPickedRun{
+            "ChainUnderDoubleCrosses", {{"C1p", "[[a]]", "a"}}, "[[a[a[a[[a[a[[a]]]]]]]]][a[[a]]]"},
+        TPickedRun{
+            "LettersShareABlankSpace", {{"B2", "[ab][a]b", "[b][a]b"}}, "[ A][ ]A[ Ax][ ] Ax"},
+        TPickedRun{"SharedLetterOverCapitals",
+                   {{"S3", "[[ab][bc]]", "[[a][c]]b"}, {"C1p", "[[a]]", "a"}},
+                   "[[xAw][wAy]][[ A][A ]]"}),
     [](const testing::TestParamInfo<TPickedRun>& Info) { return std::string(Info.param.Name); });
 
 // The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
