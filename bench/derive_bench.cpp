@@ -56,7 +56,7 @@ void BM_RulePlacesBackward(benchmark::State& State) {
   while (term.size() < static_cast<std::size_t>(State.range(0))) {
     term += "[[a][b]]c";
   }
-  const TRuleReading extension("C6", rules, '[', ']', TRuleDirection::Backward);
+  const TRuleReading extension("C6", rules, TCrosses{}, TRuleDirection::Backward);
   for (auto _ : State) {
     benchmark::DoNotOptimize(extension.Places(term));
   }

@@ -55,10 +55,10 @@ void RunCanonical(benchmark::State& State, const std::string& Canonical) {
   std::string term = Canonical;
   int maxDepth = 0;
   int count = 0;
-  if (ApplyC5(term, '[', ']', maxDepth, count) != 0 || term != Canonical)
+  if (ApplyC5(term, TCrosses{}, maxDepth, count) != 0 || term != Canonical)
     throw std::logic_error("the benchmark term is not canonical");
   for (auto _ : State) {
-    benchmark::DoNotOptimize(ApplyC5(term, '[', ']', maxDepth, count));
+    benchmark::DoNotOptimize(ApplyC5(term, TCrosses{}, maxDepth, count));
     benchmark::ClobberMemory();
   }
   State.SetBytesProcessed(static_cast<long>(State.iterations() * term.size()));
@@ -88,7 +88,7 @@ void BM_ApplyC5_FlatReversed(benchmark::State& State) {
   int count = 0;
   for (auto _ : State) {
     std::string term = reversed;
-    benchmark::DoNotOptimize(ApplyC5(term, '[', ']', maxDepth, count));
+    benchmark::DoNotOptimize(ApplyC5(term, TCrosses{}, maxDepth, count));
   }
   State.SetBytesProcessed(static_cast<long>(State.iterations() * reversed.size()));
   State.counters["chars"] = static_cast<double>(reversed.size());
@@ -132,7 +132,7 @@ void BM_TransformTerm_Puzzle(benchmark::State& State) {
   for (auto _ : State) {
     steps = 0;
     result = TransformTerm(
-        PuzzleTerm, '[', ']',
+        PuzzleTerm, TCrosses{},
         [&steps](const std::string&, const std::string&, int, int) { ++steps; }, options);
   }
   State.counters["steps"] = steps;
@@ -174,7 +174,7 @@ void RunTransformation(benchmark::State& State, const std::string& Term, const T
   std::string result;
   for (auto _ : State) {
     steps = 0;
-    result = TransformTerm(Term, '[', ']', Rules,
+    result = TransformTerm(Term, TCrosses{}, Rules,
                            [&steps](const std::string&, const std::string&, int, int) { ++steps; });
   }
   State.counters["steps"] = steps;

@@ -69,7 +69,7 @@ void BM_ApplyRule(benchmark::State& State, const std::string& RuleName) {
   int replacements = 0;
   for (auto _ : State) {
     std::string term = base;
-    replacements = ApplyRule(term, '[', ']', RuleName, Rules());
+    replacements = ApplyRule(term, TCrosses{}, RuleName, Rules());
     benchmark::DoNotOptimize(term.data());
   }
   State.counters["Ersetzungen"] = replacements;
@@ -83,7 +83,7 @@ void BM_ApplyRuleWithoutMatch(benchmark::State& State, const std::string& RuleNa
     term += "[" + std::string(1, static_cast<char>('a' + i % 26)) + "[xy]z]";
   }
   for (auto _ : State) {
-    benchmark::DoNotOptimize(ApplyRule(term, '[', ']', RuleName, Rules()));
+    benchmark::DoNotOptimize(ApplyRule(term, TCrosses{}, RuleName, Rules()));
   }
   State.SetComplexityN(State.range(0));
 }

@@ -40,7 +40,7 @@ void BM_CompareEqualTerms(benchmark::State& State) {
   const std::string first = NeighbourChain(count);
   const std::string second = SwappedChain(count);
   for (auto _ : State) {
-    benchmark::DoNotOptimize(CompareTerms(first, second, '[', ']'));
+    benchmark::DoNotOptimize(CompareTerms(first, second, TCrosses{}));
   }
   State.SetLabel(std::to_string(first.size() + second.size()) + " characters");
 }
@@ -56,7 +56,7 @@ BENCHMARK(BM_CompareEqualTerms)
 void BM_ValueTable(benchmark::State& State) {
   const std::string term = NeighbourChain(static_cast<int>(State.range(0)));
   for (auto _ : State) {
-    benchmark::DoNotOptimize(ValueTable(term, '[', ']'));
+    benchmark::DoNotOptimize(ValueTable(term, TCrosses{}));
   }
 }
 BENCHMARK(BM_ValueTable)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
@@ -64,7 +64,7 @@ BENCHMARK(BM_ValueTable)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
 void BM_CheckEnclosedRule(benchmark::State& State) {
   const TPattern rule{"C7", "[[[a]b]c]d]", "[ac][[b]c]d]"};
   for (auto _ : State) {
-    benchmark::DoNotOptimize(CheckRule(rule, '[', ']'));
+    benchmark::DoNotOptimize(CheckRule(rule, TCrosses{}));
   }
 }
 BENCHMARK(BM_CheckEnclosedRule)->Unit(benchmark::kMicrosecond);
@@ -90,7 +90,7 @@ void BM_CountLooseClauses(benchmark::State& State) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::uint64_t count = 0;
   for (auto _ : State) {
-    count = TermModels(term, '[', ']', TTermVariables::Of(letters), 10000, true, {}, 0).Count;
+    count = TermModels(term, TCrosses{}, TTermVariables::Of(letters), 10000, true, {}, 0).Count;
     benchmark::DoNotOptimize(count);
   }
   State.SetLabel(std::to_string(count) + " solutions, 10000 rows");

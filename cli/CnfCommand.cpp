@@ -24,8 +24,7 @@
 
 namespace {
 
-constexpr char StartCross = '[';
-constexpr char EndCross = ']';
+constexpr TCrosses Crosses{};
 
 // The puzzle term as a tree: a sub-term is a letter or a cross around a space.
 struct TCrossNode {
@@ -43,9 +42,9 @@ using TCrossSpace = std::vector<TCrossNode>;
 
 TCrossSpace ReadSpace(const std::string& Term, std::size_t& Position) {
   TCrossSpace space;
-  while (Position < Term.size() && Term[Position] != EndCross) {
+  while (Position < Term.size() && Term[Position] != Crosses.End) {
     TCrossNode node;
-    if (Term[Position] == StartCross) {
+    if (Term[Position] == Crosses.Start) {
       ++Position;
       node.IsCross = true;
       node.Inside = ReadSpace(Term, Position);

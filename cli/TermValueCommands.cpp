@@ -8,8 +8,7 @@
 namespace {
 
 // The converter's cross characters.
-constexpr char StartCross = '[';
-constexpr char EndCross = ']';
+constexpr TCrosses Crosses{};
 
 // The operands as terms, exactly as given: blanks are variables here, so nothing is trimmed.
 std::vector<std::string> TermOperands(const std::vector<std::string>& Arguments, std::size_t Count,
@@ -27,7 +26,7 @@ std::vector<std::string> TermOperands(const std::vector<std::string>& Arguments,
 
 void RunTable(const std::vector<std::string>& Arguments) {
   const std::string term = TermOperands(Arguments, 1, "Genau einen TERM angeben").front();
-  const TValueTable table = ValueTable(term, StartCross, EndCross);
+  const TValueTable table = ValueTable(term, Crosses);
   for (const char variable : table.Variables) {
     std::cout << VariableLabel(variable) << '\t';
   }
@@ -42,7 +41,7 @@ void RunTable(const std::vector<std::string>& Arguments) {
 
 void RunEqual(const std::vector<std::string>& Arguments) {
   const std::vector<std::string> terms = TermOperands(Arguments, 2, "Genau zwei Terme angeben");
-  const TTermComparison comparison = CompareTerms(terms[0], terms[1], StartCross, EndCross);
+  const TTermComparison comparison = CompareTerms(terms[0], terms[1], Crosses);
   if (comparison.Equal) {
     std::cout << "gleich\n";
     return;

@@ -19,8 +19,7 @@
 namespace {
 
 // The converter's cross characters.
-constexpr char StartCross = '[';
-constexpr char EndCross = ']';
+constexpr TCrosses Crosses{};
 
 // A line of standard input longer than this is refused as soon as it gets there: it could not
 // hold a term the engine takes, even with every character taking two bytes of UTF-8.
@@ -49,8 +48,8 @@ bool ReadInputLine(std::istream& In, std::string& Line, long Number) {
 // The window transforms a term only when it holds as many opening as closing cross characters;
 // here the other input is refused with a message, since nothing at all would happen otherwise.
 void CheckCrossCounts(const std::string& Input) {
-  if (std::count(Input.begin(), Input.end(), StartCross) !=
-      std::count(Input.begin(), Input.end(), EndCross)) {
+  if (std::count(Input.begin(), Input.end(), Crosses.Start) !=
+      std::count(Input.begin(), Input.end(), Crosses.End)) {
     throw std::runtime_error("Ungleich viele \"[\" und \"]\" in \"" + Latin1ToUtf8(Input) + "\"");
   }
 }
@@ -68,13 +67,13 @@ public:
     // A term that could not be read back is refused before it is transformed.
     Written(input);
     if (FFinalOnly) {
-      std::cout << Written(TransformTerm(input, StartCross, EndCross, nullptr, FOptions)) << '\n';
+      std::cout << Written(TransformTerm(input, Crosses, nullptr, FOptions)) << '\n';
     } else {
       if (FTermsDone > 0) {
         std::cout << '\n';
       }
       TransformTerm(
-          input, StartCross, EndCross,
+          input, Crosses,
           [this](const std::string& Label, const std::string& Term, int MaxDepth,
                  int CountAtMaxDepth) {
             std::cout << OutputField(Label) << '\t' << Written(Term) << '\t' << MaxDepth << '\t'
@@ -99,8 +98,7 @@ private:
 
   // Term as one output field in the chosen notation.
   std::string Written(const std::string& Term) const {
-    return OutputField(FNotation == TNotation::Parens ? ParensText(Term, StartCross, EndCross)
-                                                      : Term);
+    return OutputField(FNotation == TNotation::Parens ? ParensText(Term, Crosses) : Term);
   }
 
   const TTransformOptions& FOptions;
@@ -133,7 +131,7 @@ void RunTransform(const std::vector<std::string>& Arguments) {
     const std::string input = Utf8ToLatin1(options.Operands().front());
     CheckCrossCounts(input);
     if (NotationOption(options) == TNotation::Parens)
-      ParensText(input, StartCross, EndCross); // refused before the transformation runs
+      ParensText(input, Crosses); // refused before the transformation runs
     ExportTransform(Arguments, options, input, transformOptions);
     return;
   }

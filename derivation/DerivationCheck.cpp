@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr char Open = DerivationStartCross;
-constexpr char Close = DerivationEndCross;
-
 std::string Quoted(const std::string& Latin1) {
   return "\"" + Latin1ToUtf8(Latin1) + "\"";
 }
@@ -24,7 +21,7 @@ bool AppliesAtOnePlace(const std::string& Before, const std::string& Term, const
   // terms have in common at their start; a long term is not tried at every position.
   const std::size_t common = static_cast<std::size_t>(
       std::mismatch(Before.begin(), Before.end(), Term.begin(), Term.end()).first - Before.begin());
-  const TRuleReading reading(Label.Name, Patterns, Open, Close, Label.Direction);
+  const TRuleReading reading(Label.Name, Patterns, DerivationCrosses, Label.Direction);
   const std::vector<TRulePlace> places = reading.Places(Before, 0, common);
   return std::any_of(places.begin(), places.end(), [&](const TRulePlace& Place) {
     if (Place.Unbound.empty()) {
@@ -46,7 +43,7 @@ std::string StepFault(const std::string& Before, const std::string& Term, const 
     std::string canonical = Before;
     int maxDepth = 0;
     int countAtMaxDepth = 0;
-    const int changes = ApplyC5(canonical, Open, Close, maxDepth, countAtMaxDepth);
+    const int changes = ApplyC5(canonical, DerivationCrosses, maxDepth, countAtMaxDepth);
     if (canonical != Term) {
       return "ein Schritt C5 ergibt einen anderen Term";
     }
@@ -74,7 +71,7 @@ std::string StepFault(const std::string& Before, const std::string& Term, const 
   std::string applied = Before;
   int count = 0;
   try {
-    count = ApplyRule(applied, Open, Close, step.Name, Patterns, options);
+    count = ApplyRule(applied, DerivationCrosses, step.Name, Patterns, options);
   } catch (const std::runtime_error&) {
     return "die Regel " + Quoted(step.Name) + " ersetzt hier mehr als " +
            std::to_string(options.Limits.MaxReplacementsPerRule) + "-mal";
@@ -91,7 +88,7 @@ std::string StepFault(const std::string& Before, const std::string& Term, const 
 // What a step that does not hold also gets wrong, if it changes the value.
 std::string ValueFault(const std::string& Before, const std::string& Term) {
   try {
-    const TTermComparison comparison = CompareTerms(Before, Term, Open, Close);
+    const TTermComparison comparison = CompareTerms(Before, Term, DerivationCrosses);
     return comparison.Equal
                ? ""
                : "; die Werte sind verschieden" + DifferenceText(comparison, "vorher", "nachher");
@@ -119,7 +116,7 @@ TDerivationCheck CheckDerivation(const TDerivation& Derivation, const TPatterns&
     const TDerivationStep& step = Derivation[k];
     try {
       const std::string next = k == 0 ? SubstitutedTerm(step.Term) : step.Term;
-      CheckBalanced(next, Open, Close);
+      CheckBalanced(next, DerivationCrosses);
       if (k > 0) {
         const std::string fault = StepFault(term, next, step.Label, Patterns);
         if (!fault.empty()) {

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr char Open = DerivationStartCross;
-constexpr char Close = DerivationEndCross;
-
 // The sub-terms a rule read backward may put in for a letter it cannot bind: the shortest of
 // those the two ends hold, since a derivation between two forms rarely needs other texts.
 constexpr std::size_t MaxLetterValues = 10;
@@ -26,12 +23,14 @@ constexpr std::size_t MaxNewLetters = 2;
 std::vector<std::string> SubTermsOf(const std::string& Term) {
   std::vector<std::string> terms;
   for (std::size_t start = 0; start < Term.size(); ++start) {
-    if (Term[start] == Close) {
+    if (Term[start] == DerivationCrosses.End) {
       continue;
     }
     std::size_t end = start;
     for (long level = 0; end < Term.size();) {
-      level += Term[end] == Open ? 1 : Term[end] == Close ? -1 : 0;
+      level += Term[end] == DerivationCrosses.Start ? 1
+               : Term[end] == DerivationCrosses.End ? -1
+                                                    : 0;
       ++end;
       if (level == 0) {
         break;
@@ -62,7 +61,7 @@ std::vector<std::string> LetterValues(const std::vector<std::string>& Forms) {
 std::string Canonical(std::string Term) {
   int maxDepth = 0;
   int countAtMaxDepth = 0;
-  while (ApplyC5(Term, Open, Close, maxDepth, countAtMaxDepth) > 0) {
+  while (ApplyC5(Term, DerivationCrosses, maxDepth, countAtMaxDepth) > 0) {
   }
   return Term;
 }
@@ -87,7 +86,7 @@ std::vector<TRuleReading> RuleReadings(const TPatterns& Patterns) {
     }
     names.push_back(rule.Name);
     for (const TRuleDirection direction : {TRuleDirection::Forward, TRuleDirection::Backward}) {
-      readings.emplace_back(rule.Name, Patterns, Open, Close, direction);
+      readings.emplace_back(rule.Name, Patterns, DerivationCrosses, direction);
     }
   }
   return readings;
@@ -266,7 +265,7 @@ TDerivationSearch FindDerivation(const std::string& Start, const std::string& Go
   std::string start = SubstitutedTerm(Start);
   const std::string goal = SubstitutedTerm(Goal);
   for (const std::string* end : {static_cast<const std::string*>(&start), &goal}) {
-    CheckBalanced(*end, Open, Close);
+    CheckBalanced(*end, DerivationCrosses);
     if (end->size() > TDerivationLimits::MaxEndLength) {
       throw std::runtime_error("Eine Herleitung wird nur zwischen Formen bis " +
                                std::to_string(TDerivationLimits::MaxEndLength) +
@@ -279,7 +278,7 @@ TDerivationSearch FindDerivation(const std::string& Start, const std::string& Go
                                                         TDerivationLimits::DefaultLengthMargin;
   search.MaxForms = Limits.MaxForms;
   search.TimeLimit = Limits.TimeLimit;
-  search.Comparison = CompareTerms(start, goal, Open, Close);
+  search.Comparison = CompareTerms(start, goal, DerivationCrosses);
   if (!search.Comparison.Equal) {
     search.Outcome = TDerivationOutcome::Different;
     return search;

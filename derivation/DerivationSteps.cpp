@@ -31,8 +31,7 @@ void AppendCanonicalSteps(std::string& Term, TDerivation& Steps) {
   for (;;) {
     int maxDepth = 0;
     int countAtMaxDepth = 0;
-    const int changes =
-        ApplyC5(Term, DerivationStartCross, DerivationEndCross, maxDepth, countAtMaxDepth);
+    const int changes = ApplyC5(Term, DerivationCrosses, maxDepth, countAtMaxDepth);
     if (changes <= 0) {
       return;
     }

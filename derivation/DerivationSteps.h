@@ -9,8 +9,7 @@
 #include <string>
 
 // The converter's cross characters, in which derivations are written.
-constexpr char DerivationStartCross = '[';
-constexpr char DerivationEndCross = ']';
+constexpr TCrosses DerivationCrosses{};
 
 // Latin-1, as labels are stored: " rückwärts".
 inline constexpr char BackwardMark[] = " r\xFC"

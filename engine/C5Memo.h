@@ -5,6 +5,8 @@
 // few of the many crosses of the outermost space (the branches of a puzzle being solved). So every
 // pass remembers the result of each outermost cross by its text, and the next pass takes the
 // result of a cross it has seen unchanged instead of reading it again.
+#include "engine/U_Term.h"
+
 #include <algorithm>
 #include <bit>
 #include <bitset>
@@ -114,5 +116,5 @@ struct TC5Memo {
 };
 
 // ApplyC5, remembering in Memo between the passes over one term as it changes.
-int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth,
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
             TC5Memo& Memo);

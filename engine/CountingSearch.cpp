@@ -84,13 +84,12 @@ public:
     return FTermVariables + static_cast<std::uint32_t>(FSpaces.size());
   }
 
-  TValue ReadTerm(const std::string& Term, char StartCross, char EndCross,
-                  const TTermVariables& Variables) {
+  TValue ReadTerm(const std::string& Term, TCrosses Crosses, const TTermVariables& Variables) {
     std::vector<TOpenSpace> open(1);
     for (const char c : Term) {
-      if (c == StartCross) {
+      if (c == Crosses.Start) {
         open.emplace_back();
-      } else if (c == EndCross) {
+      } else if (c == Crosses.End) {
         const TValue cross = SpaceValue(open.back()).Negated();
         open.pop_back();
         Join(open.back(), cross);
@@ -245,12 +244,12 @@ constexpr std::uint32_t MaxWeightShift = 20;
 
 class TCountingSearch::TSearch {
 public:
-  TSearch(const std::string& Term, char StartCross, char EndCross, const TTermVariables& Variables,
+  TSearch(const std::string& Term, TCrosses Crosses, const TTermVariables& Variables,
           std::function<bool()> StopRequested)
       : FTermVariables(static_cast<std::uint32_t>(Variables.Count)),
         FStopRequested(std::move(StopRequested)) {
     TClauseBuilder builder(FTermVariables);
-    const TValue value = builder.ReadTerm(Term, StartCross, EndCross, Variables);
+    const TValue value = builder.ReadTerm(Term, Crosses, Variables);
     builder.Demand(value);
     FUnsatisfiable = builder.Unsatisfiable;
     Prepare(builder.VariableCount(), builder.Clauses);
@@ -640,11 +639,10 @@ private:
   }
 };
 
-TCountingSearch::TCountingSearch(const std::string& Term, char StartCross, char EndCross,
+TCountingSearch::TCountingSearch(const std::string& Term, TCrosses Crosses,
                                  const TTermVariables& Variables,
                                  std::function<bool()> StopRequested)
-    : FSearch(std::make_unique<TSearch>(Term, StartCross, EndCross, Variables,
-                                        std::move(StopRequested))) {}
+    : FSearch(std::make_unique<TSearch>(Term, Crosses, Variables, std::move(StopRequested))) {}
 
 TCountingSearch::~TCountingSearch() = default;
 

@@ -17,6 +17,7 @@
 // branch, so it never walks into a branch without solutions and costs at most one count per
 // variable and listed row.
 #include "engine/TermVariables.h"
+#include "engine/U_Term.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,8 @@ class TCountingSearch {
 public:
   // Reads the balanced Term. StopRequested is asked every few thousand steps; when it returns
   // true the search ends with the stop error "Umformung abgebrochen".
-  TCountingSearch(const std::string& Term, char StartCross, char EndCross,
-                  const TTermVariables& Variables, std::function<bool()> StopRequested = {});
+  TCountingSearch(const std::string& Term, TCrosses Crosses, const TTermVariables& Variables,
+                  std::function<bool()> StopRequested = {});
   ~TCountingSearch();
   TCountingSearch(const TCountingSearch&) = delete;
   TCountingSearch& operator=(const TCountingSearch&) = delete;

@@ -365,8 +365,8 @@ private:
 // the term's order, which is not the row order, each would copy the nodes above its variable.
 // The runs and crosses still join in the term's order, so no union is read that the letters
 // before it would have kept small.
-TRef ReadTerm(const std::string& Term, char StartCross, char EndCross,
-              const TTermVariables& Variables, TDecisionDiagram& Diagram) {
+TRef ReadTerm(const std::string& Term, TCrosses Crosses, const TTermVariables& Variables,
+              TDecisionDiagram& Diagram) {
   std::vector<TRef> spaces = {FalseRef};
   std::vector<std::uint64_t> letterRuns = {0};
   Diagram.KeepAlive(spaces);
@@ -375,11 +375,11 @@ TRef ReadTerm(const std::string& Term, char StartCross, char EndCross,
     letterRuns.back() = 0;
   };
   for (char c : Term) {
-    if (c == StartCross) {
+    if (c == Crosses.Start) {
       joinLetterRun();
       spaces.push_back(FalseRef);
       letterRuns.push_back(0);
-    } else if (c == EndCross) {
+    } else if (c == Crosses.End) {
       joinLetterRun();
       const TRef inside = spaces.back();
       spaces.pop_back();
@@ -400,11 +400,11 @@ TDiagramTooLarge::TDiagramTooLarge(std::size_t MaxNodes)
     : std::runtime_error("Die Lösungen sind zu verwickelt, um sie genau zu zählen (mehr als " +
                          std::to_string(MaxNodes) + " Knoten)") {}
 
-TTermModels DiagramModels(const std::string& Term, char StartCross, char EndCross,
+TTermModels DiagramModels(const std::string& Term, TCrosses Crosses,
                           const TTermVariables& Variables, std::size_t Cap, bool TrueFirst,
                           const std::function<bool()>& StopRequested, std::size_t MaxNodes) {
   TDecisionDiagram diagram(Variables.Count, Term.size(), StopRequested, MaxNodes);
-  const TRef root = ReadTerm(Term, StartCross, EndCross, Variables, diagram);
+  const TRef root = ReadTerm(Term, Crosses, Variables, diagram);
   TTermModels models;
   models.Count = diagram.Count(root);
   diagram.List(root, Cap, TrueFirst, models.Rows);

@@ -9,6 +9,7 @@
 // diagram that does not fit ends with TDiagramTooLarge, so the caller can take the counting
 // search instead (see TermModels.h).
 #include "engine/TermVariables.h"
+#include "engine/U_Term.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@ struct TTermModels {
 // The models of the balanced Term over Variables (at most MaxDiagramVariables), listing at most
 // Cap, true before false when TrueFirst. Throws TDiagramTooLarge beyond MaxNodes, and the stop
 // error when StopRequested asks for it.
-TTermModels DiagramModels(const std::string& Term, char StartCross, char EndCross,
+TTermModels DiagramModels(const std::string& Term, TCrosses Crosses,
                           const TTermVariables& Variables, std::size_t Cap, bool TrueFirst,
                           const std::function<bool()>& StopRequested,
                           std::size_t MaxNodes = MaxDiagramNodes);

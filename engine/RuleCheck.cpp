@@ -42,12 +42,12 @@ struct TCrossCount {
   long Final = 0;
 };
 
-TCrossCount CountCrosses(const std::string& Text, char StartCross, char EndCross) {
+TCrossCount CountCrosses(const std::string& Text, TCrosses Crosses) {
   TCrossCount count;
   for (const char c : Text) {
-    if (c == StartCross) {
+    if (c == Crosses.Start) {
       ++count.Final;
-    } else if (c == EndCross) {
+    } else if (c == Crosses.End) {
       --count.Final;
       count.Lowest = std::min(count.Lowest, count.Final);
     }
@@ -57,10 +57,9 @@ TCrossCount CountCrosses(const std::string& Text, char StartCross, char EndCross
 
 // Count characters the rule does not use, preferring letters, so that a counterexample names the
 // enclosing content readably.
-std::string FreshVariables(std::size_t Count, const std::string& Used, char StartCross,
-                           char EndCross) {
+std::string FreshVariables(std::size_t Count, const std::string& Used, TCrosses Crosses) {
   std::array<bool, 256> taken{};
-  for (const char c : Used + StartCross + EndCross) {
+  for (const char c : Used + Crosses.Start + Crosses.End) {
     taken[static_cast<unsigned char>(c)] = true;
   }
   std::string candidates = "xyzuvwpqrstmnklhijgfedcbaXYZUVWPQRSTMNKLHIJGFEDCBA";
@@ -84,25 +83,24 @@ std::string FreshVariables(std::size_t Count, const std::string& Used, char Star
 // space beside it: Context[0..Opened) after the opening characters, the rest before the closing
 // ones.
 std::string Enclose(const std::string& Side, long Opened, long Closed, const std::string& Context,
-                    char StartCross, char EndCross) {
+                    TCrosses Crosses) {
   std::string text;
   std::size_t next = 0;
   for (long i = 0; i < Opened; ++i) {
-    text += StartCross;
+    text += Crosses.Start;
     text += Context[next++];
   }
   text += Side;
   for (long i = 0; i < Closed; ++i) {
     text += Context[next++];
-    text += EndCross;
+    text += Crosses.End;
   }
   return text;
 }
 
-void CompareSides(TRuleCheck& Check, char StartCross, char EndCross) {
+void CompareSides(TRuleCheck& Check, TCrosses Crosses) {
   try {
-    Check.Comparison =
-        CompareTerms(Check.CheckedPattern, Check.CheckedReplacement, StartCross, EndCross);
+    Check.Comparison = CompareTerms(Check.CheckedPattern, Check.CheckedReplacement, Crosses);
     Check.Verdict = Check.Comparison.Equal ? TRuleVerdict::Sound : TRuleVerdict::Unsound;
   } catch (const std::runtime_error& refusal) {
     Check.Verdict = TRuleVerdict::Unchecked;
@@ -121,12 +119,12 @@ std::string EnclosedText(const TRuleCheck& Check) {
 
 } // namespace
 
-TRuleCheck CheckRule(const TPattern& Rule, char StartCross, char EndCross) {
+TRuleCheck CheckRule(const TPattern& Rule, TCrosses Crosses) {
   TRuleCheck check;
   check.CheckedPattern = Rule.Pattern;
   check.CheckedReplacement = Rule.Replacement;
-  const TCrossCount pattern = CountCrosses(Rule.Pattern, StartCross, EndCross);
-  const TCrossCount replacement = CountCrosses(Rule.Replacement, StartCross, EndCross);
+  const TCrossCount pattern = CountCrosses(Rule.Pattern, Crosses);
+  const TCrossCount replacement = CountCrosses(Rule.Replacement, Crosses);
   // A pattern matches only where the crosses it closes exist; a replacement that closes more of
   // them, or leaves a different number open, unbalances the term it is written into.
   if (pattern.Final != replacement.Final || replacement.Lowest < pattern.Lowest) {
@@ -136,14 +134,12 @@ TRuleCheck CheckRule(const TPattern& Rule, char StartCross, char EndCross) {
   const long opened = -pattern.Lowest;
   const long closed = opened + pattern.Final;
   const std::size_t contextCount = static_cast<std::size_t>(opened + closed);
-  const std::string ruleVariables =
-      TermVariables({Rule.Pattern, Rule.Replacement}, StartCross, EndCross);
+  const std::string ruleVariables = TermVariables({Rule.Pattern, Rule.Replacement}, Crosses);
   check.Enclosed = contextCount > 0;
-  const std::string context = FreshVariables(contextCount, ruleVariables, StartCross, EndCross);
-  check.CheckedPattern = Enclose(Rule.Pattern, opened, closed, context, StartCross, EndCross);
-  check.CheckedReplacement =
-      Enclose(Rule.Replacement, opened, closed, context, StartCross, EndCross);
-  CompareSides(check, StartCross, EndCross);
+  const std::string context = FreshVariables(contextCount, ruleVariables, Crosses);
+  check.CheckedPattern = Enclose(Rule.Pattern, opened, closed, context, Crosses);
+  check.CheckedReplacement = Enclose(Rule.Replacement, opened, closed, context, Crosses);
+  CompareSides(check, Crosses);
   return check;
 }
 
@@ -151,7 +147,7 @@ std::vector<TRuleCheck> CheckRules(const TPatterns& Patterns) {
   std::vector<TRuleCheck> checks;
   checks.reserve(Patterns.Rules.size());
   for (const TPattern& rule : Patterns.Rules) {
-    checks.push_back(CheckRule(rule, Patterns.StartCross, Patterns.EndCross));
+    checks.push_back(CheckRule(rule, Patterns.Crosses));
   }
   return checks;
 }

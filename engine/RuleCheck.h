@@ -31,8 +31,8 @@ struct TRuleCheck {
   std::string Reason;
 };
 
-// Checks Rule, written with the cross characters StartCross and EndCross.
-TRuleCheck CheckRule(const TPattern& Rule, char StartCross, char EndCross);
+// Checks Rule, written with the cross characters Crosses.
+TRuleCheck CheckRule(const TPattern& Rule, TCrosses Crosses);
 
 // The check of every rule of Patterns, in the order of its rules.
 std::vector<TRuleCheck> CheckRules(const TPatterns& Patterns);

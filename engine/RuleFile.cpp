@@ -96,10 +96,10 @@ void ReportOddText(TConfigFile& RuleFile, std::vector<std::string>& Warnings) {
 // The letters of Rule's replacement that its pattern does not bind, each once, in their order:
 // a match can fill in no value for them, so such a rule never applies.
 // Every file is read afresh for each transformation, so this costs one pass over each text.
-std::string UnboundReplacementLetters(const TPattern& Rule, char StartCross, char EndCross) {
+std::string UnboundReplacementLetters(const TPattern& Rule, TCrosses Crosses) {
   std::bitset<256> named;
-  named.set(static_cast<unsigned char>(StartCross));
-  named.set(static_cast<unsigned char>(EndCross));
+  named.set(static_cast<unsigned char>(Crosses.Start));
+  named.set(static_cast<unsigned char>(Crosses.End));
   for (const char c : Rule.Pattern)
     named.set(static_cast<unsigned char>(c));
   std::string unbound;
@@ -115,8 +115,7 @@ std::string UnboundReplacementLetters(const TPattern& Rule, char StartCross, cha
 void ReportRulesThatNeverApply(const TConfigFile& RuleFile, const TPatterns& Patterns,
                                std::vector<std::string>& Warnings) {
   for (const TPattern& rule : Patterns.Rules) {
-    const std::string unbound =
-        UnboundReplacementLetters(rule, Patterns.StartCross, Patterns.EndCross);
+    const std::string unbound = UnboundReplacementLetters(rule, Patterns.Crosses);
     if (unbound.empty())
       continue;
     std::string letters;
@@ -139,13 +138,13 @@ void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName) {
   ruleFile.Separator.assign(1, '=');
   Patterns.Warnings.clear();
   ReportOddText(ruleFile, Patterns.Warnings);
-  Patterns.StartCross = ReadCrossCharacter(ruleFile, "StartCross", '[', Patterns.Warnings);
-  Patterns.EndCross = ReadCrossCharacter(ruleFile, "EndCross", ']', Patterns.Warnings);
+  Patterns.Crosses.Start = ReadCrossCharacter(ruleFile, "StartCross", '[', Patterns.Warnings);
+  Patterns.Crosses.End = ReadCrossCharacter(ruleFile, "EndCross", ']', Patterns.Warnings);
   // With one character for both ends no rule could be read; going on would transform every term
   // as if the file held no rules at all.
-  if (Patterns.StartCross == Patterns.EndCross)
+  if (Patterns.Crosses.Start == Patterns.Crosses.End)
     throw std::runtime_error(InRuleFile(ruleFile) + "StartCross und EndCross sind beide " +
-                             Quoted(std::string(1, Patterns.StartCross)) +
+                             Quoted(std::string(1, Patterns.Crosses.Start)) +
                              ", so lässt sich keine Regel lesen");
   ReportRepeatedNames(ruleFile, Patterns.Warnings);
 

@@ -35,13 +35,13 @@ bool StartsWith(std::string_view Text, std::size_t Position, std::string_view Li
 // Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space, as long as Visit
 // returns true.
 template <typename TVisit>
-void ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisit Visit) {
+void ForEachSubTerm(std::string_view Text, TCrosses Crosses, TVisit Visit) {
   long level = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (IsOpening(Text[i], StartCross, EndCross)) {
+    if (IsOpening(Text[i], Crosses)) {
       ++level;
-    } else if (IsClosing(Text[i], StartCross, EndCross)) {
+    } else if (IsClosing(Text[i], Crosses)) {
       --level;
     }
     if (level == 0) {
@@ -58,9 +58,9 @@ void ForEachSubTerm(std::string_view Text, char StartCross, char EndCross, TVisi
 }
 
 // The top-level sub-terms of Text, cut the way C5 reads a space.
-std::vector<std::string_view> SubTermsOf(std::string_view Text, char StartCross, char EndCross) {
+std::vector<std::string_view> SubTermsOf(std::string_view Text, TCrosses Crosses) {
   std::vector<std::string_view> terms;
-  ForEachSubTerm(Text, StartCross, EndCross, [&terms](std::string_view SubTerm) {
+  ForEachSubTerm(Text, Crosses, [&terms](std::string_view SubTerm) {
     terms.push_back(SubTerm);
     return true;
   });
@@ -107,18 +107,18 @@ private:
   std::optional<std::unordered_set<std::string_view>> FHashed;
 };
 
-bool IsOneSubTerm(std::string_view Text, char StartCross, char EndCross) {
+bool IsOneSubTerm(std::string_view Text, TCrosses Crosses) {
   int count = 0;
-  ForEachSubTerm(Text, StartCross, EndCross, [&count](std::string_view) { return ++count < 2; });
+  ForEachSubTerm(Text, Crosses, [&count](std::string_view) { return ++count < 2; });
   return count == 1;
 }
 
 // SubtractSubTerms for a Value of one sub-term, the usual value of a letter: a letter or one
 // cross. It needs no set of sub-terms at all.
-bool SubtractOneSubTerm(std::string_view Value, std::string_view Text, char StartCross,
-                        char EndCross, bool StopAtMissing, std::string& Rest) {
+bool SubtractOneSubTerm(std::string_view Value, std::string_view Text, TCrosses Crosses,
+                        bool StopAtMissing, std::string& Rest) {
   bool found = false;
-  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
+  ForEachSubTerm(Text, Crosses, [&](std::string_view SubTerm) {
     found = SubTerm == Value;
     return !found;
   });
@@ -126,7 +126,7 @@ bool SubtractOneSubTerm(std::string_view Value, std::string_view Text, char Star
     return false;
   }
   std::string rest;
-  ForEachSubTerm(Text, StartCross, EndCross, [&](std::string_view SubTerm) {
+  ForEachSubTerm(Text, Crosses, [&](std::string_view SubTerm) {
     if (SubTerm != Value) {
       rest += SubTerm;
     }
@@ -141,19 +141,19 @@ bool SubtractOneSubTerm(std::string_view Value, std::string_view Text, char Star
 // A sub-term of Value counts as found only in its first copy, so everything found means distinct
 // sub-terms, each equal to a different sub-term of Text: a Value longer than Text cannot succeed.
 // Rest keeps the sub-terms of Text that equal no sub-term of Value.
-bool SubtractSubTerms(std::string_view Value, std::string_view Text, char StartCross, char EndCross,
+bool SubtractSubTerms(std::string_view Value, std::string_view Text, TCrosses Crosses,
                       bool StopAtMissing, std::string& Rest) {
   if (StopAtMissing && Value.size() > Text.size()) {
     return false;
   }
-  if (IsOneSubTerm(Value, StartCross, EndCross)) {
-    return SubtractOneSubTerm(Value, Text, StartCross, EndCross, StopAtMissing, Rest);
+  if (IsOneSubTerm(Value, Crosses)) {
+    return SubtractOneSubTerm(Value, Text, Crosses, StopAtMissing, Rest);
   }
-  const std::vector<std::string_view> textTerms = SubTermsOf(Text, StartCross, EndCross);
+  const std::vector<std::string_view> textTerms = SubTermsOf(Text, Crosses);
   const TSubTermSet inText(textTerms);
   TSubTermSet inValue;
   bool allFound = true;
-  ForEachSubTerm(Value, StartCross, EndCross, [&](std::string_view SubTerm) {
+  ForEachSubTerm(Value, Crosses, [&](std::string_view SubTerm) {
     const bool firstCopy = inValue.Insert(SubTerm);
     allFound = allFound && firstCopy && inText.Contains(SubTerm);
     return allFound || !StopAtMissing;
@@ -180,8 +180,7 @@ public:
     int Depth = 0;
   };
 
-  TSubTermCursor(std::string_view Text, char StartCross, char EndCross)
-      : FText(Text), FStartCross(StartCross), FEndCross(EndCross) {}
+  TSubTermCursor(std::string_view Text, TCrosses Crosses) : FText(Text), FCrosses(Crosses) {}
 
   // How far the cursor has read.
   std::size_t Position() const { return FPosition; }
@@ -191,14 +190,14 @@ public:
       return std::nullopt;
     }
     const std::size_t start = FPosition;
-    const bool cross = IsOpening(FText[start], FStartCross, FEndCross);
+    const bool cross = IsOpening(FText[start], FCrosses);
     long level = 0;
     long deepest = 0;
     while (FPosition < FText.size()) {
       const char c = FText[FPosition++];
-      if (IsOpening(c, FStartCross, FEndCross)) {
+      if (IsOpening(c, FCrosses)) {
         deepest = std::max(deepest, ++level);
-      } else if (IsClosing(c, FStartCross, FEndCross)) {
+      } else if (IsClosing(c, FCrosses)) {
         --level;
       }
       if (level == 0) {
@@ -210,8 +209,7 @@ public:
 
 private:
   std::string_view FText;
-  char FStartCross;
-  char FEndCross;
+  TCrosses FCrosses;
   std::size_t FPosition = 0;
 };
 
@@ -232,10 +230,9 @@ enum class TOrderedSubtraction { Missing, AllFound, ValueUnordered };
 // checked on the way; ValueUnordered leaves the question to SubtractSubTerms. Read tells how many
 // characters of the two texts the merge read.
 TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view Text,
-                                        char StartCross, char EndCross, std::string& Rest,
-                                        std::size_t& Read) {
-  TSubTermCursor values(Value, StartCross, EndCross);
-  TSubTermCursor texts(Text, StartCross, EndCross);
+                                        TCrosses Crosses, std::string& Rest, std::size_t& Read) {
+  TSubTermCursor values(Value, Crosses);
+  TSubTermCursor texts(Text, Crosses);
   const auto result = [&](TOrderedSubtraction Result) {
     Read = values.Position() + texts.Position();
     return Result;
@@ -265,12 +262,11 @@ TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view
   return result(TOrderedSubtraction::AllFound);
 }
 
-std::string IntersectSubTerms(std::string_view A, std::string_view B, char StartCross,
-                              char EndCross) {
-  const std::vector<std::string_view> termsOfA = SubTermsOf(A, StartCross, EndCross);
+std::string IntersectSubTerms(std::string_view A, std::string_view B, TCrosses Crosses) {
+  const std::vector<std::string_view> termsOfA = SubTermsOf(A, Crosses);
   const TSubTermSet inA(termsOfA);
   std::string common;
-  ForEachSubTerm(B, StartCross, EndCross, [&](std::string_view SubTerm) {
+  ForEachSubTerm(B, Crosses, [&](std::string_view SubTerm) {
     if (inA.Contains(SubTerm)) {
       common += SubTerm;
     }
@@ -297,9 +293,8 @@ int FindOrAddVariable(std::vector<TVariable>& Variables, char Name) {
   return static_cast<int>(Variables.size() - 1);
 }
 
-std::size_t RunEnd(const std::string& Text, std::size_t Start, bool OfCrosses, char StartCross,
-                   char EndCross) {
-  while (Start < Text.size() && IsCross(Text[Start], StartCross, EndCross) == OfCrosses) {
+std::size_t RunEnd(const std::string& Text, std::size_t Start, bool OfCrosses, TCrosses Crosses) {
+  while (Start < Text.size() && IsCross(Text[Start], Crosses) == OfCrosses) {
     ++Start;
   }
   return Start;
@@ -307,13 +302,12 @@ std::size_t RunEnd(const std::string& Text, std::size_t Start, bool OfCrosses, c
 
 } // namespace
 
-void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross,
-                      TPreparedRule& Rule) {
-  std::size_t position = RunEnd(Pattern, 0, true, StartCross, EndCross);
+void DecomposePattern(const std::string& Pattern, TCrosses Crosses, TPreparedRule& Rule) {
+  std::size_t position = RunEnd(Pattern, 0, true, Crosses);
   Rule.Prefix = Pattern.substr(0, position);
   while (position < Pattern.size()) {
-    const std::size_t lettersEnd = RunEnd(Pattern, position, false, StartCross, EndCross);
-    const std::size_t followEnd = RunEnd(Pattern, lettersEnd, true, StartCross, EndCross);
+    const std::size_t lettersEnd = RunEnd(Pattern, position, false, Crosses);
+    const std::size_t followEnd = RunEnd(Pattern, lettersEnd, true, Crosses);
     TPatternPart part;
     part.Letters = Pattern.substr(position, lettersEnd - position);
     part.Follow = Pattern.substr(lettersEnd, followEnd - lettersEnd);
@@ -328,14 +322,14 @@ void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross
   }
 }
 
-std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, char StartCross,
-                             char EndCross) {
+std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, TCrosses Crosses) {
   std::string result = Text;
-  if (Patterns.StartCross != StartCross) {
-    result = ReplaceText(result, std::string(1, Patterns.StartCross), std::string(1, StartCross));
+  if (Patterns.Crosses.Start != Crosses.Start) {
+    result =
+        ReplaceText(result, std::string(1, Patterns.Crosses.Start), std::string(1, Crosses.Start));
   }
-  if (Patterns.EndCross != EndCross) {
-    result = ReplaceText(result, std::string(1, Patterns.EndCross), std::string(1, EndCross));
+  if (Patterns.Crosses.End != Crosses.End) {
+    result = ReplaceText(result, std::string(1, Patterns.Crosses.End), std::string(1, Crosses.End));
   }
   return result;
 }
@@ -403,20 +397,20 @@ std::vector<std::string> InPlaceTexts(const TPreparedRule& Rule) {
 // Empty when the replacement names a letter that is no variable of the pattern: then every match
 // fails, so the rule can never apply.
 std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
-                                         char StartCross, char EndCross) {
+                                         TCrosses Crosses) {
   TPreparedRule prepared;
   prepared.Name = Rule.Name;
-  const std::string pattern = TranslateCrosses(Rule.Pattern, Patterns, StartCross, EndCross);
-  prepared.Replacement = TranslateCrosses(Rule.Replacement, Patterns, StartCross, EndCross);
+  const std::string pattern = TranslateCrosses(Rule.Pattern, Patterns, Crosses);
+  prepared.Replacement = TranslateCrosses(Rule.Replacement, Patterns, Crosses);
   prepared.ReplacementLonger = pattern.size() < prepared.Replacement.size();
-  DecomposePattern(pattern, StartCross, EndCross, prepared);
-  prepared.SkipsCleanCrosses = !prepared.Parts.empty() && StaysInsideCross(prepared, StartCross);
+  DecomposePattern(pattern, Crosses, prepared);
+  prepared.SkipsCleanCrosses = !prepared.Parts.empty() && StaysInsideCross(prepared, Crosses.Start);
   prepared.Literals.push_back(prepared.Prefix);
   for (const TPatternPart& part : prepared.Parts) {
     prepared.Literals.push_back(part.Follow);
   }
   for (const char c : prepared.Replacement) {
-    if (IsCross(c, StartCross, EndCross)) {
+    if (IsCross(c, Crosses)) {
       prepared.ReplacementVariables.push_back(-1);
       continue;
     }
@@ -439,11 +433,10 @@ class TTermGapBuffer {
 public:
   // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order.
   // Spaces is the index to use, SharedSpaces whether other scans of the same term use it too.
-  TTermGapBuffer(std::string& Term, char StartCross, char EndCross, bool Canonical,
-                 TSpaceIndex& Spaces, bool SharedSpaces, TWorkMeter& Work)
-      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
-        FCanonicalFrom(Canonical ? 0 : std::string::npos), FSpaces(Spaces),
-        FSharedSpaces(SharedSpaces), FWork(Work) {}
+  TTermGapBuffer(std::string& Term, TCrosses Crosses, bool Canonical, TSpaceIndex& Spaces,
+                 bool SharedSpaces, TWorkMeter& Work)
+      : FTerm(Term), FCrosses(Crosses), FCanonicalFrom(Canonical ? 0 : std::string::npos),
+        FSpaces(Spaces), FSharedSpaces(SharedSpaces), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;
   TTermGapBuffer& operator=(const TTermGapBuffer&) = delete;
@@ -457,7 +450,7 @@ public:
     if (FSpaces.Empty()) {
       // While no replacement opened a gap, the whole term is still the one the other scans see.
       const bool forAll = FSharedSpaces && Gap() == 0;
-      FSpaces.Build(FTerm, forAll ? 0 : FRestStart, FStartCross, FEndCross, FWork);
+      FSpaces.Build(FTerm, forAll ? 0 : FRestStart, FCrosses, FWork);
     }
     return FSpaces.Id(FRestStart + Position);
   }
@@ -569,7 +562,7 @@ private:
   // Indexes the positions From to To again after their text changed, when there is an index.
   void Reindex(std::size_t From, std::size_t To) {
     if (!FSpaces.Empty()) {
-      FSpaces.Update(FTerm, From, To, FStartCross, FEndCross, FWork);
+      FSpaces.Update(FTerm, From, To, FCrosses, FWork);
     }
   }
 
@@ -592,8 +585,7 @@ private:
     std::size_t steps = 0;
     for (std::size_t position = From; position < To; ++steps) {
       FSpaces.Reassign(position, id);
-      position = IsOpening(FTerm[position], FStartCross, FEndCross) ? FSpaces.Id(position + 1) + 1
-                                                                    : position + 1;
+      position = IsOpening(FTerm[position], FCrosses) ? FSpaces.Id(position + 1) + 1 : position + 1;
     }
     FWork.Add(steps);
   }
@@ -611,8 +603,7 @@ private:
   }
 
   std::string& FTerm;
-  char FStartCross;
-  char FEndCross;
+  TCrosses FCrosses;
   std::size_t FDoneLength = 0;
   std::size_t FRestStart = 0;
   // Where the text that no replacement touched begins in the rest; npos when the term did not
@@ -658,9 +649,9 @@ private:
 // the end of a big space covers are compared where they stand instead of being copied.
 class TRuleMatcher {
 public:
-  TRuleMatcher(const TPreparedRule& Rule, char StartCross, char EndCross, TWorkMeter& Work)
-      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross), FParts(Rule.Parts),
-        FVariables(Rule.Variables), FWork(Work) {}
+  TRuleMatcher(const TPreparedRule& Rule, TCrosses Crosses, TWorkMeter& Work)
+      : FRule(Rule), FCrosses(Crosses), FParts(Rule.Parts), FVariables(Rule.Variables),
+        FWork(Work) {}
 
   // Matches the rule at the front of the rest in two steps. First the texts of the parts, without
   // binding a letter yet; MatchLength is then the length of the matched text. For a rule that
@@ -743,11 +734,11 @@ private:
     // Whole crosses are stepped over at once, so the work is the steps, not the distance.
     std::size_t steps = 0;
     while (!StartsWith(text, position, Follow)) {
-      if (position == text.size() || IsClosing(text[position], FStartCross, FEndCross)) {
+      if (position == text.size() || IsClosing(text[position], FCrosses)) {
         FWork.Add(steps);
         return false;
       }
-      if (IsOpening(text[position], FStartCross, FEndCross)) {
+      if (IsOpening(text[position], FCrosses)) {
         position = Term.SpaceEnd(position + 1);
         if (position == text.size()) {
           FWork.Add(steps);
@@ -844,14 +835,14 @@ private:
     if (FPartInOrder[K]) {
       std::size_t read = 0;
       const TOrderedSubtraction result =
-          SubtractFromOrdered(Value, FPartTexts[K], FStartCross, FEndCross, Rest, read);
+          SubtractFromOrdered(Value, FPartTexts[K], FCrosses, Rest, read);
       FWork.Add(read);
       if (result != TOrderedSubtraction::ValueUnordered) {
         return result == TOrderedSubtraction::AllFound;
       }
     }
     FWork.Add(Value.size() + FPartTexts[K].size());
-    return SubtractSubTerms(Value, FPartTexts[K], FStartCross, FEndCross, true, Rest);
+    return SubtractSubTerms(Value, FPartTexts[K], FCrosses, true, Rest);
   }
 
   bool BindSharedVariables() {
@@ -869,8 +860,7 @@ private:
           continue;
         }
         FWork.Add(value.size() + FPartTexts[variable.Occurrences[k]].size());
-        value =
-            IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FStartCross, FEndCross);
+        value = IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FCrosses);
       }
       variable.Value = std::move(value);
       variable.Bound = true;
@@ -893,8 +883,7 @@ private:
   }
 
   const TPreparedRule& FRule;
-  char FStartCross;
-  char FEndCross;
+  TCrosses FCrosses;
   std::vector<TPatternPart> FParts;
   std::vector<std::string_view> FPartTexts;
   // Whether each part's text is a run of sub-terms of a space in C5's order: it lies in text that
@@ -917,19 +906,18 @@ std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
 class TRuleScan {
 public:
   // Memo, when given, is what the transformation's scans keep, and RuleIndex this rule's place.
-  TRuleScan(const TPreparedRule& Rule, char StartCross, char EndCross,
-            const TTransformOptions& Options, TWorkMeter& Work, TScanMemo* Memo,
-            std::size_t RuleIndex)
-      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross),
-        FMatcher(Rule, StartCross, EndCross, Work), FOptions(Options), FWork(Work), FMemo(Memo),
+  TRuleScan(const TPreparedRule& Rule, TCrosses Crosses, const TTransformOptions& Options,
+            TWorkMeter& Work, TScanMemo* Memo, std::size_t RuleIndex)
+      : FRule(Rule), FCrosses(Crosses), FMatcher(Rule, Crosses, Work), FOptions(Options),
+        FWork(Work), FMemo(Memo),
         FClean(Memo && Rule.SkipsCleanCrosses && RuleIndex < TCleanCrosses::MaxRules ? &Memo->Clean
                                                                                      : nullptr),
         FRuleIndex(RuleIndex) {}
 
   int Run(std::string& Term, bool Canonical) {
     TSpaceIndex ownSpaces;
-    TTermGapBuffer buffer(Term, FStartCross, FEndCross, Canonical,
-                          FMemo ? FMemo->Spaces : ownSpaces, FMemo != nullptr, FWork);
+    TTermGapBuffer buffer(Term, FCrosses, Canonical, FMemo ? FMemo->Spaces : ownSpaces,
+                          FMemo != nullptr, FWork);
     int count = 0;
     std::size_t matchLength = 0;
     std::string built;
@@ -1006,7 +994,7 @@ private:
       return;
     }
     const std::string_view rest = Buffer.Rest();
-    if (FLevel == 0 && IsOpening(rest.front(), FStartCross, FEndCross)) {
+    if (FLevel == 0 && IsOpening(rest.front(), FCrosses)) {
       const std::size_t end = Buffer.SpaceEnd(1);
       if (end < rest.size()) {
         const std::string_view cross = rest.substr(0, end + 1);
@@ -1024,10 +1012,8 @@ private:
     std::size_t step = 0;
     while (step < Count) {
       const char c = rest[step++];
-      FLevel += IsOpening(c, FStartCross, FEndCross)   ? 1
-                : IsClosing(c, FStartCross, FEndCross) ? -1
-                                                       : 0;
-      if (FLevel == 0 && step < Count && IsOpening(rest[step], FStartCross, FEndCross)) {
+      FLevel += IsOpening(c, FCrosses) ? 1 : IsClosing(c, FCrosses) ? -1 : 0;
+      if (FLevel == 0 && step < Count && IsOpening(rest[step], FCrosses)) {
         break;
       }
     }
@@ -1080,8 +1066,7 @@ private:
   }
 
   const TPreparedRule& FRule;
-  char FStartCross;
-  char FEndCross;
+  TCrosses FCrosses;
   TRuleMatcher FMatcher;
   const TTransformOptions& FOptions;
   TWorkMeter& FWork;
@@ -1104,29 +1089,28 @@ private:
 
 } // namespace
 
-TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross) {
+TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, TCrosses Crosses) {
   TPreparedRuleSet ruleSet;
-  ruleSet.StartCross = StartCross;
-  ruleSet.EndCross = EndCross;
+  ruleSet.Crosses.Start = Crosses.Start;
+  ruleSet.Crosses.End = Crosses.End;
   for (std::size_t k = 0; k < Patterns.Rules.size(); ++k) {
     const std::string& name = Patterns.Rules[k].Name;
     const auto first = std::find_if(Patterns.Rules.begin(), Patterns.Rules.begin() + k,
                                     [&name](const TPattern& Rule) { return Rule.Name == name; });
     const std::size_t firstIndex = static_cast<std::size_t>(first - Patterns.Rules.begin());
-    ruleSet.Rules.push_back(firstIndex < k
-                                ? ruleSet.Rules[firstIndex]
-                                : PrepareRule(Patterns.Rules[k], Patterns, StartCross, EndCross));
+    ruleSet.Rules.push_back(firstIndex < k ? ruleSet.Rules[firstIndex]
+                                           : PrepareRule(Patterns.Rules[k], Patterns, Crosses));
   }
   return ruleSet;
 }
 
-int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
+int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, TCrosses Crosses,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
                       TScanMemo* Memo, std::size_t RuleIndex) {
-  return TRuleScan(Rule, StartCross, EndCross, Options, Work, Memo, RuleIndex).Run(Term, Canonical);
+  return TRuleScan(Rule, Crosses, Options, Work, Memo, RuleIndex).Run(Term, Canonical);
 }
 
-int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
+int ApplyRule(std::string& Term, TCrosses Crosses, const std::string& RuleName,
               const TPatterns& Patterns, const TTransformOptions& Options) {
   const auto rule =
       std::find_if(Patterns.Rules.begin(), Patterns.Rules.end(),
@@ -1134,22 +1118,21 @@ int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::stri
   if (rule == Patterns.Rules.end()) {
     return 0;
   }
-  const std::optional<TPreparedRule> prepared = PrepareRule(*rule, Patterns, StartCross, EndCross);
-  if (!prepared || !TCrossRuns(Term, StartCross, EndCross).MayMatch(*prepared)) {
+  const std::optional<TPreparedRule> prepared = PrepareRule(*rule, Patterns, Crosses);
+  if (!prepared || !TCrossRuns(Term, Crosses).MayMatch(*prepared)) {
     return 0;
   }
   TWorkMeter work(Options.Limits.MaxWork);
-  return ApplyPreparedRule(Term, *prepared, StartCross, EndCross, false, Options, work);
+  return ApplyPreparedRule(Term, *prepared, Crosses, false, Options, work);
 }
 
-void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,
-                   char EndCross, bool& AllFound, std::string& Rest) {
-  AllFound = SubtractSubTerms(Value, Text, StartCross, EndCross, false, Rest);
+void SubtractTerms(const std::string& Value, const std::string& Text, TCrosses Crosses,
+                   bool& AllFound, std::string& Rest) {
+  AllFound = SubtractSubTerms(Value, Text, Crosses, false, Rest);
 }
 
-std::string IntersectTerms(const std::string& A, const std::string& B, char StartCross,
-                           char EndCross) {
-  return IntersectSubTerms(A, B, StartCross, EndCross);
+std::string IntersectTerms(const std::string& A, const std::string& B, TCrosses Crosses) {
+  return IntersectSubTerms(A, B, Crosses);
 }
 
 bool BindVariable(std::vector<TVariable>& Variables, char Letter, std::string_view Text) {

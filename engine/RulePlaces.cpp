@@ -14,8 +14,7 @@ namespace {
 
 class TPlaceMatcher {
 public:
-  TPlaceMatcher(const TPreparedRule& Rule, char StartCross, char EndCross)
-      : FRule(Rule), FStartCross(StartCross), FEndCross(EndCross) {}
+  TPlaceMatcher(const TPreparedRule& Rule, TCrosses Crosses) : FRule(Rule), FCrosses(Crosses) {}
 
   // Matches the rule at Position of Term with every letter free except those of PreBound, which
   // keep their values; Length is then the matched text's length and Variables hold the bindings.
@@ -56,9 +55,9 @@ private:
         End = position;
         return true;
       }
-      if (IsOpening(Term[position], FStartCross, FEndCross)) {
+      if (IsOpening(Term[position], FCrosses)) {
         ++level;
-      } else if (IsClosing(Term[position], FStartCross, FEndCross) && --level < 0) {
+      } else if (IsClosing(Term[position], FCrosses) && --level < 0) {
         break;
       }
     }
@@ -104,7 +103,7 @@ private:
         }
         bool allFound = false;
         std::string rest;
-        SubtractTerms(variable.Value, Part.Matched, FStartCross, FEndCross, allFound, rest);
+        SubtractTerms(variable.Value, Part.Matched, FCrosses, allFound, rest);
         if (!allFound) {
           return false;
         }
@@ -127,8 +126,7 @@ private:
       }
       std::string value = FParts[variable.Occurrences.front()].Matched;
       for (std::size_t k = 1; k < variable.Occurrences.size(); ++k) {
-        value =
-            IntersectTerms(value, FParts[variable.Occurrences[k]].Matched, FStartCross, FEndCross);
+        value = IntersectTerms(value, FParts[variable.Occurrences[k]].Matched, FCrosses);
       }
       variable.Value = std::move(value);
       variable.Bound = true;
@@ -143,8 +141,7 @@ private:
   }
 
   const TPreparedRule& FRule;
-  char FStartCross;
-  char FEndCross;
+  TCrosses FCrosses;
   std::vector<TPatternPart> FParts;
 };
 
@@ -165,10 +162,10 @@ const TLetterValue* FindLetter(const std::vector<TLetterValue>& Letters, char Le
 
 // The letters of Produced that neither Bound nor Given names, each once, in order.
 std::string MissingLetters(const std::string& Produced, const std::vector<TLetterValue>& Bound,
-                           const std::vector<TLetterValue>& Given, char StartCross, char EndCross) {
+                           const std::vector<TLetterValue>& Given, TCrosses Crosses) {
   std::string missing;
   for (const char c : Produced) {
-    if (!IsCross(c, StartCross, EndCross) && !FindLetter(Bound, c) && !FindLetter(Given, c) &&
+    if (!IsCross(c, Crosses) && !FindLetter(Bound, c) && !FindLetter(Given, c) &&
         missing.find(c) == std::string::npos) {
       missing += c;
     }
@@ -178,10 +175,10 @@ std::string MissingLetters(const std::string& Produced, const std::vector<TLette
 
 // Produced with every letter filled in, from Bound or else from Given, which name them all.
 std::string FilledIn(const std::string& Produced, const std::vector<TLetterValue>& Bound,
-                     const std::vector<TLetterValue>& Given, char StartCross, char EndCross) {
+                     const std::vector<TLetterValue>& Given, TCrosses Crosses) {
   std::string built;
   for (const char c : Produced) {
-    if (IsCross(c, StartCross, EndCross)) {
+    if (IsCross(c, Crosses)) {
       built += c;
     } else {
       const TLetterValue* value = FindLetter(Bound, c);
@@ -203,21 +200,21 @@ struct TRuleReading::TSides {
 
   // The place at Position of Term, when the rule matches there. Matcher, made for Match, keeps
   // its buffers from one position to the next.
-  bool PlaceAt(const std::string& Term, char StartCross, char EndCross, std::size_t Position,
-               TRulePlace& Place, TPlaceMatcher& Matcher) const {
+  bool PlaceAt(const std::string& Term, TCrosses Crosses, std::size_t Position, TRulePlace& Place,
+               TPlaceMatcher& Matcher) const {
     if (Position > Term.size() || !Matcher.MatchAt(Term, Position, {}, Place.Length)) {
       return false;
     }
     Place.Position = Position;
     Place.Bound = BoundLetters(Matcher.Variables);
-    Place.Unbound = MissingLetters(Produced, Place.Bound, {}, StartCross, EndCross);
+    Place.Unbound = MissingLetters(Produced, Place.Bound, {}, Crosses);
     return true;
   }
 };
 
-TRuleReading::TRuleReading(const std::string& RuleName, const TPatterns& Patterns, char StartCross,
-                           char EndCross, TRuleDirection Direction)
-    : FName(RuleName), FDirection(Direction), FStartCross(StartCross), FEndCross(EndCross) {
+TRuleReading::TRuleReading(const std::string& RuleName, const TPatterns& Patterns, TCrosses Crosses,
+                           TRuleDirection Direction)
+    : FName(RuleName), FDirection(Direction), FCrosses(Crosses) {
   const auto rule =
       std::find_if(Patterns.Rules.begin(), Patterns.Rules.end(),
                    [&RuleName](const TPattern& Candidate) { return Candidate.Name == RuleName; });
@@ -226,28 +223,27 @@ TRuleReading::TRuleReading(const std::string& RuleName, const TPatterns& Pattern
   }
   const bool forward = Direction == TRuleDirection::Forward;
   auto sides = std::make_shared<TSides>();
-  DecomposePattern(
-      TranslateCrosses(forward ? rule->Pattern : rule->Replacement, Patterns, StartCross, EndCross),
-      StartCross, EndCross, sides->Match);
+  DecomposePattern(TranslateCrosses(forward ? rule->Pattern : rule->Replacement, Patterns, Crosses),
+                   Crosses, sides->Match);
   sides->Produced =
-      TranslateCrosses(forward ? rule->Replacement : rule->Pattern, Patterns, StartCross, EndCross);
-  DecomposePattern(sides->Produced, StartCross, EndCross, sides->ProducedAsPattern);
+      TranslateCrosses(forward ? rule->Replacement : rule->Pattern, Patterns, Crosses);
+  DecomposePattern(sides->Produced, Crosses, sides->ProducedAsPattern);
   FSides = std::move(sides);
 }
 
 std::vector<TRulePlace> TRuleReading::Places(const std::string& Term, std::size_t First,
                                              std::size_t Last) const {
   std::vector<TRulePlace> places;
-  TPlaceMatcher matcher(FSides->Match, FStartCross, FEndCross);
+  TPlaceMatcher matcher(FSides->Match, FCrosses);
   for (std::size_t position = First; position <= std::min(Last, Term.size()); ++position) {
     TRulePlace place;
     place.Direction = FDirection;
-    if (!FSides->PlaceAt(Term, FStartCross, FEndCross, position, place, matcher)) {
+    if (!FSides->PlaceAt(Term, FCrosses, position, place, matcher)) {
       continue;
     }
-    const bool unchanged = place.Unbound.empty() &&
-                           FilledIn(FSides->Produced, place.Bound, {}, FStartCross, FEndCross) ==
-                               std::string_view(Term).substr(position, place.Length);
+    const bool unchanged =
+        place.Unbound.empty() && FilledIn(FSides->Produced, place.Bound, {}, FCrosses) ==
+                                     std::string_view(Term).substr(position, place.Length);
     if (!unchanged) {
       places.push_back(std::move(place));
     }
@@ -258,19 +254,18 @@ std::vector<TRulePlace> TRuleReading::Places(const std::string& Term, std::size_
 std::string TRuleReading::ApplyAt(const std::string& Term, const TRulePlace& Place,
                                   const std::vector<TLetterValue>& NewLetters) const {
   TRulePlace place;
-  TPlaceMatcher matcher(FSides->Match, FStartCross, FEndCross);
-  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place, matcher)) {
+  TPlaceMatcher matcher(FSides->Match, FCrosses);
+  if (!FSides->PlaceAt(Term, FCrosses, Place.Position, place, matcher)) {
     throw std::runtime_error("Regel \"" + Latin1ToUtf8(FName) + "\" passt nicht an Stelle " +
                              std::to_string(Place.Position + 1));
   }
-  const std::string missing =
-      MissingLetters(FSides->Produced, place.Bound, NewLetters, FStartCross, FEndCross);
+  const std::string missing = MissingLetters(FSides->Produced, place.Bound, NewLetters, FCrosses);
   if (!missing.empty()) {
     throw std::runtime_error("Regel \"" + Latin1ToUtf8(FName) + "\": kein Wert für \"" +
                              Latin1ToUtf8(missing) + "\"");
   }
   return Term.substr(0, Place.Position) +
-         FilledIn(FSides->Produced, place.Bound, NewLetters, FStartCross, FEndCross) +
+         FilledIn(FSides->Produced, place.Bound, NewLetters, FCrosses) +
          Term.substr(Place.Position + place.Length);
 }
 
@@ -278,8 +273,8 @@ bool TRuleReading::NewLettersFor(const std::string& Term, const TRulePlace& Plac
                                  const std::string& Result,
                                  std::vector<TLetterValue>& NewLetters) const {
   TRulePlace place;
-  TPlaceMatcher placeMatcher(FSides->Match, FStartCross, FEndCross);
-  if (!FSides->PlaceAt(Term, FStartCross, FEndCross, Place.Position, place, placeMatcher)) {
+  TPlaceMatcher placeMatcher(FSides->Match, FCrosses);
+  if (!FSides->PlaceAt(Term, FCrosses, Place.Position, place, placeMatcher)) {
     return false;
   }
   // What the step put in stands between the text before the place and the text after it.
@@ -292,7 +287,7 @@ bool TRuleReading::NewLettersFor(const std::string& Term, const TRulePlace& Plac
   const std::string putIn = Result.substr(place.Position, Result.size() - kept);
   // Read as a pattern, the side put in finds its letters' values in that text; the bound letters
   // keep theirs. Whether those values really give the text is then checked by building it.
-  TPlaceMatcher matcher(FSides->ProducedAsPattern, FStartCross, FEndCross);
+  TPlaceMatcher matcher(FSides->ProducedAsPattern, FCrosses);
   std::size_t length = 0;
   if (!matcher.MatchAt(putIn, 0, place.Bound, length) || length != putIn.size()) {
     return false;
@@ -302,25 +297,25 @@ bool TRuleReading::NewLettersFor(const std::string& Term, const TRulePlace& Plac
   for (const char letter : place.Unbound) {
     NewLetters.push_back(*FindLetter(found, letter));
   }
-  return FilledIn(FSides->Produced, place.Bound, NewLetters, FStartCross, FEndCross) == putIn;
+  return FilledIn(FSides->Produced, place.Bound, NewLetters, FCrosses) == putIn;
 }
 
-std::vector<TRulePlace> FindRulePlaces(const std::string& Term, char StartCross, char EndCross,
+std::vector<TRulePlace> FindRulePlaces(const std::string& Term, TCrosses Crosses,
                                        const std::string& RuleName, const TPatterns& Patterns,
                                        TRuleDirection Direction) {
-  return TRuleReading(RuleName, Patterns, StartCross, EndCross, Direction).Places(Term);
+  return TRuleReading(RuleName, Patterns, Crosses, Direction).Places(Term);
 }
 
-std::string ApplyRuleAt(const std::string& Term, char StartCross, char EndCross,
-                        const std::string& RuleName, const TPatterns& Patterns,
-                        const TRulePlace& Place, const std::vector<TLetterValue>& NewLetters) {
-  return TRuleReading(RuleName, Patterns, StartCross, EndCross, Place.Direction)
+std::string ApplyRuleAt(const std::string& Term, TCrosses Crosses, const std::string& RuleName,
+                        const TPatterns& Patterns, const TRulePlace& Place,
+                        const std::vector<TLetterValue>& NewLetters) {
+  return TRuleReading(RuleName, Patterns, Crosses, Place.Direction)
       .ApplyAt(Term, Place, NewLetters);
 }
 
-bool FindNewLetters(const std::string& Term, char StartCross, char EndCross,
-                    const std::string& RuleName, const TPatterns& Patterns, const TRulePlace& Place,
-                    const std::string& Result, std::vector<TLetterValue>& NewLetters) {
-  return TRuleReading(RuleName, Patterns, StartCross, EndCross, Place.Direction)
+bool FindNewLetters(const std::string& Term, TCrosses Crosses, const std::string& RuleName,
+                    const TPatterns& Patterns, const TRulePlace& Place, const std::string& Result,
+                    std::vector<TLetterValue>& NewLetters) {
+  return TRuleReading(RuleName, Patterns, Crosses, Place.Direction)
       .NewLettersFor(Term, Place, Result, NewLetters);
 }

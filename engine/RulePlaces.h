@@ -36,8 +36,8 @@ struct TRulePlace {
 class TRuleReading {
 public:
   // Throws a German error when the rule set has no rule named RuleName.
-  TRuleReading(const std::string& RuleName, const TPatterns& Patterns, char StartCross,
-               char EndCross, TRuleDirection Direction);
+  TRuleReading(const std::string& RuleName, const TPatterns& Patterns, TCrosses Crosses,
+               TRuleDirection Direction);
 
   const std::string& Name() const { return FName; }
   // As FindRulePlaces, for the places from First to Last only: a caller who knows where a step
@@ -55,8 +55,7 @@ private:
   struct TSides;
   std::string FName;
   TRuleDirection FDirection;
-  char FStartCross;
-  char FEndCross;
+  TCrosses FCrosses;
   std::shared_ptr<const TSides> FSides;
 };
 
@@ -64,19 +63,19 @@ private:
 // with the term's end as a place of its own. A place where the rule would put back exactly the
 // matched text is left out, as the driver does not count it either. Throws a German error when
 // the rule set has no rule of that name.
-std::vector<TRulePlace> FindRulePlaces(const std::string& Term, char StartCross, char EndCross,
+std::vector<TRulePlace> FindRulePlaces(const std::string& Term, TCrosses Crosses,
                                        const std::string& RuleName, const TPatterns& Patterns,
                                        TRuleDirection Direction);
 
 // Term with the rule applied at Place (found on this very term) once: the matched text replaced
 // by the other side with its letters filled in, the unbound ones from NewLetters. Throws a German
 // error when the rule does not match there or NewLetters lacks one of the unbound letters.
-std::string ApplyRuleAt(const std::string& Term, char StartCross, char EndCross,
-                        const std::string& RuleName, const TPatterns& Patterns,
-                        const TRulePlace& Place, const std::vector<TLetterValue>& NewLetters = {});
+std::string ApplyRuleAt(const std::string& Term, TCrosses Crosses, const std::string& RuleName,
+                        const TPatterns& Patterns, const TRulePlace& Place,
+                        const std::vector<TLetterValue>& NewLetters = {});
 
 // The values of Place's unbound letters under which applying the rule there gives Result, when
 // there are any: what a step written down by hand put in for them. False when no values do.
-bool FindNewLetters(const std::string& Term, char StartCross, char EndCross,
-                    const std::string& RuleName, const TPatterns& Patterns, const TRulePlace& Place,
-                    const std::string& Result, std::vector<TLetterValue>& NewLetters);
+bool FindNewLetters(const std::string& Term, TCrosses Crosses, const std::string& RuleName,
+                    const TPatterns& Patterns, const TRulePlace& Place, const std::string& Result,
+                    std::vector<TLetterValue>& NewLetters);

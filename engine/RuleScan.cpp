@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
+TCrossRuns::TCrossRuns(std::string_view Term, TCrosses Crosses) {
   // A run's code is a leading 1 that marks its length, then one bit per character, 1 where it
   // closes. Longer runs overflow the code, which then goes unused.
   constexpr std::size_t codeCount = std::size_t{2} << CodedRun;
@@ -21,14 +21,14 @@ TCrossRuns::TCrossRuns(std::string_view Term, char StartCross, char EndCross) {
   std::unordered_set<std::string_view> runs;
   std::size_t position = 0;
   while (position < Term.size()) {
-    if (!IsCross(Term[position], StartCross, EndCross)) {
+    if (!IsCross(Term[position], Crosses)) {
       ++position;
       continue;
     }
     const std::size_t start = position;
     std::size_t code = 1;
-    for (; position < Term.size() && IsCross(Term[position], StartCross, EndCross); ++position) {
-      code = (code << 1 | (Term[position] == EndCross ? 1 : 0)) % codeCount;
+    for (; position < Term.size() && IsCross(Term[position], Crosses); ++position) {
+      code = (code << 1 | (Term[position] == Crosses.End ? 1 : 0)) % codeCount;
     }
     const std::string_view run = Term.substr(start, position - start);
     if (run.size() <= CodedRun) {
@@ -64,7 +64,7 @@ void TSpaceIndex::Clear() {
   std::vector<std::uint32_t>().swap(FWide);
 }
 
-void TSpaceIndex::Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
+void TSpaceIndex::Build(std::string_view Text, std::size_t From, TCrosses Crosses,
                         TWorkMeter& Work) {
   if (Text.size() >= MaxLength) {
     throw std::runtime_error(TermLengthText(MaxLength - 1));
@@ -72,17 +72,17 @@ void TSpaceIndex::Build(std::string_view Text, std::size_t From, char StartCross
   Clear();
   FLength = Text.size() + 1;
   FNarrow.assign(FLength, 0);
-  Update(Text, From, Text.size(), StartCross, EndCross, Work);
+  Update(Text, From, Text.size(), Crosses, Work);
 }
 
-void TSpaceIndex::Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
-                         char EndCross, TWorkMeter& Work) {
+void TSpaceIndex::Update(std::string_view Text, std::size_t From, std::size_t To, TCrosses Crosses,
+                         TWorkMeter& Work) {
   Work.Add(To - From);
   for (std::size_t position = To; position-- > From;) {
     const char c = Text[position];
-    if (IsClosing(c, StartCross, EndCross)) {
+    if (IsClosing(c, Crosses)) {
       Set(position, position);
-    } else if (!IsOpening(c, StartCross, EndCross)) {
+    } else if (!IsOpening(c, Crosses)) {
       Set(position, Id(position + 1));
     } else {
       const std::size_t inner = Id(position + 1);

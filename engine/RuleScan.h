@@ -14,14 +14,14 @@
 
 // One character for both ends of a cross opens and closes at once, so it reads like a variable,
 // as in C5.
-inline bool IsOpening(char C, char StartCross, char EndCross) {
-  return C == StartCross && C != EndCross;
+inline bool IsOpening(char C, TCrosses Crosses) {
+  return C == Crosses.Start && C != Crosses.End;
 }
-inline bool IsClosing(char C, char StartCross, char EndCross) {
-  return C == EndCross && C != StartCross;
+inline bool IsClosing(char C, TCrosses Crosses) {
+  return C == Crosses.End && C != Crosses.Start;
 }
-inline bool IsCross(char C, char StartCross, char EndCross) {
-  return C == StartCross || C == EndCross;
+inline bool IsCross(char C, TCrosses Crosses) {
+  return C == Crosses.Start || C == Crosses.End;
 }
 
 // Counts the characters a transformation reads and writes (C5's passes, the rule scans, the
@@ -112,19 +112,16 @@ private:
 // never apply: its replacement names a letter that is no variable of its pattern. A rule whose
 // name an earlier rule already has stands for that earlier rule, since rules are applied by name.
 struct TPreparedRuleSet {
-  char StartCross = '[';
-  char EndCross = ']';
+  TCrosses Crosses;
   std::vector<std::optional<TPreparedRule>> Rules;
 };
 
 // The prefix, parts and variables of Pattern, added to Rule's, which has none yet.
-void DecomposePattern(const std::string& Pattern, char StartCross, char EndCross,
-                      TPreparedRule& Rule);
-// Text, written in the rule set's cross characters, in the engine's StartCross and EndCross.
-std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, char StartCross,
-                             char EndCross);
+void DecomposePattern(const std::string& Pattern, TCrosses Crosses, TPreparedRule& Rule);
+// Text, written in the rule set's cross characters, in the engine's Crosses.
+std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, TCrosses Crosses);
 
-TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char EndCross);
+TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, TCrosses Crosses);
 
 // The distinct runs of cross characters in a term, each as long as it stands. The texts every
 // match of a rule holds literally (the prefix and the follow texts) are made of cross characters,
@@ -133,7 +130,7 @@ TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, char StartCross, char
 // runs are views into the term, which must stay as it is while they are asked.
 class TCrossRuns {
 public:
-  TCrossRuns(std::string_view Term, char StartCross, char EndCross);
+  TCrossRuns(std::string_view Term, TCrosses Crosses);
   // False when Rule cannot match the term: one of its literal texts lies in no run.
   bool MayMatch(const TPreparedRule& Rule) const;
 
@@ -159,12 +156,11 @@ public:
   void Clear();
 
   // Indexes Text from From on.
-  void Build(std::string_view Text, std::size_t From, char StartCross, char EndCross,
-             TWorkMeter& Work);
+  void Build(std::string_view Text, std::size_t From, TCrosses Crosses, TWorkMeter& Work);
   // Indexes the positions From to To again after their text changed; the positions from To on
   // keep their ids, since the text after them did not change.
-  void Update(std::string_view Text, std::size_t From, std::size_t To, char StartCross,
-              char EndCross, TWorkMeter& Work);
+  void Update(std::string_view Text, std::size_t From, std::size_t To, TCrosses Crosses,
+              TWorkMeter& Work);
   // Takes the positions From to From + Count out of the index after their text was taken out: the
   // positions after them move up with their ids. An id before From that pointed past them is left
   // as it was; the caller sets again what it reads there.
@@ -218,6 +214,6 @@ struct TScanMemo {
 // which spares work where the rule takes a bound value's sub-terms out of a part.
 // Memo, when given, is what the scans of this transformation keep, and RuleIndex the rule's place
 // in its rule set.
-int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, char StartCross, char EndCross,
+int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, TCrosses Crosses,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
                       TScanMemo* Memo = nullptr, std::size_t RuleIndex = 0);

@@ -109,11 +109,9 @@ public:
   // a solve and are worth remembering.
   static constexpr std::size_t MinRememberedCross = 32;
 
-  TCanonicalPass(std::string& Term, char StartCross, char EndCross, TC5Stacks& Stacks,
-                 TC5Memo* Memo)
-      : FTerm(Term), FStartCross(StartCross), FEndCross(EndCross),
-        FCrossesDiffer(StartCross != EndCross), FFrames(Stacks.Frames), FChunks(Stacks.Chunks),
-        FMemo(Memo) {
+  TCanonicalPass(std::string& Term, TCrosses Crosses, TC5Stacks& Stacks, TC5Memo* Memo)
+      : FTerm(Term), FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End),
+        FFrames(Stacks.Frames), FChunks(Stacks.Chunks), FMemo(Memo) {
     FFrames.clear();
     FChunks.clear();
   }
@@ -158,8 +156,7 @@ public:
 
 private:
   std::string& FTerm;
-  const char FStartCross;
-  const char FEndCross;
+  const TCrosses FCrosses;
   // With one character for both ends nothing can be read as a cross, so every character stays a
   // variable of its own.
   const bool FCrossesDiffer;
@@ -178,8 +175,8 @@ private:
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
 
-  bool IsStartCross(char c) const { return FCrossesDiffer && c == FStartCross; }
-  bool IsEndCross(char c) const { return FCrossesDiffer && c == FEndCross; }
+  bool IsStartCross(char c) const { return FCrossesDiffer && c == FCrosses.Start; }
+  bool IsEndCross(char c) const { return FCrossesDiffer && c == FCrosses.End; }
   std::string_view Text(const TChunk& Chunk) const {
     return std::string_view(FTerm).substr(Chunk.Begin, Chunk.Length);
   }
@@ -320,12 +317,12 @@ private:
     TFrame frame = FFrames.back();
     FFrames.pop_back();
     const std::size_t insideEnd = FinishFrame(frame);
-    FTerm[insideEnd] = FEndCross;
+    FTerm[insideEnd] = FCrosses.End;
     TChunk cross{frame.Begin - 1, insideEnd + 1 - (frame.Begin - 1), frame.MaxDepth + 1, 0, {}};
     for (const TChunk& chunk : ChunksOf(frame))
       cross.Bytes |= chunk.Bytes;
-    cross.Bytes.set(static_cast<unsigned char>(FStartCross));
-    cross.Bytes.set(static_cast<unsigned char>(FEndCross));
+    cross.Bytes.set(static_cast<unsigned char>(FCrosses.Start));
+    cross.Bytes.set(static_cast<unsigned char>(FCrosses.End));
     FChunks.resize(frame.FirstChunk);
     if (FFrames.size() == 1 && FMemo) {
       if (!FRootCrossText.empty())
@@ -607,17 +604,16 @@ private:
 
 } // namespace
 
-int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth,
-            int& CountAtMaxDepth) {
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   if (Term.empty())
     return 0;
   TC5Stacks stacks;
-  return TCanonicalPass(Term, StartCross, EndCross, stacks, nullptr).Run(MaxDepth, CountAtMaxDepth);
+  return TCanonicalPass(Term, Crosses, stacks, nullptr).Run(MaxDepth, CountAtMaxDepth);
 }
 
-int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth,
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
             TC5Memo& Memo) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
@@ -631,8 +627,7 @@ int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, in
     Memo.Stacks.reset(new TC5Stacks);
   TC5Stacks& stacks = *Memo.Stacks;
   stacks.Chunks.reserve(stacks.ChunkRoom);
-  const int changes =
-      TCanonicalPass(Term, StartCross, EndCross, stacks, &Memo).Run(MaxDepth, CountAtMaxDepth);
+  const int changes = TCanonicalPass(Term, Crosses, stacks, &Memo).Run(MaxDepth, CountAtMaxDepth);
   stacks.ChunkRoom = stacks.Chunks.capacity();
   std::vector<TChunk>().swap(stacks.Chunks);
   return changes;

@@ -71,9 +71,9 @@ public:
       if (FX >= FWindow.Right) {
         break; // nothing further right can show; the open overbars are finished below
       }
-      if (c == FInfo.StartCross) {
+      if (c == FInfo.Crosses.Start) {
         Open();
-      } else if (c == FInfo.EndCross) {
+      } else if (c == FInfo.Crosses.End) {
         Close();
       } else {
         Text(c);
@@ -167,9 +167,9 @@ public:
     int maxDepth = 0;
     int textHeight = 0;
     for (char c : Term) {
-      if (c == Info.StartCross) {
+      if (c == Info.Crosses.Start) {
         maxDepth = std::max(maxDepth, ++open);
-      } else if (c == Info.EndCross) {
+      } else if (c == Info.Crosses.End) {
         open = std::max(open - 1, 0);
       } else {
         int cx = 0;
@@ -249,10 +249,10 @@ private:
       }
     };
     for (char c : Term) {
-      if (c == FInfo.StartCross) {
+      if (c == FInfo.Crosses.Start) {
         FCrosses.push_back({0, 0, 0, 0});
         open.push_back({FCrosses.size() - 1, 0, 0});
-      } else if (c == FInfo.EndCross) {
+      } else if (c == FInfo.Crosses.End) {
         if (open.empty()) {
           grow(FStep);
         } else {
@@ -289,12 +289,12 @@ public:
       if (FX >= FWindow.Right) {
         break;
       }
-      if (c == FInfo.StartCross) {
+      if (c == FInfo.Crosses.Start) {
         const TEnclosingLayout::TCross& cross = FLayout.Crosses()[next++];
         Outline(cross, textTop);
         open.push_back(&cross);
         FX += cross.LeftPad;
-      } else if (c == FInfo.EndCross) {
+      } else if (c == FInfo.Crosses.End) {
         FX += open.empty() ? FLayout.Step() : open.back()->RightPad;
         if (!open.empty()) {
           open.pop_back();
@@ -335,7 +335,7 @@ private:
 };
 
 char ParensCharacter(char C, const TTermDrawInfo& Info) {
-  return C == Info.StartCross ? '(' : C == Info.EndCross ? ')' : C;
+  return C == Info.Crosses.Start ? '(' : C == Info.Crosses.End ? ')' : C;
 }
 
 void MeasureParens(const std::string& Term, TTermDrawInfo& Info) {
@@ -370,9 +370,9 @@ void CountDepth(const std::string& Term, TTermDrawInfo& Info) {
   Info.MaxDepth = 0;
   Info.Depth = 0;
   for (char c : Term) {
-    if (c == Info.StartCross) {
+    if (c == Info.Crosses.Start) {
       Info.MaxDepth = std::max(Info.MaxDepth, ++Info.Depth);
-    } else if (c == Info.EndCross) {
+    } else if (c == Info.Crosses.End) {
       --Info.Depth;
     }
   }
@@ -383,9 +383,9 @@ void MeasureOverbars(const std::string& Term, TTermDrawInfo& Info) {
   long long width = 0;
   int height = 0;
   for (char c : Term) {
-    if (c == Info.EndCross && c != Info.StartCross) {
+    if (c == Info.Crosses.End && c != Info.Crosses.Start) {
       width += step;
-    } else if (c != Info.StartCross) {
+    } else if (c != Info.Crosses.Start) {
       int cx = 0;
       int cy = 0;
       Info.Canvas->TextExtent(std::string(1, c), cx, cy);
@@ -463,12 +463,12 @@ bool NotationNamed(std::string_view Name, TNotation& Notation) {
   return false;
 }
 
-std::string ParensText(const std::string& Term, char StartCross, char EndCross) {
+std::string ParensText(const std::string& Term, TCrosses Crosses) {
   std::string text = Term;
   for (char& c : text) {
-    if (c == StartCross) {
+    if (c == Crosses.Start) {
       c = '(';
-    } else if (c == EndCross) {
+    } else if (c == Crosses.End) {
       c = ')';
     } else if (c == '(' || c == ')') {
       throw std::runtime_error(std::string("Der Term enthält \"") + c +

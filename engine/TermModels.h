@@ -21,7 +21,7 @@ constexpr std::size_t HandOverDiagramNodes = std::size_t{1} << 18;
 // when TrueFirst. Counts beyond 2^64 - 1 stay there. A MaxDiagramNodes of 0 goes to the counting
 // search at once, for a term known to be far from its solutions. Throws the stop error when
 // StopRequested asks for it.
-TTermModels TermModels(const std::string& Term, char StartCross, char EndCross,
-                       const TTermVariables& Variables, std::size_t Cap, bool TrueFirst,
+TTermModels TermModels(const std::string& Term, TCrosses Crosses, const TTermVariables& Variables,
+                       std::size_t Cap, bool TrueFirst,
                        const std::function<bool()>& StopRequested = {},
                        std::size_t MaxDiagramNodes = HandOverDiagramNodes);

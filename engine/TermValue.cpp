@@ -28,13 +28,13 @@ std::string CharacterText(char C) {
 
 // The value of the balanced Term in every bit. Open holds the "or" so far of every space that
 // is still open.
-TWord EvaluateBatch(const std::string& Term, char StartCross, char EndCross,
-                    const TBatchWords& Words, std::vector<TWord>& Open) {
+TWord EvaluateBatch(const std::string& Term, TCrosses Crosses, const TBatchWords& Words,
+                    std::vector<TWord>& Open) {
   Open.assign(1, 0);
   for (const char c : Term) {
-    if (c == StartCross) {
+    if (c == Crosses.Start) {
       Open.push_back(0);
-    } else if (c == EndCross) {
+    } else if (c == Crosses.End) {
       const TWord inner = Open.back();
       Open.pop_back();
       Open.back() |= ~inner;
@@ -56,16 +56,16 @@ TTermAssignment AssignmentOfNumber(const std::string& Variables, std::size_t Num
 
 } // namespace
 
-void CheckBalanced(const std::string& Term, char StartCross, char EndCross) {
+void CheckBalanced(const std::string& Term, TCrosses Crosses) {
   std::size_t open = 0;
   for (std::size_t i = 0; i < Term.size(); ++i) {
-    if (Term[i] == StartCross) {
+    if (Term[i] == Crosses.Start) {
       ++open;
-    } else if (Term[i] == EndCross && open == 0) {
-      throw std::runtime_error("Der Term ist nicht ausgeglichen: das \"" + CharacterText(EndCross) +
-                               "\" an Stelle " + std::to_string(i + 1) +
-                               " schließt kein offenes Kreuz");
-    } else if (Term[i] == EndCross) {
+    } else if (Term[i] == Crosses.End && open == 0) {
+      throw std::runtime_error("Der Term ist nicht ausgeglichen: das \"" +
+                               CharacterText(Crosses.End) + "\" an Stelle " +
+                               std::to_string(i + 1) + " schließt kein offenes Kreuz");
+    } else if (Term[i] == Crosses.End) {
       --open;
     }
   }
@@ -78,15 +78,15 @@ void CheckBalanced(const std::string& Term, char StartCross, char EndCross) {
   }
 }
 
-std::string TermVariables(const std::vector<std::string>& Texts, char StartCross, char EndCross) {
+std::string TermVariables(const std::vector<std::string>& Texts, TCrosses Crosses) {
   std::array<bool, 256> seen{};
   for (const std::string& text : Texts) {
     for (const char c : text) {
       seen[ByteOf(c)] = true;
     }
   }
-  seen[ByteOf(StartCross)] = false;
-  seen[ByteOf(EndCross)] = false;
+  seen[ByteOf(Crosses.Start)] = false;
+  seen[ByteOf(Crosses.End)] = false;
   std::string variables;
   for (std::size_t code = 0; code < seen.size(); ++code) {
     if (seen[code]) {
@@ -96,21 +96,20 @@ std::string TermVariables(const std::vector<std::string>& Texts, char StartCross
   return variables;
 }
 
-bool EvaluateTerm(const std::string& Term, char StartCross, char EndCross,
-                  const TTermAssignment& Assignment) {
-  CheckBalanced(Term, StartCross, EndCross);
+bool EvaluateTerm(const std::string& Term, TCrosses Crosses, const TTermAssignment& Assignment) {
+  CheckBalanced(Term, Crosses);
   TBatchWords words{};
   for (const TVariableValue& value : Assignment) {
     words[ByteOf(value.Variable)] = value.Marked ? ~TWord{0} : TWord{0};
   }
   std::vector<TWord> open;
-  return (EvaluateBatch(Term, StartCross, EndCross, words, open) & 1u) != 0;
+  return (EvaluateBatch(Term, Crosses, words, open) & 1u) != 0;
 }
 
-TValueTable ValueTable(const std::string& Term, char StartCross, char EndCross) {
-  CheckBalanced(Term, StartCross, EndCross);
+TValueTable ValueTable(const std::string& Term, TCrosses Crosses) {
+  CheckBalanced(Term, Crosses);
   TValueTable table;
-  table.Variables = TermVariables({Term}, StartCross, EndCross);
+  table.Variables = TermVariables({Term}, Crosses);
   const std::size_t count = table.Variables.size();
   if (count > MaxTableVariables) {
     throw std::runtime_error("Der Term hat " + std::to_string(count) +
@@ -120,7 +119,7 @@ TValueTable ValueTable(const std::string& Term, char StartCross, char EndCross) 
   const std::size_t rows = std::size_t{1} << count;
   table.Values.assign(rows, false);
   const TTermModels models =
-      TermModels(Term, StartCross, EndCross, TTermVariables::Of(table.Variables), rows, false);
+      TermModels(Term, Crosses, TTermVariables::Of(table.Variables), rows, false);
   for (const std::vector<int>& model : models.Rows) {
     std::size_t row = 0;
     for (const int variable : model) {
@@ -137,15 +136,17 @@ TTermAssignment RowAssignment(const TValueTable& Table, std::size_t Row) {
 
 // The two terms differ exactly where "one but not both" is marked, "[[AB][[A][B]]]"; its first
 // model in counting order is the first assignment where they differ.
-TTermComparison CompareTerms(const std::string& First, const std::string& Second, char StartCross,
-                             char EndCross) {
-  CheckBalanced(First, StartCross, EndCross);
-  CheckBalanced(Second, StartCross, EndCross);
-  const std::string variables = TermVariables({First, Second}, StartCross, EndCross);
-  const auto cross = [&](const std::string& Inside) { return StartCross + Inside + EndCross; };
+TTermComparison CompareTerms(const std::string& First, const std::string& Second,
+                             TCrosses Crosses) {
+  CheckBalanced(First, Crosses);
+  CheckBalanced(Second, Crosses);
+  const std::string variables = TermVariables({First, Second}, Crosses);
+  const auto cross = [&](const std::string& Inside) {
+    return Crosses.Start + Inside + Crosses.End;
+  };
   const std::string exactlyOne = cross(cross(First + Second) + cross(cross(First) + cross(Second)));
   const TTermModels differences =
-      TermModels(exactlyOne, StartCross, EndCross, TTermVariables::Of(variables), 1, false);
+      TermModels(exactlyOne, Crosses, TTermVariables::Of(variables), 1, false);
   if (differences.Rows.empty()) {
     return {};
   }
@@ -156,8 +157,8 @@ TTermComparison CompareTerms(const std::string& First, const std::string& Second
   for (const int variable : differences.Rows.front()) {
     assignment[static_cast<std::size_t>(variable)].Marked = true;
   }
-  return {false, assignment, EvaluateTerm(First, StartCross, EndCross, assignment),
-          EvaluateTerm(Second, StartCross, EndCross, assignment)};
+  return {false, assignment, EvaluateTerm(First, Crosses, assignment),
+          EvaluateTerm(Second, Crosses, assignment)};
 }
 
 std::string VariableLabel(char Variable) {

@@ -6,6 +6,8 @@
 //
 // Every character other than the two cross characters is a variable, blanks and digits included.
 // Variables are listed in byte order.
+#include "engine/U_Term.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -24,15 +26,14 @@ constexpr int MaxTableVariables = 12;
 
 // Throws std::runtime_error with a German message unless every closing cross character closes an
 // open cross and no cross stays open.
-void CheckBalanced(const std::string& Term, char StartCross, char EndCross);
+void CheckBalanced(const std::string& Term, TCrosses Crosses);
 
 // The distinct variables of Texts, in byte order.
-std::string TermVariables(const std::vector<std::string>& Texts, char StartCross, char EndCross);
+std::string TermVariables(const std::vector<std::string>& Texts, TCrosses Crosses);
 
 // The value of the balanced Term; a variable that Assignment does not name stands for the empty
 // space.
-bool EvaluateTerm(const std::string& Term, char StartCross, char EndCross,
-                  const TTermAssignment& Assignment);
+bool EvaluateTerm(const std::string& Term, TCrosses Crosses, const TTermAssignment& Assignment);
 
 struct TValueTable {
   // The term's variables in byte order.
@@ -44,7 +45,7 @@ struct TValueTable {
 
 // The value table of Term. Throws std::runtime_error with a German message for an unbalanced
 // term or one with more than MaxTableVariables variables.
-TValueTable ValueTable(const std::string& Term, char StartCross, char EndCross);
+TValueTable ValueTable(const std::string& Term, TCrosses Crosses);
 
 // The assignment of row Row of Table.
 TTermAssignment RowAssignment(const TValueTable& Table, std::size_t Row);
@@ -61,8 +62,7 @@ struct TTermComparison {
 // Compares First and Second over every assignment of the variables of both, through the logic
 // core: any number of variables. Throws std::runtime_error with a German message for an
 // unbalanced term.
-TTermComparison CompareTerms(const std::string& First, const std::string& Second, char StartCross,
-                             char EndCross);
+TTermComparison CompareTerms(const std::string& First, const std::string& Second, TCrosses Crosses);
 
 // The name of a variable as shown to a person (UTF-8): a blank, invisible otherwise, as "␣", other
 // control characters as "\xNN", every other character as itself.

@@ -81,15 +81,14 @@ std::string StepLabel(int Changes, const std::string& Label) {
 int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
                    const TTransformOptions& Options, TWorkMeter& Work, TScanMemo& Memo,
                    std::string& Label) {
-  const TCrossRuns runs(Term, Rules.StartCross, Rules.EndCross);
+  const TCrossRuns runs(Term, Rules.Crosses);
   Memo.StartCycle();
   int changes = 0;
   for (std::size_t k = 0; k < Rules.Rules.size() && changes <= 0; ++k) {
     const std::optional<TPreparedRule>& rule = Rules.Rules[k];
     if (!rule || !runs.MayMatch(*rule))
       continue;
-    changes = ApplyPreparedRule(Term, *rule, Rules.StartCross, Rules.EndCross, true, Options, Work,
-                                &Memo, k);
+    changes = ApplyPreparedRule(Term, *rule, Rules.Crosses, true, Options, Work, &Memo, k);
     if (changes > 0)
       Label = rule->Name;
   }
@@ -98,7 +97,7 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
 }
 
 // Cycles C5 and the rules over the substituted term until nothing changes.
-std::string RunCycles(std::string Term, char StartCross, char EndCross, const TPatterns& Patterns,
+std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patterns,
                       const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
   const TTransformOptions timed = WithTimeLimit(Options);
   // The caller learns what the rule set's reading found odd before the first step.
@@ -106,7 +105,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     if (timed.OnWarning)
       timed.OnWarning(warning);
   }
-  const TPreparedRuleSet rules = PrepareRuleSet(Patterns, StartCross, EndCross);
+  const TPreparedRuleSet rules = PrepareRuleSet(Patterns, Crosses);
   TWorkMeter work(timed.Limits.MaxWork);
   TC5Memo memo;
   TScanMemo scans;
@@ -120,7 +119,7 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
     int maxDepth = 0;
     int countAtMaxDepth = 0;
     std::string label = "C5";
-    int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, countAtMaxDepth, memo);
+    int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, memo);
     // The pass walks every character, also of the crosses it takes from its memo: it finds where
     // they end, looks them up and writes their results.
     work.Add(length);
@@ -135,23 +134,21 @@ std::string RunCycles(std::string Term, char StartCross, char EndCross, const TP
 
 } // namespace
 
-std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+std::string TransformTerm(const std::string& Term, TCrosses Crosses,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
-  if (StartCross == EndCross)
+  if (Crosses.Start == Crosses.End)
     throw std::runtime_error(EqualCrossesText);
   const std::string term = ApplySubstitutions(Term, Options.Limits);
   TPatterns patterns;
   LoadPatterns(patterns, Options.RuleFileName);
-  return RunCycles(term, StartCross, EndCross, patterns, OnStep, Options);
+  return RunCycles(term, Crosses, patterns, OnStep, Options);
 }
 
-std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
-                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
-                          const TTransformOptions& Options) {
-  if (StartCross == EndCross)
+std::string TransformTerm(const std::string& Term, TCrosses Crosses, const TPatterns& Patterns,
+                          const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
+  if (Crosses.Start == Crosses.End)
     throw std::runtime_error(EqualCrossesText);
-  return RunCycles(ApplySubstitutions(Term, Options.Limits), StartCross, EndCross, Patterns, OnStep,
-                   Options);
+  return RunCycles(ApplySubstitutions(Term, Options.Limits), Crosses, Patterns, OnStep, Options);
 }
 
 std::string SubstitutedTerm(const std::string& Term, const TTransformLimits& Limits) {

@@ -12,6 +12,13 @@
 #include <string_view>
 #include <vector>
 
+// The two characters that open and close a cross. They travel together, so no call can swap or
+// drop one of them.
+struct TCrosses {
+  char Start = '[';
+  char End = ']';
+};
+
 // ---------------------------------------------------------------------------------------------
 // Limits of a running transformation. A rule set can make a transformation run for ever; these
 // bounds and the optional stop check end it with a German error instead. The defaults are far
@@ -87,16 +94,15 @@ using TTransformStepEvent = std::function<void(const std::string& Label, const s
 // file until nothing changes, reporting every cycle to OnStep. Returns the final term.
 // Throws std::runtime_error with a German message when the rule file cannot be read, and
 // TTransformStopped when a limit or the stop check ends the run.
-std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
+std::string TransformTerm(const std::string& Term, TCrosses Crosses,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
 
 struct TPatterns;
 
 // The same over a rule set already read (Options.RuleFileName is not looked at): a caller that
 // transforms many terms reads the rule file once.
-std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
-                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
-                          const TTransformOptions& Options = {});
+std::string TransformTerm(const std::string& Term, TCrosses Crosses, const TPatterns& Patterns,
+                          const TTransformStepEvent& OnStep, const TTransformOptions& Options = {});
 
 // The term a transformation of Term starts from: the text before the first ";", trimmed, with the
 // substitutions behind it applied. Throws like TransformTerm when it grows beyond Limits.
@@ -113,7 +119,7 @@ struct TTermInfo {
 // Brings Term into canonical order in one pass: sub-terms of every space sorted (deeper first,
 // then byte-wise), repeats dropped, and copies of a cross's neighbours removed from inside it.
 // Returns the number of changes; MaxDepth and CountAtMaxDepth describe the top-level sub-terms.
-int ApplyC5(std::string& Term, char StartCross, char EndCross, int& MaxDepth, int& CountAtMaxDepth);
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth);
 
 // ---------------------------------------------------------------------------------------------
 // Rule set file
@@ -125,8 +131,7 @@ struct TPattern {
 };
 
 struct TPatterns {
-  char StartCross = '[';
-  char EndCross = ']';
+  TCrosses Crosses;
   std::vector<TPattern> Rules;
   // What the reading found odd but could go on with, in German (UTF-8).
   std::vector<std::string> Warnings;
@@ -162,17 +167,16 @@ struct TVariable {
 // Applies the rule named RuleName wherever its pattern matches Term; returns the number of
 // replacements. Throws a German error naming the rule when Options' replacement limit is reached,
 // and the stop error when Options' stop check fires.
-int ApplyRule(std::string& Term, char StartCross, char EndCross, const std::string& RuleName,
+int ApplyRule(std::string& Term, TCrosses Crosses, const std::string& RuleName,
               const TPatterns& Patterns, const TTransformOptions& Options = {});
 
 // Removes from Text every top-level sub-term equal to one of Value's; AllFound tells whether every
 // sub-term of Value was present.
-void SubtractTerms(const std::string& Value, const std::string& Text, char StartCross,
-                   char EndCross, bool& AllFound, std::string& Rest);
+void SubtractTerms(const std::string& Value, const std::string& Text, TCrosses Crosses,
+                   bool& AllFound, std::string& Rest);
 
 // The top-level sub-terms of B (in B's order, with B's repeats) that equal a sub-term of A.
-std::string IntersectTerms(const std::string& A, const std::string& B, char StartCross,
-                           char EndCross);
+std::string IntersectTerms(const std::string& A, const std::string& B, TCrosses Crosses);
 
 // Binds the variable named Letter to Text, or tells whether its bound value equals Text.
 bool BindVariable(std::vector<TVariable>& Variables, char Letter, std::string_view Text);
@@ -227,12 +231,11 @@ bool NotationNamed(std::string_view Name, TNotation& Notation);
 // Term in the parenthesis notation: every opening cross character written "(", every closing one
 // ")". Throws std::runtime_error with a German message when Term holds "(" or ")" as a variable,
 // as the text could then not be read back.
-std::string ParensText(const std::string& Term, char StartCross, char EndCross);
+std::string ParensText(const std::string& Term, TCrosses Crosses);
 
 struct TTermDrawInfo {
   TCanvas* Canvas = nullptr;
-  char StartCross = '[';
-  char EndCross = ']';
+  TCrosses Crosses;
   int LineWidth = 1;
   int Gap = 2;
   int Width = 0;

@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr char StartCross = '[';
-constexpr char EndCross = ']';
+constexpr TCrosses Crosses{};
 
 void AppendDerivationRow(std::string& Text, const TDerivationStep& Row, TNotation Notation) {
   Text += Latin1ToUtf8(EscapedField(Row.Label));
   Text += '\t';
-  Text += Latin1ToUtf8(EscapedField(
-      Notation == TNotation::Parens ? ParensText(Row.Term, StartCross, EndCross) : Row.Term));
+  Text += Latin1ToUtf8(
+      EscapedField(Notation == TNotation::Parens ? ParensText(Row.Term, Crosses) : Row.Term));
   Text += '\n';
 }
 
@@ -42,7 +41,7 @@ void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
                 const std::function<void(const TDerivationStep& Row)>& OnRow) {
   OnRow({"Eingabe", Input});
   TransformTerm(
-      Input, StartCross, EndCross,
+      Input, Crosses,
       [&OnRow](const std::string& Label, const std::string& Term, int, int) {
         OnRow({Label, Term});
       },
@@ -68,7 +67,7 @@ TExportFormat ExportFormatOf(const std::string& FileName) {
 
 std::string ShownTerm(const std::string& Term) {
   const std::string shown =
-      ReplaceText(Term, {StartCross, EndCross}, {StartCross, ' ', ' ', EndCross});
+      ReplaceText(Term, {Crosses.Start, Crosses.End}, {Crosses.Start, ' ', ' ', Crosses.End});
   return shown.empty() ? " " : shown;
 }
 

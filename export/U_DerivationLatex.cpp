@@ -203,7 +203,7 @@ std::string Rows(const TDerivation& Derivation, TCanvas& Measure, TNotation Nota
   std::string rows = "\\begin{kfderivation}{" + LatexText(WidestLabel(Derivation, Measure)) + "}\n";
   for (const TDerivationStep& step : Derivation) {
     if (Notation == TNotation::Parens)
-      ParensText(step.Term, '[', ']'); // refuses a form whose text could not be read back
+      ParensText(step.Term, TCrosses{}); // refuses a form whose text could not be read back
     rows += "\\kfstep{" + LatexText(step.Label) + "}{" + FormPicture(step.Term, Measure, Notation) +
             "}\n";
   }

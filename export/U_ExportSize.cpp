@@ -77,12 +77,12 @@ std::string AboutBytes(long long Bytes) {
 
 TMeasuredRow TDerivationSize::Add(const TDerivationStep& Step) {
   if (FNotation == TNotation::Parens)
-    ParensText(Step.Term, '[', ']'); // refuses a form that could not be read back
+    ParensText(Step.Term, TCrosses{}); // refuses a form that could not be read back
   TMeasuredRow row{Step.Label, ShownTerm(Step.Term), {}, 0, 0, 0};
   row.Info.Canvas = &FCanvas;
   row.Info.Notation = FNotation;
-  row.Info.StartCross = '[';
-  row.Info.EndCross = ']';
+  row.Info.Crosses.Start = '[';
+  row.Info.Crosses.End = ']';
   row.Info.LineWidth = 1;
   row.Info.Gap = 2;
   MeasureTerm(row.Shown, row.Info);

@@ -23,15 +23,15 @@ struct TNesting {
   int Deepest = 0;
 };
 
-TNesting NestingOf(const std::string& Term, char StartCross, char EndCross) {
+TNesting NestingOf(const std::string& Term, TCrosses Crosses) {
   TNesting nesting;
-  if (StartCross == EndCross)
+  if (Crosses.Start == Crosses.End)
     return nesting;
   long level = 0;
   for (char c : Term) {
-    if (c == StartCross)
+    if (c == Crosses.Start)
       nesting.Deepest = std::max(nesting.Deepest, static_cast<int>(++level));
-    else if (c == EndCross && --level < 0)
+    else if (c == Crosses.End && --level < 0)
       nesting.Balanced = false;
   }
   nesting.Balanced = nesting.Balanced && level == 0;
@@ -52,16 +52,16 @@ struct TPass {
 };
 
 // One pass with the promises that hold for any single pass.
-TPass CheckedPass(std::string& Term, char StartCross, char EndCross) {
+TPass CheckedPass(std::string& Term, TCrosses Crosses) {
   const std::string before = Term;
   TPass pass;
-  pass.Changes = ApplyC5(Term, StartCross, EndCross, pass.MaxDepth, pass.CountAtMaxDepth);
+  pass.Changes = ApplyC5(Term, Crosses, pass.MaxDepth, pass.CountAtMaxDepth);
   Require(pass.Changes >= 0, "C5 counts no negative changes");
   Require(Term.size() <= before.size(), "C5 never makes a term longer");
   Require((BytesOf(Term) & ~BytesOf(before)).none(), "C5 brings in no byte of its own");
   Require((pass.CountAtMaxDepth == 0) == Term.empty(),
           "only an empty result has no sub-term at the greatest depth");
-  const TNesting nesting = NestingOf(before, StartCross, EndCross);
+  const TNesting nesting = NestingOf(before, Crosses);
   // Unbalanced text that C5 drops is no change, but it only ever goes at the end.
   Require(pass.Changes > 0 || before.starts_with(Term),
           "a pass without change keeps the term, or a prefix of an unbalanced one");
@@ -69,7 +69,7 @@ TPass CheckedPass(std::string& Term, char StartCross, char EndCross) {
           "a pass without change leaves a balanced term as it was");
   if (nesting.Balanced) {
     Require(pass.MaxDepth == nesting.Deepest, "the depth is that of the deepest nesting");
-    Require(NestingOf(Term, StartCross, EndCross).Balanced, "a balanced term stays balanced");
+    Require(NestingOf(Term, Crosses).Balanced, "a balanced term stays balanced");
   }
   return pass;
 }
@@ -80,25 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (Size < 2)
     return 0;
   const std::string input = InputText(Data, Size);
-  const char startCross = input[0];
-  const char endCross = input[1];
+  const TCrosses crosses{input[0], input[1]};
   std::string term = input.substr(2);
   // Every pass but the last either shortens the term or is followed by the last one.
   const std::size_t maxPasses = term.size() + 2;
   for (std::size_t passes = 1;; ++passes) {
     Require(passes <= maxPasses, "repeated passes come to a pass without change");
     const std::size_t length = term.size();
-    const TPass pass = CheckedPass(term, startCross, endCross);
+    const TPass pass = CheckedPass(term, crosses);
     if (pass.Changes == 0)
       break;
     if (term.size() == length) {
-      Require(CheckedPass(term, startCross, endCross).Changes == 0,
+      Require(CheckedPass(term, crosses).Changes == 0,
               "a pass that only reorders is followed by one without change");
       break;
     }
   }
   const std::string canonical = term;
-  Require(CheckedPass(term, startCross, endCross).Changes == 0 && term == canonical,
+  Require(CheckedPass(term, crosses).Changes == 0 && term == canonical,
           "a canonical term stays as it is");
   return 0;
 }

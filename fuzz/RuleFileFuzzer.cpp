@@ -15,7 +15,8 @@
 namespace {
 
 bool SameRules(const TPatterns& A, const TPatterns& B) {
-  if (A.StartCross != B.StartCross || A.EndCross != B.EndCross || A.Rules.size() != B.Rules.size())
+  if (A.Crosses.Start != B.Crosses.Start || A.Crosses.End != B.Crosses.End ||
+      A.Rules.size() != B.Rules.size())
     return false;
   for (std::size_t i = 0; i < A.Rules.size(); ++i) {
     if (A.Rules[i].Name != B.Rules[i].Name || A.Rules[i].Pattern != B.Rules[i].Pattern ||
@@ -31,7 +32,7 @@ std::string TermOfPatterns(const TPatterns& Patterns) {
   std::string term = "[[x]y][[y]x]";
   for (std::size_t i = 0; i < Patterns.Rules.size() && i < 4; ++i) {
     for (char c : Patterns.Rules[i].Pattern)
-      term += c == Patterns.StartCross ? '[' : c == Patterns.EndCross ? ']' : c;
+      term += c == Patterns.Crosses.Start ? '[' : c == Patterns.Crosses.End ? ']' : c;
   }
   return term;
 }
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   Require(LoadChecked(ruleFile, again) && SameRules(patterns, again),
           "loading the rule file again reads the same rule set");
   try {
-    TransformTerm(TermOfPatterns(patterns), '[', ']', nullptr, SmallLimits(ruleFile));
+    TransformTerm(TermOfPatterns(patterns), TCrosses{}, nullptr, SmallLimits(ruleFile));
   } catch (const std::runtime_error& error) {
     RequireShowableError(error);
   }

@@ -53,7 +53,7 @@ bool Marks(const std::string& Term, const std::vector<int>& TrueRows) {
       assignment.begin(), assignment.end(), [](const TVariableValue& A, const TVariableValue& B) {
         return static_cast<unsigned char>(A.Variable) < static_cast<unsigned char>(B.Variable);
       });
-  return EvaluateTerm(Term, '[', ']', assignment);
+  return EvaluateTerm(Term, TCrosses{}, assignment);
 }
 
 } // namespace

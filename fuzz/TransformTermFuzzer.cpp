@@ -27,8 +27,8 @@ struct TStepRecord {
   int CountAtMaxDepth = 0;
 };
 
-std::string RuleFileText(char StartCross, char EndCross, const std::string& Rules) {
-  return std::string("[Zeichen]\nStartCross=") + StartCross + "\nEndCross=" + EndCross +
+std::string RuleFileText(TCrosses Crosses, const std::string& Rules) {
+  return std::string("[Zeichen]\nStartCross=") + Crosses.Start + "\nEndCross=" + Crosses.End +
          "\n[Regeln]\n" + Rules;
 }
 
@@ -43,7 +43,7 @@ void RequireFixedPoint(const std::string& Result, const TStepRecord& Last,
   std::string again = Result;
   int maxDepth = 0;
   int count = 0;
-  Require(ApplyC5(again, '[', ']', maxDepth, count) == 0 && again == Result,
+  Require(ApplyC5(again, TCrosses{}, maxDepth, count) == 0 && again == Result,
           "C5 leaves the result of a transformation unchanged");
 }
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string input = InputText(Data, Size);
   const auto [term, rules] = SplitFirstLine(input.substr(2));
   const std::string ruleFile = ScratchFile("rules.ini");
-  WriteBytes(ruleFile, RuleFileText(input[0], input[1], rules));
+  WriteBytes(ruleFile, RuleFileText({input[0], input[1]}, rules));
 
   const TTransformOptions options = SmallLimits(ruleFile);
   TStepRecord last;
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   };
   try {
     ruleNamedEnde = HasRuleNamedEnde(ruleFile);
-    const std::string result = TransformTerm(term, '[', ']', onStep, options);
+    const std::string result = TransformTerm(term, TCrosses{}, onStep, options);
     RequireFixedPoint(result, last, options);
   } catch (const std::runtime_error& error) {
     RequireShowableError(error);

@@ -10,12 +10,12 @@ TSolutionSet CompleteSolutions(const std::string& Term,
                                const std::function<bool()>& StopRequested, std::size_t MaxNodes) {
   static_assert(MaxAttributes <= MaxDiagramVariables, "a count of solutions must fit");
   CheckAttributeLetters(Attributes);
-  CheckBalanced(Term, '[', ']');
+  CheckBalanced(Term, TCrosses{});
   std::string letters;
   for (const TPuzzleAttribute& attribute : Attributes) {
     letters += attribute.Letter.front();
   }
-  TTermModels models = TermModels(Term, '[', ']', TTermVariables::Of(letters), RowCap, true,
+  TTermModels models = TermModels(Term, TCrosses{}, TTermVariables::Of(letters), RowCap, true,
                                   StopRequested, MaxNodes);
   return {models.Count, std::move(models.Rows)};
 }

@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr char StartCross = '[';
-constexpr char EndCross = ']';
+constexpr TCrosses Crosses{};
 
 // "Wahr" and "Falsch" say more than a list: every combination, or none, is a solution.
 TSolutionKind KindOf(std::uint64_t Count, std::size_t AttributeRows) {
@@ -152,8 +151,7 @@ TSolveResult SolvePuzzle(const TPuzzle& Puzzle, TPuzzleTerm PuzzleTerm, const TS
     }
   };
   try {
-    result.SolutionTerm =
-        TransformTerm(PuzzleTerm.Term, StartCross, EndCross, patterns, onStep, rewriting);
+    result.SolutionTerm = TransformTerm(PuzzleTerm.Term, Crosses, patterns, onStep, rewriting);
   } catch (const TTransformStopped& stop) {
     // Only the user's stop ends a solve whose every term means the puzzle; anything else is the
     // budget (or a limit below it), and the term reached is as good a question as the puzzle.

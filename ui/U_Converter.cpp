@@ -37,8 +37,8 @@ int CellExtent(int Measured) {
 
 // Why Enter leaves Term alone, or nothing when its crosses balance.
 QString UnbalancedReason(const std::string& Term, const TTermDrawInfo& Info) {
-  const auto opening = std::count(Term.begin(), Term.end(), Info.StartCross);
-  const auto closing = std::count(Term.begin(), Term.end(), Info.EndCross);
+  const auto opening = std::count(Term.begin(), Term.end(), Info.Crosses.Start);
+  const auto closing = std::count(Term.begin(), Term.end(), Info.Crosses.End);
   if (opening != closing) {
     return QStringLiteral("Nicht umgeformt: der Term hat %1 öffnende, aber %2 schließende Kreuze; "
                           "es müssen gleich viele sein.")
@@ -51,7 +51,7 @@ QString UnbalancedReason(const std::string& Term, const TTermDrawInfo& Info) {
   const bool substituted = Term.find(';') != std::string::npos;
   const std::string transformed = substituted ? SubstitutedTerm(Term) : Term;
   try {
-    CheckBalanced(transformed, Info.StartCross, Info.EndCross);
+    CheckBalanced(transformed, Info.Crosses);
   } catch (const std::runtime_error& Fault) {
     const QString fault = QString::fromUtf8(Fault.what());
     return substituted
@@ -80,10 +80,9 @@ struct TConverter::TRunFindings {
 
   // The last step against the input, so that a transformation that changed the value shows it
   // at a glance, whatever the rules' marks say.
-  void CompareResult(const std::string& Start, const std::string& Result, char StartCross,
-                     char EndCross) {
+  void CompareResult(const std::string& Start, const std::string& Result, TCrosses Crosses) {
     try {
-      const TTermComparison comparison = CompareTerms(Start, Result, StartCross, EndCross);
+      const TTermComparison comparison = CompareTerms(Start, Result, Crosses);
       if (comparison.Equal) {
         ResultMark = TRowMark::Confirmed;
         ResultNote = "gleicher Wert wie die Eingabe";
@@ -114,8 +113,7 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
   // The grid's surface exists as long as the converter, so every record can measure on it from
   // the start, even before the grid has painted anything.
   DrawTemplate = TTermDrawInfo{.Canvas = &FGridCanvas,
-                               .StartCross = '[',
-                               .EndCross = ']',
+                               .Crosses = {'[', ']'},
                                .LineWidth = 1,
                                .Gap = 2,
                                .MaxDepth = 0,
@@ -260,11 +258,11 @@ void TConverter::KeyPress(char& Key) {
   switch (Key) {
   case '(':
   case '-':
-    Key = DrawTemplate.StartCross;
+    Key = DrawTemplate.Crosses.Start;
     break;
   case ')':
   case '/':
-    Key = DrawTemplate.EndCross;
+    Key = DrawTemplate.Crosses.End;
     break;
   case '\r': {
     if (FRun.Running()) {
@@ -293,20 +291,19 @@ void TConverter::RunTransform(const std::string& Term) {
   // labels: the new rows are shown from their beginning after that.
   FGrid.setCurrentCell(0, TermColumn);
   FitColumnsToRows();
-  const char startCross = DrawTemplate.StartCross;
-  const char endCross = DrawTemplate.EndCross;
+  const TCrosses crosses = DrawTemplate.Crosses;
   FFindings = std::make_shared<TRunFindings>();
   // The rule file is read and its rules checked on the worker; each step's mark comes from the
   // very rule set that made it.
   FRun.Start(
-      [Term, startCross, endCross, findings = FFindings](const TTransformOptions& Options,
-                                                         const TTransformStepEvent& OnStep) {
+      [Term, crosses, findings = FFindings](const TTransformOptions& Options,
+                                            const TTransformStepEvent& OnStep) {
         TPatterns patterns;
         LoadPatterns(patterns, Options.RuleFileName);
         findings->SetRuleChecks(patterns);
         const std::string start = SubstitutedTerm(Term, Options.Limits);
-        std::string result = TransformTerm(Term, startCross, endCross, patterns, OnStep, Options);
-        findings->CompareResult(start, result, startCross, endCross);
+        std::string result = TransformTerm(Term, crosses, patterns, OnStep, Options);
+        findings->CompareResult(start, result, crosses);
         return result;
       },
       StepKeeping);
@@ -557,9 +554,7 @@ bool TConverter::RefuseLeftOutLine(int Row) {
 }
 
 std::string TConverter::CopiedText(const std::string& Term) const {
-  return DrawTemplate.Notation == TNotation::Parens
-             ? ParensText(Term, DrawTemplate.StartCross, DrawTemplate.EndCross)
-             : Term;
+  return DrawTemplate.Notation == TNotation::Parens ? ParensText(Term, DrawTemplate.Crosses) : Term;
 }
 
 void TConverter::CopyCurrentRow() {
@@ -594,8 +589,7 @@ void TConverter::ShowValueTable() {
   if (RefuseLeftOutLine(current)) {
     return;
   }
-  auto* dialog = new TValueTableDialog(ValueTerm(current), DrawTemplate.StartCross,
-                                       DrawTemplate.EndCross, &FGrid);
+  auto* dialog = new TValueTableDialog(ValueTerm(current), DrawTemplate.Crosses, &FGrid);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }

@@ -12,8 +12,9 @@
 #include <utility>
 
 std::string DisplayForm(const std::string& Term, const TTermDrawInfo& Info) {
-  const std::string display = ReplaceText(Term, std::string{Info.StartCross, Info.EndCross},
-                                          std::string{Info.StartCross, ' ', ' ', Info.EndCross});
+  const std::string display =
+      ReplaceText(Term, std::string{Info.Crosses.Start, Info.Crosses.End},
+                  std::string{Info.Crosses.Start, ' ', ' ', Info.Crosses.End});
   return display.empty() ? " " : display;
 }
 

@@ -73,9 +73,8 @@ QVariant TValueTableModel::headerData(int Section, Qt::Orientation Orientation, 
              : QString::fromStdString(VariableLabel(FTable.Variables[Section]));
 }
 
-TValueTableDialog::TValueTableDialog(const std::string& Term, char StartCross, char EndCross,
-                                     QWidget* Parent)
-    : QDialog(Parent), FTable(ValueTable(Term, StartCross, EndCross)) {
+TValueTableDialog::TValueTableDialog(const std::string& Term, TCrosses Crosses, QWidget* Parent)
+    : QDialog(Parent), FTable(ValueTable(Term, Crosses)) {
   auto* model = new TValueTableModel(FTable, this);
   setWindowTitle(QStringLiteral("Wertetabelle"));
   auto* layout = new QVBoxLayout(this);

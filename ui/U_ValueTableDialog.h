@@ -35,8 +35,7 @@ class TValueTableDialog : public QDialog {
 public:
   // Throws std::runtime_error with a German message, before anything is shown, for a term that
   // has no table (unbalanced, or more variables than a table shows).
-  TValueTableDialog(const std::string& Term, char StartCross, char EndCross,
-                    QWidget* Parent = nullptr);
+  TValueTableDialog(const std::string& Term, TCrosses Crosses, QWidget* Parent = nullptr);
 
   QTableView* TableView() const { return FView; }
 

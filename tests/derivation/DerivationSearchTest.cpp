@@ -18,7 +18,7 @@ namespace {
 std::string Canonical(std::string Term) {
   int maxDepth = 0;
   int count = 0;
-  while (ApplyC5(Term, '[', ']', maxDepth, count) > 0) {
+  while (ApplyC5(Term, TCrosses{}, maxDepth, count) > 0) {
   }
   return Term;
 }
@@ -64,8 +64,8 @@ TEST_P(DifferentForms, AreToldApartByAnAssignment) {
   ASSERT_EQ(search.Outcome, TDerivationOutcome::Different);
   EXPECT_TRUE(search.Steps.empty());
   const TTermAssignment& assignment = search.Comparison.Counterexample;
-  EXPECT_NE(EvaluateTerm(pair.Start, '[', ']', assignment),
-            EvaluateTerm(pair.Goal, '[', ']', assignment));
+  EXPECT_NE(EvaluateTerm(pair.Start, TCrosses{}, assignment),
+            EvaluateTerm(pair.Goal, TCrosses{}, assignment));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, DifferentForms,

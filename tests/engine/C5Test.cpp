@@ -28,19 +28,19 @@ std::ostream& operator<<(std::ostream& Out, const TC5Result& Result) {
              << Result.MaxDepth << ", count " << Result.CountAtMaxDepth << "}";
 }
 
-TC5Result RunC5(std::string Term, char StartCross = '[', char EndCross = ']') {
+TC5Result RunC5(std::string Term, TCrosses Crosses = {}) {
   TC5Result result;
-  result.Changes = ApplyC5(Term, StartCross, EndCross, result.MaxDepth, result.CountAtMaxDepth);
+  result.Changes = ApplyC5(Term, Crosses, result.MaxDepth, result.CountAtMaxDepth);
   result.Term = std::move(Term);
   return result;
 }
 
 // The plain engine's C5, written the way the step is described: a recursive call per cross and
 // a list kept sorted by insertion. Slow, but obviously what the step is meant to do.
-TC5Result RunModel(std::string Term, char StartCross, char EndCross) {
+TC5Result RunModel(std::string Term, TCrosses Crosses) {
   TC5Result result;
-  result.Changes =
-      PlainEngine::ApplyC5(Term, StartCross, EndCross, result.MaxDepth, result.CountAtMaxDepth);
+  result.Changes = PlainEngine::ApplyC5(Term, Crosses.Start, Crosses.End, result.MaxDepth,
+                                        result.CountAtMaxDepth);
   result.Term = std::move(Term);
   return result;
 }
@@ -74,7 +74,7 @@ TEST_P(C5Table, GivesCanonicalTermChangesAndDepths) {
 
 // The model the random terms are held against must give these cases too.
 TEST_P(C5Table, TheModelGivesTheSame) {
-  EXPECT_EQ(RunModel(GetParam().Input, '[', ']'), GetParam().Expected);
+  EXPECT_EQ(RunModel(GetParam().Input, TCrosses{}), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         TC5Case{"\xE4z", {"z\xE4", 1, 0, 2}}));
 
 TEST(C5, EqualCrossCharactersMakeEveryCharacterAVariable) {
-  EXPECT_EQ(RunC5("[[a", '[', '['), (TC5Result{"[a", 1, 0, 2}));
-  EXPECT_EQ(RunC5("b[", '[', '['), (TC5Result{"[b", 1, 0, 2}));
+  EXPECT_EQ(RunC5("[[a", {'[', '['}), (TC5Result{"[a", 1, 0, 2}));
+  EXPECT_EQ(RunC5("b[", {'[', '['}), (TC5Result{"[b", 1, 0, 2}));
 }
 
 TEST(C5, OtherCrossCharacters) {
-  EXPECT_EQ(RunC5("b(ab)[", '(', ')'), (TC5Result{"(a)[b", 3, 1, 1}));
+  EXPECT_EQ(RunC5("b(ab)[", {'(', ')'}), (TC5Result{"(a)[b", 3, 1, 1}));
 }
 
 TEST(C5, DeepChainIsReadWithoutRecursionAndKeptInPlace) {
@@ -207,19 +207,19 @@ TEST(C5, AgreesWithTheModelOnRandomBalancedTerms) {
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
     const std::string term = RandomBalancedTerm(random, 1 + round % 60, "abc");
-    ASSERT_EQ(RunC5(term), RunModel(term, '[', ']')) << term;
+    ASSERT_EQ(RunC5(term), RunModel(term, TCrosses{})) << term;
   }
 }
 
 TEST(C5, AgreesWithTheModelOnArbitraryBytes) {
   std::mt19937 random(11);
-  const std::vector<std::pair<char, char>> crossPairs = {
-      {'[', ']'}, {'\0', '\xFF'}, {'\xFF', '\0'}, {']', '['}};
+  const std::vector<TCrosses> crossPairs = {{'[', ']'}, {'\0', '\xFF'}, {'\xFF', '\0'}, {']', '['}};
   for (int round = 0; round < 4000; ++round) {
-    const auto [start, end] = crossPairs[round % crossPairs.size()];
-    const std::string favoured = {start, end, start, end, 'a', '\0', '\xE4'};
+    const TCrosses crosses = crossPairs[round % crossPairs.size()];
+    const std::string favoured = {crosses.Start, crosses.End, crosses.Start, crosses.End,
+                                  'a',           '\0',        '\xE4'};
     const std::string text = RandomBytes(random, round % 80, favoured);
-    ASSERT_EQ(RunC5(text, start, end), RunModel(text, start, end)) << round;
+    ASSERT_EQ(RunC5(text, crosses), RunModel(text, crosses)) << round;
   }
 }
 
@@ -244,7 +244,8 @@ TEST_P(C5OnRandomTerms, AgreesWithTheModel) {
   for (int round = 0; round < 1500 * SweepFactor; ++round) {
     const std::string term =
         RandomBalancedTerm(random, 1 + round % 70, test.Letters, test.Open, test.Close);
-    ASSERT_EQ(RunC5(term, test.Open, test.Close), RunModel(term, test.Open, test.Close)) << term;
+    ASSERT_EQ(RunC5(term, {test.Open, test.Close}), RunModel(term, {test.Open, test.Close}))
+        << term;
   }
 }
 
@@ -289,8 +290,8 @@ TEST_P(C5AgainstTheModel, AgreesPassByPass) {
   const TC5ModelCase& test = GetParam();
   std::string term = test.Term;
   for (int pass = 0; pass < 200; ++pass) {
-    const TC5Result expected = RunModel(term, test.Open, test.Close);
-    ASSERT_EQ(RunC5(term, test.Open, test.Close), expected) << "Durchgang " << pass;
+    const TC5Result expected = RunModel(term, {test.Open, test.Close});
+    ASSERT_EQ(RunC5(term, {test.Open, test.Close}), expected) << "Durchgang " << pass;
     if (expected.Changes == 0)
       return;
     term = expected.Term;
@@ -328,7 +329,7 @@ TEST(C5, RepeatedPassesReachACanonicalTerm) {
     int passes = 0;
     int maxDepth = 0;
     int count = 0;
-    while (ApplyC5(term, '[', ']', maxDepth, count) > 0)
+    while (ApplyC5(term, TCrosses{}, maxDepth, count) > 0)
       ASSERT_LT(++passes, static_cast<int>(input.size()) + 2) << input;
     const std::string canonical = term;
     EXPECT_EQ(RunC5(canonical), (TC5Result{canonical, 0, maxDepth, count})) << input;

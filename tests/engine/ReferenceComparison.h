@@ -20,8 +20,8 @@ inline constexpr int SweepFactor = 1;
 
 inline PlainEngine::TPatterns PlainPatterns(const TPatterns& Patterns) {
   PlainEngine::TPatterns plain;
-  plain.StartCross = Patterns.StartCross;
-  plain.EndCross = Patterns.EndCross;
+  plain.StartCross = Patterns.Crosses.Start;
+  plain.EndCross = Patterns.Crosses.End;
   for (const TPattern& rule : Patterns.Rules)
     plain.Rules.push_back({rule.Name, rule.Pattern, rule.Replacement});
   return plain;
@@ -95,7 +95,7 @@ inline std::string C5Text(const std::string& Term, int Changes, int MaxDepth, in
 inline std::string EngineC5(std::string Term, char StartCross, char EndCross) {
   int maxDepth = -1;
   int count = -1;
-  const int changes = ApplyC5(Term, StartCross, EndCross, maxDepth, count);
+  const int changes = ApplyC5(Term, TCrosses{StartCross, EndCross}, maxDepth, count);
   return C5Text(Term, changes, maxDepth, count);
 }
 
@@ -117,7 +117,7 @@ inline std::string EngineRule(std::string Term, char StartCross, char EndCross,
   TTransformOptions options;
   options.Limits = Limits;
   try {
-    const int count = ApplyRule(Term, StartCross, EndCross, RuleName, Patterns, options);
+    const int count = ApplyRule(Term, TCrosses{StartCross, EndCross}, RuleName, Patterns, options);
     return RuleText(Term, count);
   } catch (const TTransformStopped& stop) {
     return StopText(stop, RuleNames(Patterns));
@@ -163,7 +163,7 @@ inline TRunRecord EngineRun(const std::string& Input, char StartCross, char EndC
   TTransformOptions options;
   options.Limits = Limits;
   try {
-    record.Outcome = "Ergebnis " + TransformTerm(Input, StartCross, EndCross, Patterns,
+    record.Outcome = "Ergebnis " + TransformTerm(Input, TCrosses{StartCross, EndCross}, Patterns,
                                                  TStepRecorder(record), options);
   } catch (const TTransformStopped& stop) {
     record.Outcome = StopText(stop, RuleNames(Patterns));

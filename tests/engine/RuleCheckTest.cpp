@@ -25,7 +25,7 @@ class RuleCheckCases : public testing::TestWithParam<TRuleCheckCase> {};
 
 TEST_P(RuleCheckCases, TellsSoundRulesFromUnsoundOnes) {
   const TRuleCheckCase& c = GetParam();
-  EXPECT_EQ(RuleCheckText(CheckRule({c.Name, c.Pattern, c.Replacement}, '[', ']')), c.Text);
+  EXPECT_EQ(RuleCheckText(CheckRule({c.Name, c.Pattern, c.Replacement}, TCrosses{})), c.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TRuleCheckCase>& Info) { return Info.param.Name; });
 
 TEST(RuleCheck, GivesTheCounterexampleAndTheCheckedSides) {
-  const TRuleCheck check = CheckRule({"R", "[[a]]b]", "a]"}, '[', ']');
+  const TRuleCheck check = CheckRule({"R", "[[a]]b]", "a]"}, TCrosses{});
   EXPECT_EQ(check.Verdict, TRuleVerdict::Unsound);
   EXPECT_TRUE(check.Enclosed);
   EXPECT_EQ(check.CheckedPattern, "[x[[a]]b]");
@@ -91,15 +91,15 @@ TEST(RuleCheck, GivesTheCounterexampleAndTheCheckedSides) {
 }
 
 TEST(RuleCheck, PicksEnclosingContentTheRuleDoesNotUse) {
-  const TRuleCheck check = CheckRule({"R", "[[x]]y]", "xy]"}, '[', ']');
+  const TRuleCheck check = CheckRule({"R", "[[x]]y]", "xy]"}, TCrosses{});
   EXPECT_EQ(check.Verdict, TRuleVerdict::Sound);
   EXPECT_EQ(check.CheckedPattern, "[z[[x]]y]");
 }
 
 TEST(RuleCheck, ChecksEveryRuleInTheRuleFilesCrossCharacters) {
   TPatterns patterns;
-  patterns.StartCross = '(';
-  patterns.EndCross = ')';
+  patterns.Crosses.Start = '(';
+  patterns.Crosses.End = ')';
   patterns.Rules = {{"C1", "((a))b)", "ab)"}, {"X", "(a)", "a"}, {"Y", "[a]", "a][a"}};
   const std::vector<TRuleCheck> checks = CheckRules(patterns);
   ASSERT_EQ(checks.size(), 3u);

@@ -75,7 +75,7 @@ TEST(RuleFileRaceTest, ReadersNeverUndoOrCutASave) {
       while (saving) {
         try {
           // As the programs do: the rule file beside the program, read by the transformation.
-          if (TransformTerm("[[x]]", '[', ']', nullptr, options) == "x")
+          if (TransformTerm("[[x]]", TCrosses{}, nullptr, options) == "x")
             ++transformed;
         } catch (const std::exception&) {
           // A file cut by an in-place save may read as anything; only writing would be wrong.

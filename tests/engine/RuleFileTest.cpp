@@ -32,8 +32,7 @@ protected:
 
 struct TRuleFileCase {
   std::string Text;
-  char StartCross;
-  char EndCross;
+  TCrosses Crosses;
   std::vector<TPattern> Rules;
 };
 
@@ -58,25 +57,25 @@ TEST_P(RuleFileTable, ReadsCrossCharactersAndRules) {
   TPatterns patterns;
   patterns.Rules.push_back({"Alt", "[a]", "a"});
   LoadPatterns(patterns);
-  EXPECT_EQ(patterns.StartCross, c.StartCross);
-  EXPECT_EQ(patterns.EndCross, c.EndCross);
+  EXPECT_EQ(patterns.Crosses.Start, c.Crosses.Start);
+  EXPECT_EQ(patterns.Crosses.End, c.Crosses.End);
   EXPECT_EQ(Fields(patterns.Rules), Fields(c.Rules));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuleFileTable,
     testing::Values(
-        TRuleFileCase{"", '[', ']', {}},
-        TRuleFileCase{"[Zeichen]\nStartCross=((\nEndCross=)>\n", '(', ')', {}},
+        TRuleFileCase{"", {'[', ']'}, {}},
+        TRuleFileCase{"[Zeichen]\nStartCross=((\nEndCross=)>\n", {'(', ')'}, {}},
         // an empty value names no character, so the default serves
-        TRuleFileCase{"[Zeichen]\nStartCross=\nEndCross=\n", '[', ']', {}},
-        TRuleFileCase{"[Regeln]\nC1=[[a]]=a\nC1=[a]=\n", '[', ']', {{"C1", "[[a]]", "a"}}},
+        TRuleFileCase{"[Zeichen]\nStartCross=\nEndCross=\n", {'[', ']'}, {}},
+        TRuleFileCase{"[Regeln]\nC1=[[a]]=a\nC1=[a]=\n", {'[', ']'}, {{"C1", "[[a]]", "a"}}},
         // the first line's value at the first line's place, under the name written last
-        TRuleFileCase{"[Regeln]\nC1=[[a]]=a\nc1=[a]=\n", '[', ']', {{"c1", "[[a]]", "a"}}},
-        TRuleFileCase{"[Regeln]\nX=\nY=[]\n", '[', ']', {{"Y", "[]", ""}}},
-        TRuleFileCase{"[Regeln]\nC1 = [[a]] = a\n", '[', ']', {{"C1", "[[a]]", "a"}}},
-        TRuleFileCase{"[Regeln]\nR=a=b=c\n", '[', ']', {{"R", "a", "b"}}},
-        TRuleFileCase{"[Regeln]\nR=[a]\n", '[', ']', {{"R", "[a]", ""}}},
+        TRuleFileCase{"[Regeln]\nC1=[[a]]=a\nc1=[a]=\n", {'[', ']'}, {{"c1", "[[a]]", "a"}}},
+        TRuleFileCase{"[Regeln]\nX=\nY=[]\n", {'[', ']'}, {{"Y", "[]", ""}}},
+        TRuleFileCase{"[Regeln]\nC1 = [[a]] = a\n", {'[', ']'}, {{"C1", "[[a]]", "a"}}},
+        TRuleFileCase{"[Regeln]\nR=a=b=c\n", {'[', ']'}, {{"R", "a", "b"}}},
+        TRuleFileCase{"[Regeln]\nR=[a]\n", {'[', ']'}, {{"R", "[a]", ""}}},
         TRuleFileCase{"[Regeln]\nZ=[[a]]=a\nB=[a[]b]=\nA=a[]b=[]\n",
                       '[',
                       ']',
@@ -85,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       '(',
                       ')',
                       {{"T", "(a)", "a"}}},
-        TRuleFileCase{"[Regeln]\nUmkehr\xe4=[[a]]=a\n", '[', ']', {{"Umkehr\xe4", "[[a]]", "a"}}}));
+        TRuleFileCase{
+            "[Regeln]\nUmkehr\xe4=[[a]]=a\n", {'[', ']'}, {{"Umkehr\xe4", "[[a]]", "a"}}}));
 
 TEST_F(RuleFileTest, WithoutAFileOnlyTheCrossCharactersAreWritten) {
   TPatterns patterns;
@@ -110,8 +110,8 @@ TEST_F(RuleFileTest, MissingKeysAreDefaultsAndTheFileStaysAsItIs) {
   WriteBytes(DefaultRuleFile(), text);
   TPatterns patterns;
   LoadPatterns(patterns);
-  EXPECT_EQ(patterns.StartCross, '[');
-  EXPECT_EQ(patterns.EndCross, ')');
+  EXPECT_EQ(patterns.Crosses.Start, '[');
+  EXPECT_EQ(patterns.Crosses.End, ')');
   EXPECT_EQ(Fields(patterns.Rules), Fields({{"C1", "[[a]]", "a"}}));
   EXPECT_EQ(ReadBytes(DefaultRuleFile()), text);
 }
@@ -149,8 +149,8 @@ TEST_F(RuleFileTest, AFolderThatCannotBeWrittenLeavesTheDefaults) {
   TFileSystemOverride useReadOnly(readOnly);
   TPatterns patterns;
   LoadPatterns(patterns);
-  EXPECT_EQ(patterns.StartCross, '[');
-  EXPECT_EQ(patterns.EndCross, ']');
+  EXPECT_EQ(patterns.Crosses.Start, '[');
+  EXPECT_EQ(patterns.Crosses.End, ']');
   EXPECT_TRUE(patterns.Rules.empty());
   EXPECT_EQ(FDir.EntryNames(), "");
 }
@@ -181,7 +181,7 @@ TEST_P(RuleFileWarnings, OneWarningPerOddity) {
   std::vector<std::string> told;
   TTransformOptions options;
   options.OnWarning = [&](const std::string& Message) { told.push_back(Message); };
-  EXPECT_EQ(TransformTerm("b", '[', ']', nullptr, options), "b");
+  EXPECT_EQ(TransformTerm("b", TCrosses{}, nullptr, options), "b");
   EXPECT_EQ(told, expected);
   EXPECT_EQ(ReadBytes(DefaultRuleFile()), c.Text);
 }

@@ -29,8 +29,7 @@ TTransformLimits Limits(long MaxReplacements, std::size_t MaxLength) {
 
 TPatterns RuleSet(const TPattern& Rule, char RuleOpen = Open, char RuleClose = Close) {
   TPatterns patterns;
-  patterns.StartCross = RuleOpen;
-  patterns.EndCross = RuleClose;
+  patterns.Crosses = {RuleOpen, RuleClose};
   patterns.Rules = {Rule};
   return patterns;
 }
@@ -50,8 +49,8 @@ void ExpectSameRewriting(const std::string& Term, char EngineOpen, char EngineCl
   const TPattern& rule = Patterns.Rules.front();
   ASSERT_EQ(EngineRule(Term, EngineOpen, EngineClose, rule.Name, Patterns, Limits),
             PlainRule(Term, EngineOpen, EngineClose, rule.Name, Patterns, Limits))
-      << rule.Pattern << " = " << rule.Replacement << " in " << Patterns.StartCross
-      << Patterns.EndCross << " on " << Term;
+      << rule.Pattern << " = " << rule.Replacement << " in " << Patterns.Crosses.Start
+      << Patterns.Crosses.End << " on " << Term;
 }
 
 // The same for a long term that the rule is known to rewrite somewhere; the message shows only the
@@ -274,7 +273,7 @@ TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
     std::string term = chain(depth);
     TTransformOptions options;
     options.Limits = limits;
-    EXPECT_EQ(ApplyRule(term, Open, Close, "C1b", RuleSet(doubleCrossInSpace), options),
+    EXPECT_EQ(ApplyRule(term, {Open, Close}, "C1b", RuleSet(doubleCrossInSpace), options),
               (depth - 1) / 2);
     EXPECT_EQ(term, chain(depth % 2 == 1 ? 1 : 2));
   }

@@ -13,11 +13,9 @@
 
 namespace {
 
-TPatterns MakePatterns(const std::vector<TPattern>& Rules, char StartCross = '[',
-                       char EndCross = ']') {
+TPatterns MakePatterns(const std::vector<TPattern>& Rules, TCrosses Crosses = {}) {
   TPatterns patterns;
-  patterns.StartCross = StartCross;
-  patterns.EndCross = EndCross;
+  patterns.Crosses = Crosses;
   patterns.Rules = Rules;
   return patterns;
 }
@@ -47,7 +45,7 @@ TEST_P(ApplyRuleTable, RewritesAndCounts) {
   const TRuleCase& c = GetParam();
   const TPattern rule = ParseRule(c.Rule);
   std::string term = c.Input;
-  EXPECT_EQ(ApplyRule(term, '[', ']', rule.Name, MakePatterns({rule})), c.Count);
+  EXPECT_EQ(ApplyRule(term, TCrosses{}, rule.Name, MakePatterns({rule})), c.Count);
   EXPECT_EQ(term, c.Output);
 }
 
@@ -88,26 +86,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplyRule, UnknownRuleNameLeavesTermAlone) {
   std::string term = "[[x]]";
-  EXPECT_EQ(ApplyRule(term, '[', ']', "c1", MakePatterns({ParseRule("C1=[[a]]=a")})), 0);
+  EXPECT_EQ(ApplyRule(term, TCrosses{}, "c1", MakePatterns({ParseRule("C1=[[a]]=a")})), 0);
   EXPECT_EQ(term, "[[x]]");
 }
 
 TEST(ApplyRule, TakesTheFirstRuleOfThatName) {
   std::string term = "[[x]]";
   const TPatterns patterns = MakePatterns({ParseRule("R=[[a]]=a[]"), ParseRule("R=[[a]]=a")});
-  EXPECT_EQ(ApplyRule(term, '[', ']', "R", patterns), 1);
+  EXPECT_EQ(ApplyRule(term, TCrosses{}, "R", patterns), 1);
   EXPECT_EQ(term, "x[]");
 }
 
 TEST(ApplyRule, TranslatesTheRuleFilesCrossCharacters) {
   std::string term = "[[x]]";
-  EXPECT_EQ(ApplyRule(term, '[', ']', "T", MakePatterns({ParseRule("T=(a)=a")}, '(', ')')), 2);
+  EXPECT_EQ(
+      ApplyRule(term, TCrosses{}, "T", MakePatterns({ParseRule("T=(a)=a")}, TCrosses{'(', ')'})),
+      2);
   EXPECT_EQ(term, "x");
 }
 
 TEST(ApplyRule, TranslatesIntoTheEnginesCrossCharacters) {
   std::string term = "x<<y>>z";
-  EXPECT_EQ(ApplyRule(term, '<', '>', "C1", MakePatterns({ParseRule("C1=[[a]]=a")})), 1);
+  EXPECT_EQ(ApplyRule(term, TCrosses{'<', '>'}, "C1", MakePatterns({ParseRule("C1=[[a]]=a")})), 1);
   EXPECT_EQ(term, "xyz");
 }
 
@@ -128,7 +128,7 @@ TEST_P(SubtractTermsTable, RemovesWholeSubTerms) {
   const TSubtractCase& c = GetParam();
   bool allFound = !c.AllFound;
   std::string rest = "stale";
-  SubtractTerms(c.Value, c.Text, '[', ']', allFound, rest);
+  SubtractTerms(c.Value, c.Text, TCrosses{}, allFound, rest);
   EXPECT_EQ(allFound, c.AllFound);
   EXPECT_EQ(rest, c.Rest);
 }
@@ -160,7 +160,7 @@ class IntersectTermsTable : public testing::TestWithParam<TIntersectCase> {};
 
 TEST_P(IntersectTermsTable, KeepsSubTermsOfBFoundInA) {
   const TIntersectCase& c = GetParam();
-  EXPECT_EQ(IntersectTerms(c.A, c.B, '[', ']'), c.Common);
+  EXPECT_EQ(IntersectTerms(c.A, c.B, TCrosses{}), c.Common);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntersectTermsTable,
@@ -195,7 +195,7 @@ TEST(ApplyRule, UnsettleablePatternDoesNotMatch) {
   for (const char* line : {"U=[ab]=a", "U=[ab]c=[a]", "U=[[ab]]c=[a]c"}) {
     const TPattern rule = ParseRule(line);
     std::string term = "[xy]z[[xy]]w";
-    EXPECT_EQ(ApplyRule(term, '[', ']', rule.Name, MakePatterns({rule})), 0) << line;
+    EXPECT_EQ(ApplyRule(term, TCrosses{}, rule.Name, MakePatterns({rule})), 0) << line;
     EXPECT_EQ(term, "[xy]z[[xy]]w") << line;
   }
 }
@@ -205,7 +205,7 @@ TEST(ApplyRule, SelfRepeatingRuleStopsAtTheReplacementLimit) {
   options.Limits.MaxReplacementsPerRule = 3;
   std::string term = "a[[x][y]]";
   try {
-    ApplyRule(term, '[', ']', "S", MakePatterns({ParseRule("S=[[a]b]=[[b]a]")}), options);
+    ApplyRule(term, TCrosses{}, "S", MakePatterns({ParseRule("S=[[a]b]=[[b]a]")}), options);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Regel \"S\" nach 3 Ersetzungen abgebrochen");
@@ -219,7 +219,7 @@ TEST(ApplyRule, ReplacementLimitNamesTheRuleInUtf8) {
   options.Limits.MaxReplacementsPerRule = 1;
   std::string term = "[[x][y]]";
   try {
-    ApplyRule(term, '[', ']', "Dreh\xe4", MakePatterns({ParseRule("Dreh\xe4=[[a]b]=[[b]a]")}),
+    ApplyRule(term, TCrosses{}, "Dreh\xe4", MakePatterns({ParseRule("Dreh\xe4=[[a]b]=[[b]a]")}),
               options);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
@@ -231,7 +231,7 @@ TEST(ApplyRule, ExactlyTheLimitOfReplacementsIsAllowed) {
   TTransformOptions options;
   options.Limits.MaxReplacementsPerRule = 2;
   std::string term = "x[[y]]z[[w]]";
-  EXPECT_EQ(ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options), 2);
+  EXPECT_EQ(ApplyRule(term, TCrosses{}, "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options), 2);
   EXPECT_EQ(term, "xyzw");
 }
 
@@ -240,7 +240,7 @@ TEST(ApplyRule, GrowingBeyondTheTermLengthLimitStops) {
   options.Limits.MaxTermLength = 14;
   std::string term = "[[x]][[y]]";
   try {
-    ApplyRule(term, '[', ']', "G", MakePatterns({ParseRule("G=[[a]]=[[a]][[a]]")}), options);
+    ApplyRule(term, TCrosses{}, "G", MakePatterns({ParseRule("G=[[a]]=[[a]][[a]]")}), options);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Umformung abgebrochen: der Term ist l\xc3\xa4nger als 14 Zeichen");
@@ -248,7 +248,8 @@ TEST(ApplyRule, GrowingBeyondTheTermLengthLimitStops) {
   EXPECT_EQ(term, "[[x]][[y]]");
   options.Limits.MaxTermLength = 15;
   EXPECT_EQ(
-      ApplyRule(term, '[', ']', "G", MakePatterns({ParseRule("G=[[a]]=[[a]][[a]]")}), options), 1);
+      ApplyRule(term, TCrosses{}, "G", MakePatterns({ParseRule("G=[[a]]=[[a]][[a]]")}), options),
+      1);
 }
 
 TEST(ApplyRule, LongScanPollsTheStopCheck) {
@@ -263,7 +264,7 @@ TEST(ApplyRule, LongScanPollsTheStopCheck) {
   term += "[[x]]";
   const std::string before = term;
   try {
-    ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
+    ApplyRule(term, TCrosses{}, "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Umformung abgebrochen");
@@ -284,7 +285,7 @@ TEST(ApplyRule, LongScanEndsAtTheWorkLimit) {
   term += "[[x]]";
   const std::string before = term;
   try {
-    ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
+    ApplyRule(term, TCrosses{}, "C1", MakePatterns({ParseRule("C1=[[a]]=a")}), options);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(error.what(), WorkLimitText(1000));
@@ -302,7 +303,7 @@ TEST(ApplyRule, ManyReplacementsOverALongTerm) {
     term += letter + "[[" + letter + letter + "]]";
     expected += letter + letter + letter;
   }
-  EXPECT_EQ(ApplyRule(term, '[', ']', "C1", MakePatterns({ParseRule("C1=[[a]]=a")})), 20000);
+  EXPECT_EQ(ApplyRule(term, TCrosses{}, "C1", MakePatterns({ParseRule("C1=[[a]]=a")})), 20000);
   EXPECT_EQ(term, expected);
 }
 
@@ -315,7 +316,7 @@ TEST(ApplyRule, ReplacementsLongerThanTheMatchOverALongTerm) {
   }
   // The pattern is not shorter than the replacement, so the scan goes on after each replacement,
   // although every built replacement is longer than its match.
-  EXPECT_EQ(ApplyRule(term, '[', ']', "D", MakePatterns({ParseRule("D=[[a]b]c=[a]ac")})), 5000);
+  EXPECT_EQ(ApplyRule(term, TCrosses{}, "D", MakePatterns({ParseRule("D=[[a]b]c=[a]ac")})), 5000);
   EXPECT_EQ(term, expected);
 }
 

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr char Open = '[';
-constexpr char Close = ']';
+constexpr TCrosses Crosses{};
 
 TPatterns RuleSet(const std::vector<TPattern>& Rules) {
   TPatterns patterns;
@@ -59,7 +58,7 @@ class RulePlacesTable : public testing::TestWithParam<TPlacesCase> {};
 TEST_P(RulePlacesTable, ListsEveryPlaceAndAppliesAtOne) {
   const TPlacesCase& test = GetParam();
   const std::vector<TRulePlace> places =
-      FindRulePlaces(test.Term, Open, Close, test.Rule, Algebra, test.Direction);
+      FindRulePlaces(test.Term, Crosses, test.Rule, Algebra, test.Direction);
   std::vector<std::string> described;
   for (const TRulePlace& place : places) {
     described.push_back(Describe(place));
@@ -72,7 +71,7 @@ TEST_P(RulePlacesTable, ListsEveryPlaceAndAppliesAtOne) {
   for (const char letter : test.Unbound) {
     newLetters.push_back({letter, "x"});
   }
-  EXPECT_EQ(ApplyRuleAt(test.Term, Open, Close, test.Rule, Algebra, places.back(), newLetters),
+  EXPECT_EQ(ApplyRuleAt(test.Term, Crosses, test.Rule, Algebra, places.back(), newLetters),
             test.AtLastPlace);
 }
 
@@ -114,46 +113,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RulePlaces, PlacesWhereTheRuleWouldChangeNothingAreLeftOut) {
   EXPECT_TRUE(
-      FindRulePlaces("[[xy][zw]]", Open, Close, "J2", Algebra, TRuleDirection::Forward).empty());
-  EXPECT_TRUE(
-      FindRulePlaces("[[x]y]", Open, Close, "C1", Algebra, TRuleDirection::Forward).empty());
+      FindRulePlaces("[[xy][zw]]", Crosses, "J2", Algebra, TRuleDirection::Forward).empty());
+  EXPECT_TRUE(FindRulePlaces("[[x]y]", Crosses, "C1", Algebra, TRuleDirection::Forward).empty());
 }
 
 TEST(RulePlaces, RefusesWhatCannotBeApplied) {
-  EXPECT_THROW(FindRulePlaces("x", Open, Close, "C9", Algebra, TRuleDirection::Forward),
+  EXPECT_THROW(FindRulePlaces("x", Crosses, "C9", Algebra, TRuleDirection::Forward),
                std::runtime_error);
   const std::vector<TRulePlace> places =
-      FindRulePlaces("x", Open, Close, "J1", Algebra, TRuleDirection::Backward);
+      FindRulePlaces("x", Crosses, "J1", Algebra, TRuleDirection::Backward);
   ASSERT_EQ(places.size(), 2u);
   // The letter the match cannot bind must be given.
-  EXPECT_THROW(ApplyRuleAt("x", Open, Close, "J1", Algebra, places.front()), std::runtime_error);
+  EXPECT_THROW(ApplyRuleAt("x", Crosses, "J1", Algebra, places.front()), std::runtime_error);
   // A place of another term, where the rule does not match.
   TRulePlace elsewhere;
   elsewhere.Position = 0;
-  EXPECT_THROW(ApplyRuleAt("xy", Open, Close, "C1", Algebra, elsewhere), std::runtime_error);
+  EXPECT_THROW(ApplyRuleAt("xy", Crosses, "C1", Algebra, elsewhere), std::runtime_error);
   elsewhere.Position = 5;
-  EXPECT_THROW(ApplyRuleAt("xy", Open, Close, "C1", Algebra, elsewhere), std::runtime_error);
+  EXPECT_THROW(ApplyRuleAt("xy", Crosses, "C1", Algebra, elsewhere), std::runtime_error);
 }
 
 TEST(RulePlaces, FindsTheLettersAStepWrittenByHandPutIn) {
   const std::vector<TRulePlace> places =
-      FindRulePlaces("x", Open, Close, "J1", Algebra, TRuleDirection::Backward);
+      FindRulePlaces("x", Crosses, "J1", Algebra, TRuleDirection::Backward);
   std::vector<TLetterValue> letters;
-  ASSERT_TRUE(
-      FindNewLetters("x", Open, Close, "J1", Algebra, places.front(), "[[y[]]y[]]x", letters));
+  ASSERT_TRUE(FindNewLetters("x", Crosses, "J1", Algebra, places.front(), "[[y[]]y[]]x", letters));
   EXPECT_EQ(letters, (std::vector<TLetterValue>{{'a', "y[]"}}));
-  ASSERT_TRUE(FindNewLetters("x", Open, Close, "J1", Algebra, places.back(), "x[[]]", letters));
+  ASSERT_TRUE(FindNewLetters("x", Crosses, "J1", Algebra, places.back(), "x[[]]", letters));
   EXPECT_EQ(letters, (std::vector<TLetterValue>{{'a', ""}}));
   // Two different texts for one letter, a text before the place changed, the wrong place.
-  EXPECT_FALSE(FindNewLetters("x", Open, Close, "J1", Algebra, places.front(), "[[y]z]x", letters));
-  EXPECT_FALSE(FindNewLetters("x", Open, Close, "J1", Algebra, places.back(), "y[[z]z]", letters));
-  EXPECT_FALSE(FindNewLetters("x", Open, Close, "J1", Algebra, places.back(), "[[z]z]x", letters));
+  EXPECT_FALSE(FindNewLetters("x", Crosses, "J1", Algebra, places.front(), "[[y]z]x", letters));
+  EXPECT_FALSE(FindNewLetters("x", Crosses, "J1", Algebra, places.back(), "y[[z]z]", letters));
+  EXPECT_FALSE(FindNewLetters("x", Crosses, "J1", Algebra, places.back(), "[[z]z]x", letters));
 }
 
 std::string Canonical(std::string Term) {
   int maxDepth = 0;
   int count = 0;
-  while (ApplyC5(Term, Open, Close, maxDepth, count) > 0) {
+  while (ApplyC5(Term, Crosses, maxDepth, count) > 0) {
   }
   return Term;
 }
@@ -167,14 +164,14 @@ int ReplayApplyRule(std::string& Term, const TPattern& Rule, const TPatterns& Pa
   int count = 0;
   for (;;) {
     const std::vector<TRulePlace> places =
-        FindRulePlaces(Term, Open, Close, Rule.Name, Patterns, TRuleDirection::Forward);
+        FindRulePlaces(Term, Crosses, Rule.Name, Patterns, TRuleDirection::Forward);
     const auto next = std::find_if(places.begin(), places.end(), [&](const TRulePlace& Place) {
       return Place.Position >= position && Place.Position < Term.size();
     });
     if (next == places.end() || count > ReplacementLimit) {
       return count;
     }
-    Term = ApplyRuleAt(Term, Open, Close, Rule.Name, Patterns, *next);
+    Term = ApplyRuleAt(Term, Crosses, Rule.Name, Patterns, *next);
     position = next->Position;
     ++count;
     if (Rule.Pattern.size() < Rule.Replacement.size()) {
@@ -202,7 +199,7 @@ TEST(RulePlacesReference, ReplayingTheLeftmostPlaceGivesApplyRulesResult) {
     std::string expected = term;
     int expectedCount = -1;
     try {
-      expectedCount = ApplyRule(expected, Open, Close, rule.Name, patterns, options);
+      expectedCount = ApplyRule(expected, Crosses, rule.Name, patterns, options);
     } catch (const std::runtime_error&) {
       // Beyond the replacement limit: the replay must run past it too.
     }

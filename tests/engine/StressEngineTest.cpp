@@ -83,7 +83,7 @@ protected:
   std::vector<TStep> Transform(const std::string& Term) {
     std::vector<TStep> steps;
     const std::string result = TransformTerm(
-        Term, '[', ']',
+        Term, TCrosses{},
         [&steps](const std::string& Label, const std::string& StepTerm, int MaxDepth,
                  int CountAtMaxDepth) {
           steps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
@@ -106,7 +106,7 @@ TEST_F(StressEngineTest, LongTermThroughC5AndARule) {
   std::string canonical = term;
   int maxDepth = 0;
   int count = 0;
-  EXPECT_EQ(ApplyC5(canonical, '[', ']', maxDepth, count), 0);
+  EXPECT_EQ(ApplyC5(canonical, TCrosses{}, maxDepth, count), 0);
   EXPECT_EQ(canonical, term);
   EXPECT_EQ(maxDepth, 2);
   EXPECT_EQ(count, crosses);

@@ -142,11 +142,11 @@ TPixels PixelsOf(const std::vector<TLine>& Lines) {
   return canvas.Pixels;
 }
 
-TTermDrawInfo MakeInfo(TCanvas& Canvas, char StartCross = '[', char EndCross = ']') {
+TTermDrawInfo MakeInfo(TCanvas& Canvas, TCrosses Crosses = {}) {
   TTermDrawInfo info;
   info.Canvas = &Canvas;
-  info.StartCross = StartCross;
-  info.EndCross = EndCross;
+  info.Crosses.Start = Crosses.Start;
+  info.Crosses.End = Crosses.End;
   return info;
 }
 
@@ -210,8 +210,7 @@ TEST(TermDrawing, DrawingAtAnOffsetMovesEveryPixel) {
 struct TDrawCase {
   std::string Name;
   std::string Term;
-  char StartCross;
-  char EndCross;
+  TCrosses Crosses;
   int Width;
   int Height;
   int MaxDepth;
@@ -229,7 +228,7 @@ class TermDrawingCases : public testing::TestWithParam<TDrawCase> {};
 TEST_P(TermDrawingCases, MeasuresAndDraws) {
   const TDrawCase& c = GetParam();
   TRecordingCanvas canvas;
-  TTermDrawInfo info = MakeInfo(canvas, c.StartCross, c.EndCross);
+  TTermDrawInfo info = MakeInfo(canvas, c.Crosses);
   info.Width = info.Height = info.MaxDepth = info.Depth = 99; // measuring starts from nothing
   MeasureTerm(c.Term, info);
   EXPECT_EQ(info.Width, c.Width);
@@ -253,7 +252,7 @@ const int hb = GlyphOf('b').Height;
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, TermDrawingCases,
     testing::Values(
-        TDrawCase{"Empty", "", '[', ']', 0, 0, 0, 0, {}, {}},
+        TDrawCase{"Empty", "", {'[', ']'}, 0, 0, 0, 0, {}, {}},
         TDrawCase{"NoCrosses_TopsOnOneLineFilledToBottom",
                   "ab",
                   '[',
@@ -264,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {},
                   {{'a', 0, 0, {0, 0, wa, hb}}, {'b', wa, 0, {wa, 0, wa + wb, hb}}}},
-        TDrawCase{"EmptyCross_BareStroke", "[]", '[', ']', 3, 3, 1, 0, {{0, 0, 0, 3}}, {}},
+        TDrawCase{"EmptyCross_BareStroke", "[]", {'[', ']'}, 3, 3, 1, 0, {{0, 0, 0, 3}}, {}},
         TDrawCase{"Unclosed_BarWithoutStroke",
                   "[a",
                   '[',
@@ -734,15 +733,15 @@ TEST(NotationDrawing, ParenthesesAreTextOnOneLine) {
 }
 
 TEST(NotationText, ParensTextWritesCrossesAsParentheses) {
-  EXPECT_EQ(ParensText("[[a]b]", '[', ']'), "((a)b)");
-  EXPECT_EQ(ParensText("", '[', ']'), "");
-  EXPECT_EQ(ParensText("<a>x", '<', '>'), "(a)x");
+  EXPECT_EQ(ParensText("[[a]b]", TCrosses{}), "((a)b)");
+  EXPECT_EQ(ParensText("", TCrosses{}), "");
+  EXPECT_EQ(ParensText("<a>x", TCrosses{'<', '>'}), "(a)x");
 }
 
 TEST(NotationText, ParenthesisAsVariableIsRefused) {
   for (const std::string term : {"[(]", "a)", "[[x](]"}) {
     try {
-      ParensText(term, '[', ']');
+      ParensText(term, TCrosses{});
       ADD_FAILURE() << term << " was accepted";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find("als Variable"), std::string::npos) << error.what();

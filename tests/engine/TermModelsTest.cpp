@@ -60,7 +60,7 @@ std::vector<std::vector<int>> EnumeratedRows(const std::string& Term, const std:
         row.push_back(static_cast<int>(v));
       }
     }
-    if (EvaluateTerm(Term, '[', ']', assignment)) {
+    if (EvaluateTerm(Term, TCrosses{}, assignment)) {
       rows.push_back(row);
     }
   }
@@ -84,12 +84,12 @@ TEST_P(TermModelsAgree, WithEveryAssignment) {
     for (const bool trueFirst : {true, false}) {
       const std::vector<std::vector<int>> expected = EnumeratedRows(term, letters, trueFirst);
       const TTermModels models =
-          TermModels(term, '[', ']', variables, 1000, trueFirst, {}, GetParam().MaxDiagramNodes);
+          TermModels(term, TCrosses{}, variables, 1000, trueFirst, {}, GetParam().MaxDiagramNodes);
       ASSERT_EQ(models.Count, expected.size()) << term;
       ASSERT_EQ(models.Rows, expected) << term << (trueFirst ? " true first" : " false first");
       // A cut list is the start of the whole one.
       const TTermModels cut =
-          TermModels(term, '[', ']', variables, 3, trueFirst, {}, GetParam().MaxDiagramNodes);
+          TermModels(term, TCrosses{}, variables, 3, trueFirst, {}, GetParam().MaxDiagramNodes);
       ASSERT_EQ(cut.Rows,
                 std::vector<std::vector<int>>(
                     expected.begin(), expected.begin() + std::min<std::size_t>(3, expected.size())))
@@ -119,7 +119,7 @@ TEST(CountingSearch, CountsPairsBeyondAnyDiagram) {
       term += std::string("[[") + x + "][" + y + "]]";
     }
     variables.Count = 2 * pairs;
-    TCountingSearch search(term, '[', ']', variables);
+    TCountingSearch search(term, TCrosses{}, variables);
     if (2 * pairs < 64) {
       std::uint64_t threes = 1;
       for (int k = 0; k < pairs; ++k) {
@@ -147,7 +147,7 @@ TEST(CountingSearch, StopCheckEndsTheSearch) {
     term += std::string("[[") + x + "][" + y + "]][" + x + "[" + y + "]]";
   }
   int polls = 0;
-  TCountingSearch search("[" + term + "]", '[', ']', TTermVariables::Of(letters),
+  TCountingSearch search("[" + term + "]", TCrosses{}, TTermVariables::Of(letters),
                          [&polls] { return ++polls == 2; });
   try {
     search.List(1u << 20, true);

@@ -43,7 +43,7 @@ void PrintTo(const TTableCase& Case, std::ostream* Out) {
 class ValueTableCases : public testing::TestWithParam<TTableCase> {};
 
 TEST_P(ValueTableCases, ListsTheValueOfEveryAssignment) {
-  const TValueTable table = ValueTable(GetParam().Term, '[', ']');
+  const TValueTable table = ValueTable(GetParam().Term, TCrosses{});
   EXPECT_EQ(table.Variables, GetParam().Variables);
   EXPECT_EQ(ValueDigits(table), GetParam().Values);
 }
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TTableCase>& Info) { return Info.param.Name; });
 
 TEST(ValueTable, RowAssignmentsCountUpFromAllUnmarked) {
-  const TValueTable table = ValueTable("[a]c", '[', ']');
+  const TValueTable table = ValueTable("[a]c", TCrosses{});
   ASSERT_EQ(table.Values.size(), 4u);
   EXPECT_EQ(RowAssignment(table, 0), (TTermAssignment{{'a', false}, {'c', false}}));
   EXPECT_EQ(RowAssignment(table, 2), (TTermAssignment{{'a', true}, {'c', false}}));
@@ -85,13 +85,13 @@ TEST(ValueTable, RowAssignmentsCountUpFromAllUnmarked) {
 }
 
 TEST(ValueTable, TakesTwelveVariablesAndRefusesThirteen) {
-  const TValueTable twelve = ValueTable("[abcdefghijkl]", '[', ']');
+  const TValueTable twelve = ValueTable("[abcdefghijkl]", TCrosses{});
   ASSERT_EQ(twelve.Values.size(), 4096u);
   EXPECT_TRUE(twelve.Values.front());
   EXPECT_FALSE(twelve.Values[1]);
   EXPECT_FALSE(twelve.Values.back());
   try {
-    ValueTable("[abcdefghijklm]", '[', ']');
+    ValueTable("[abcdefghijklm]", TCrosses{});
     FAIL() << "13 variables were tabulated";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Der Term hat 13 Variablen; eine Wertetabelle zeigt höchstens 12");
@@ -99,7 +99,7 @@ TEST(ValueTable, TakesTwelveVariablesAndRefusesThirteen) {
 }
 
 TEST(ValueTable, ReadsTheGivenCrossCharacters) {
-  const TValueTable table = ValueTable("(a)[", '(', ')');
+  const TValueTable table = ValueTable("(a)[", TCrosses{'(', ')'});
   EXPECT_EQ(table.Variables, "[a");
   EXPECT_EQ(ValueDigits(table), "1011");
 }
@@ -117,9 +117,9 @@ class UnbalancedTerms : public testing::TestWithParam<TUnbalancedCase> {};
 
 TEST_P(UnbalancedTerms, AreRefusedWithTheReason) {
   for (const auto& evaluate : {
-           +[](const std::string& Term) { ValueTable(Term, '[', ']'); },
-           +[](const std::string& Term) { CompareTerms("a", Term, '[', ']'); },
-           +[](const std::string& Term) { EvaluateTerm(Term, '[', ']', {}); },
+           +[](const std::string& Term) { ValueTable(Term, TCrosses{}); },
+           +[](const std::string& Term) { CompareTerms("a", Term, TCrosses{}); },
+           +[](const std::string& Term) { EvaluateTerm(Term, TCrosses{}, {}); },
        }) {
     try {
       evaluate(GetParam().Term);
@@ -142,17 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                               "kein offenes Kreuz"}));
 
 TEST(EvaluateTerm, UsesTheAssignmentAndTakesUnnamedVariablesAsUnmarked) {
-  EXPECT_FALSE(EvaluateTerm("[a]b", '[', ']', {{'a', true}, {'b', false}}));
-  EXPECT_TRUE(EvaluateTerm("[a]b", '[', ']', {{'a', true}, {'b', true}}));
-  EXPECT_TRUE(EvaluateTerm("[a]b", '[', ']', {{'b', false}}));
-  EXPECT_FALSE(EvaluateTerm("[[a][b]]", '[', ']', {{'a', true}}));
+  EXPECT_FALSE(EvaluateTerm("[a]b", TCrosses{}, {{'a', true}, {'b', false}}));
+  EXPECT_TRUE(EvaluateTerm("[a]b", TCrosses{}, {{'a', true}, {'b', true}}));
+  EXPECT_TRUE(EvaluateTerm("[a]b", TCrosses{}, {{'b', false}}));
+  EXPECT_FALSE(EvaluateTerm("[[a][b]]", TCrosses{}, {{'a', true}}));
 }
 
 TEST(EvaluateTerm, FollowsADeepNestingWithoutRecursion) {
   const std::size_t depth = 1'000'000;
   const std::string term = std::string(depth, '[') + "a" + std::string(depth, ']');
-  EXPECT_TRUE(EvaluateTerm(term, '[', ']', {{'a', true}}));
-  EXPECT_FALSE(EvaluateTerm("[" + term + "]", '[', ']', {{'a', true}}));
+  EXPECT_TRUE(EvaluateTerm(term, TCrosses{}, {{'a', true}}));
+  EXPECT_FALSE(EvaluateTerm("[" + term + "]", TCrosses{}, {{'a', true}}));
 }
 
 struct TCompareCase {
@@ -173,7 +173,7 @@ class CompareTermCases : public testing::TestWithParam<TCompareCase> {};
 
 TEST_P(CompareTermCases, FindsTheFirstAssignmentWhereTheValuesDiffer) {
   const TCompareCase& c = GetParam();
-  const TTermComparison comparison = CompareTerms(c.First, c.Second, '[', ']');
+  const TTermComparison comparison = CompareTerms(c.First, c.Second, TCrosses{});
   EXPECT_EQ(comparison.Equal, c.Equal);
   EXPECT_EQ(comparison.Counterexample, c.Counterexample);
   EXPECT_EQ(comparison.FirstValue, c.FirstValue);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Beyond what every assignment could go through: 21 variables, 52, and a long term.
 TEST(CompareTerms, ComparesAnyNumberOfVariables) {
-  const TTermComparison beyond = CompareTerms(TwentyVariables, "u", '[', ']');
+  const TTermComparison beyond = CompareTerms(TwentyVariables, "u", TCrosses{});
   EXPECT_FALSE(beyond.Equal);
   TTermAssignment onlyU;
   for (const char variable : TwentyVariables + "u") {
@@ -242,13 +242,13 @@ TEST(CompareTerms, ComparesAnyNumberOfVariables) {
 
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   EXPECT_TRUE(
-      CompareTerms(AllOf(letters), AllOf(std::string(letters.rbegin(), letters.rend())), '[', ']')
+      CompareTerms(AllOf(letters), AllOf(std::string(letters.rbegin(), letters.rend())), TCrosses{})
           .Equal);
-  const TTermComparison last = CompareTerms(AllOf(letters), "", '[', ']');
+  const TTermComparison last = CompareTerms(AllOf(letters), "", TCrosses{});
   EXPECT_EQ(last.Counterexample, AllMarked(letters));
 
   const std::string longTerm = TwentyVariables + std::string(70'000, 'a');
-  const TTermComparison longer = CompareTerms(longTerm, "a", '[', ']');
+  const TTermComparison longer = CompareTerms(longTerm, "a", TCrosses{});
   EXPECT_FALSE(longer.Equal);
   EXPECT_TRUE(longer.FirstValue);
   EXPECT_FALSE(longer.SecondValue);

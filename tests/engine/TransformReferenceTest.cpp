@@ -17,7 +17,8 @@
 namespace {
 
 std::string Describe(const TPatterns& Patterns, const std::string& Term) {
-  std::string text = "Regeln in " + std::string(1, Patterns.StartCross) + Patterns.EndCross + ":";
+  std::string text =
+      "Regeln in " + std::string(1, Patterns.Crosses.Start) + Patterns.Crosses.End + ":";
   for (const TPattern& rule : Patterns.Rules)
     text += " " + rule.Name + "=" + rule.Pattern + "=" + rule.Replacement;
   return text + "; Term " + Term;
@@ -58,8 +59,7 @@ const std::vector<TPattern> FixedRules = {{"I2", "[a[]b]", ""},
 // The rule set in Open and Close; the caller may write it in other characters than the engine's.
 TPatterns RandomRuleSet(TRandomText& Random, char Open, char Close) {
   TPatterns patterns;
-  patterns.StartCross = Open;
-  patterns.EndCross = Close;
+  patterns.Crosses = {Open, Close};
   TRandomText inRuleCrosses(static_cast<unsigned>(Random.Pick(1 << 30)), Open, Close);
   const int count = 1 + Random.Pick(5);
   for (int r = 0; r < count; ++r) {

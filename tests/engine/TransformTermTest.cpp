@@ -55,7 +55,7 @@ protected:
 
   std::string Transform(const std::string& Term) {
     return TransformTerm(
-        Term, '[', ']',
+        Term, TCrosses{},
         [this](const std::string& Label, const std::string& StepTerm, int MaxDepth,
                int CountAtMaxDepth) {
           FSteps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
@@ -170,7 +170,7 @@ TEST_F(TransformTermTest, TheRuleFileIsReadAfreshOnEveryCall) {
 
 TEST_F(TransformTermTest, WithoutCallbackOnlyTheResultCounts) {
   WriteRules(DoubleCross);
-  EXPECT_EQ(TransformTerm("[[b]][[a]];b=[[c]]", '[', ']', nullptr, FOptions), "ac");
+  EXPECT_EQ(TransformTerm("[[b]][[a]];b=[[c]]", TCrosses{}, nullptr, FOptions), "ac");
 }
 
 // A named rule file is only read: missing, it holds no rules, and it is not made.
@@ -188,7 +188,7 @@ TEST_F(TransformTermTest, AnUnreadableRuleFileStopsBeforeTheFirstStep) {
 
 TEST_F(TransformTermTest, EqualCrossCharactersAreRefused) {
   try {
-    TransformTerm("[a]", '[', '[', nullptr, FOptions);
+    TransformTerm("[a]", TCrosses{'[', '['}, nullptr, FOptions);
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), EqualCrossesText);

@@ -144,7 +144,7 @@ TEST_F(LatexCompileTest, FragmentGoesIntoAPaperWithItsPackage) {
 }
 
 TEST_F(LatexCompileTest, ValueTableGoesIntoAPaperAsATabular) {
-  ExportValueTable(FDir.File("tabelle.tex"), ValueTable("[a]b[#]", '[', ']'));
+  ExportValueTable(FDir.File("tabelle.tex"), ValueTable("[a]b[#]", TCrosses{}));
   WriteBytes(FDir.File("wert.tex"), "\\documentclass{article}\n\\pagestyle{empty}\n"
                                     "\\begin{document}\n\\input{tabelle}\n\\end{document}\n");
   EXPECT_EQ(PageCount(Compile("wert.tex")), 1);

@@ -26,8 +26,8 @@ TTermDrawInfo ConverterInfo(TCanvas& Canvas, TNotation Notation = TNotation::Ove
   TTermDrawInfo info;
   info.Canvas = &Canvas;
   info.Notation = Notation;
-  info.StartCross = '[';
-  info.EndCross = ']';
+  info.Crosses.Start = '[';
+  info.Crosses.End = ']';
   info.LineWidth = 1;
   info.Gap = 2;
   return info;

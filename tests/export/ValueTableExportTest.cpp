@@ -27,7 +27,7 @@ class ValueTableTexts : public testing::TestWithParam<TTableCase> {};
 
 TEST_P(ValueTableTexts, HeaderThenOneLinePerAssignment) {
   const TTableCase& c = GetParam();
-  EXPECT_EQ(ValueTableText(ValueTable(c.Term, '[', ']'), c.Format), c.Text);
+  EXPECT_EQ(ValueTableText(ValueTable(c.Term, TCrosses{}), c.Format), c.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ValueTableExport, FormatFollowsTheExtensionAndOthersAreRefused) {
   TTempDir dir;
-  const TValueTable table = ValueTable("a", '[', ']');
+  const TValueTable table = ValueTable("a", TCrosses{});
   ExportValueTable(dir.File("t.CSV"), table);
   EXPECT_EQ(ReadBytes(dir.File("t.CSV")), ValueTableText(table, TValueTableFormat::Csv));
   ExportValueTable(dir.File("t.tex"), table);

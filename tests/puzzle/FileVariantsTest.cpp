@@ -35,7 +35,7 @@ std::string Described(const TPuzzle& Puzzle) {
 
 std::string Described(const TPatterns& Patterns) {
   std::ostringstream text;
-  text << Patterns.StartCross << Patterns.EndCross << '\n';
+  text << Patterns.Crosses.Start << Patterns.Crosses.End << '\n';
   for (const TPattern& rule : Patterns.Rules)
     text << rule.Name << '|' << rule.Pattern << '|' << rule.Replacement << '\n';
   for (const std::string& warning : Patterns.Warnings)

@@ -35,14 +35,14 @@ struct TOpenEnds {
   bool operator==(const TOpenEnds&) const = default;
 };
 
-TOpenEnds OpenEnds(const std::string& Text, char StartCross, char EndCross) {
+TOpenEnds OpenEnds(const std::string& Text, TCrosses Crosses) {
   TOpenEnds ends;
   for (char c : Text) {
-    if (c == StartCross) {
+    if (c == Crosses.Start) {
       ++ends.Open;
-    } else if (c == EndCross && ends.Open > 0) {
+    } else if (c == Crosses.End && ends.Open > 0) {
       --ends.Open;
-    } else if (c == EndCross) {
+    } else if (c == Crosses.End) {
       ++ends.Closed;
     }
   }
@@ -54,10 +54,10 @@ TOpenEnds OpenEnds(const std::string& Text, char StartCross, char EndCross) {
 // exactly when the sides completed with the missing characters mean the same: a cross is
 // "not" and so tells its spaces apart.
 TSpace ReadRuleSide(const std::string& Text, const TPatterns& Patterns, const TOpenEnds& Ends) {
-  return ParseCrossTerm(std::string(static_cast<std::size_t>(Ends.Closed), Patterns.StartCross) +
+  return ParseCrossTerm(std::string(static_cast<std::size_t>(Ends.Closed), Patterns.Crosses.Start) +
                             Text +
-                            std::string(static_cast<std::size_t>(Ends.Open), Patterns.EndCross),
-                        Patterns.StartCross, Patterns.EndCross);
+                            std::string(static_cast<std::size_t>(Ends.Open), Patterns.Crosses.End),
+                        Patterns.Crosses.Start, Patterns.Crosses.End);
 }
 
 TEST(ShippedRules, EveryRuleIsAnEquationOfTheCalculus) {
@@ -66,8 +66,8 @@ TEST(ShippedRules, EveryRuleIsAnEquationOfTheCalculus) {
   ASSERT_FALSE(patterns.Rules.empty());
   for (const TPattern& rule : patterns.Rules) {
     SCOPED_TRACE(rule.Name + ": " + rule.Pattern + " = " + rule.Replacement);
-    const TOpenEnds ends = OpenEnds(rule.Pattern, patterns.StartCross, patterns.EndCross);
-    ASSERT_EQ(OpenEnds(rule.Replacement, patterns.StartCross, patterns.EndCross), ends);
+    const TOpenEnds ends = OpenEnds(rule.Pattern, patterns.Crosses);
+    ASSERT_EQ(OpenEnds(rule.Replacement, patterns.Crosses), ends);
     const TSpace pattern = ReadRuleSide(rule.Pattern, patterns, ends);
     const TSpace replacement = ReadRuleSide(rule.Replacement, patterns, ends);
     std::string letters;
@@ -130,7 +130,8 @@ class ShippedRulesConverter : public testing::TestWithParam<TConverterCase> {};
 
 TEST_P(ShippedRulesConverter, GivesTheReadableForm) {
   const TShippedRules rules;
-  EXPECT_EQ(TransformTerm(GetParam().Input, '[', ']', nullptr, rules.Options()), GetParam().Result);
+  EXPECT_EQ(TransformTerm(GetParam().Input, TCrosses{}, nullptr, rules.Options()),
+            GetParam().Result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +179,7 @@ TEST_P(ShippedRulesBatches, SplitNeighbouringBranchesInOneStep) {
   const TShippedRules rules;
   std::vector<std::string> labels;
   TransformTerm(
-      GetParam().Input, '[', ']',
+      GetParam().Input, TCrosses{},
       [&](const std::string& Label, const std::string&, int, int) { labels.push_back(Label); },
       rules.Options());
   EXPECT_EQ(labels, GetParam().Labels);

@@ -51,8 +51,8 @@ private slots:
     QCOMPARE(F.Column(0), QStringList{QString()});
     QCOMPARE(F.Column(1), QStringList{QString()});
     CheckRecordsMatchRows();
-    QCOMPARE(Form().Converter().DrawTemplate.StartCross, '[');
-    QCOMPARE(Form().Converter().DrawTemplate.EndCross, ']');
+    QCOMPARE(Form().Converter().DrawTemplate.Crosses.Start, '[');
+    QCOMPARE(Form().Converter().DrawTemplate.Crosses.End, ']');
     QCOMPARE(Form().Converter().DrawTemplate.LineWidth, 1);
     QCOMPARE(Form().Converter().DrawTemplate.Gap, 2);
     QVERIFY(Form().PuzzleFileName.empty());

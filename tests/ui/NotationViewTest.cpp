@@ -209,7 +209,7 @@ private slots:
   }
 
   void ValueTableCopiesAsTabSeparatedText() {
-    TValueTableDialog dialog("[a]b", '[', ']');
+    TValueTableDialog dialog("[a]b", TCrosses{});
     auto* copy = dialog.findChild<QPushButton*>(QStringLiteral("B_CopyTable"));
     QVERIFY(copy);
     QCOMPARE(copy->text(), QStringLiteral("&Kopieren"));

@@ -49,12 +49,12 @@ private slots:
   void ShowsEveryAssignment() {
     QFETCH(QString, Term);
     QFETCH(QStringList, Table);
-    const TValueTableDialog dialog(Term.toStdString(), '[', ']');
+    const TValueTableDialog dialog(Term.toStdString(), TCrosses{});
     QCOMPARE(ShownTable(dialog), Table);
   }
 
   void ClosesWithAGermanButton() {
-    const TValueTableDialog dialog("a", '[', ']');
+    const TValueTableDialog dialog("a", TCrosses{});
     const auto* buttons = dialog.findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
     QCOMPARE(buttons->button(QDialogButtonBox::Close)->text(), QString::fromUtf8("Schließen"));
@@ -62,7 +62,7 @@ private slots:
 
   void RefusesATermWithoutATable() {
     try {
-      const TValueTableDialog dialog("[abcdefghijklm]", '[', ']');
+      const TValueTableDialog dialog("[abcdefghijklm]", TCrosses{});
       QFAIL("a dialog was made");
     } catch (const std::runtime_error& error) {
       QCOMPARE(
