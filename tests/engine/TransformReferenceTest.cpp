@@ -211,6 +211,10 @@ TEST(TransformReferenceWithoutRules, EveryC5StepAgreesWithThePlainEngine) {
 //   changed while the scan went through it.
 // - A rule that leaves its values where they stand rewrites a match near the end of the term in
 //   place, with the space index that the other rules of the cycle share.
+// - A closing character outside every cross makes C5 keep it and what follows, up to where the
+//   level is back at 0, as one sub-term that it neither sorts nor looks inside. A part of a rule
+//   read in there holds text out of C5's order and with repeats, from which a bound value must be
+//   taken out the slow way.
 struct TPickedRun {
   const char* Name;
   std::vector<TPattern> Rules;
@@ -251,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         TPickedRun{"MatchRewrittenInPlace",
                    {{"C4a", "[a][ab]", "[a]"}, {"C1", "[[a]]b]", "ab]"}},
                    "[y][x[[[[y[[x]]]]z]]][[w[[[[[[[v]]]]]]]]u]"},
+        TPickedRun{"StrayClosingBeforeUnorderedText", {{"R", "]br]ba", "]a]bba"}}, "[]A]xA[x"},
+        TPickedRun{"StrayClosingBeforeRepeats", {{"R", "]ab]a", "]b]a"}}, "]xx]x][[["},
         TPickedRun{"RemovalMakesACopyOfALaterEntry", {}, "[[A]][A][]"},
         TPickedRun{"RemovalMakesACopyOfAnEarlierEntry", {}, "[[a]][a][]x[[xAy]][[xy]]A"},
         TPickedRun{"RemovalsInsideABlankSpace", {}, "[[ ]x][ ][[ ]]x [[[ ]]]"},
