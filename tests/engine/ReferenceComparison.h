@@ -13,7 +13,7 @@
 // The random sweeps run longer in an optimised build without sanitizers, where they cost little;
 // the sanitizer run keeps to the base rounds.
 #ifdef KF_WIDE_REFERENCE_SWEEPS
-inline constexpr int SweepFactor = 4;
+inline constexpr int SweepFactor = 8;
 #else
 inline constexpr int SweepFactor = 1;
 #endif

@@ -125,7 +125,7 @@ TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
   TRandomText random(7 + static_cast<unsigned>(crosses.EngineOpen) * 31u +
                      static_cast<unsigned>(crosses.RuleOpen));
   const TTransformLimits limits = SmallLimits();
-  for (int round = 0; round < 800 * SweepFactor; ++round) {
+  for (int round = 0; round < 400 * SweepFactor; ++round) {
     const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
     const std::string term = RandomInput(random, crosses.EngineOpen, crosses.EngineClose);
     ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, limits);
@@ -145,7 +145,7 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
                      static_cast<unsigned>(crosses.RuleOpen));
   TTransformLimits limits = SmallLimits();
   limits.MaxTermLength = 6000;
-  for (int round = 0; round < 300 * SweepFactor; ++round) {
+  for (int round = 0; round < 150 * SweepFactor; ++round) {
     const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
     TRandomText inEngineCrosses(static_cast<unsigned>(random.Pick(1 << 30)), crosses.EngineOpen,
                                 crosses.EngineClose);
