@@ -5,6 +5,9 @@
 #include "engine/U_Term.h"
 #include "tests/engine/reference/PlainEngine.h"
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,23 @@ inline constexpr int SweepFactor = 8;
 #else
 inline constexpr int SweepFactor = 1;
 #endif
+
+// The cross characters of a comparison: the engine's, and those its rules are written in.
+struct TCrossCase {
+  const char* Name;
+  char EngineOpen;
+  char EngineClose;
+  char RuleOpen;
+  char RuleClose;
+};
+
+inline void PrintTo(const TCrossCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+inline std::string CrossCaseName(const testing::TestParamInfo<TCrossCase>& Info) {
+  return Info.param.Name;
+}
 
 inline PlainEngine::TPatterns PlainPatterns(const TPatterns& Patterns) {
   PlainEngine::TPatterns plain;

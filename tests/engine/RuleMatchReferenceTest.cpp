@@ -93,18 +93,6 @@ const std::vector<TPattern> FixedRules = {
     {"S3", "[[ab][bc]]", "[[a][c]]b"},
     {"F3", "[abc]", "[cba]"}};
 
-struct TCrossCase {
-  const char* Name;
-  char EngineOpen;
-  char EngineClose;
-  char RuleOpen;
-  char RuleClose;
-};
-
-void PrintTo(const TCrossCase& Case, std::ostream* Out) {
-  *Out << Case.Name;
-}
-
 class ApplyRuleReference : public testing::TestWithParam<TCrossCase> {};
 
 TEST_P(ApplyRuleReference, AgreesWithThePlainEngine) {
@@ -142,9 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Crosses, ApplyRuleReference,
                                          TCrossCase{"Angles", '<', '>', '<', '>'},
                                          TCrossCase{"RulesInBracketsOnAngles", '<', '>', '[', ']'},
                                          TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
-                         [](const testing::TestParamInfo<TCrossCase>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+                         CrossCaseName);
 
 // Cases picked by hand where letters share a space: values taken out of a space in any order,
 // repeated or missing sub-terms, shared letters bound to what their spaces have in common, and

@@ -106,18 +106,6 @@ TTransformLimits SmallLimits() {
   return limits;
 }
 
-struct TCrossCase {
-  const char* Name;
-  char EngineOpen;
-  char EngineClose;
-  char RuleOpen;
-  char RuleClose;
-};
-
-void PrintTo(const TCrossCase& Case, std::ostream* Out) {
-  *Out << Case.Name;
-}
-
 class TransformReference : public testing::TestWithParam<TCrossCase> {};
 
 TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
@@ -171,9 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
                                          TCrossCase{"RulesInBrackets", '(', ')', '[', ']'},
                                          TCrossCase{"RulesInBracketsOnAngles", '<', '>', '[', ']'},
                                          TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
-                         [](const testing::TestParamInfo<TCrossCase>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+                         CrossCaseName);
 
 // C5 alone, cycle after cycle: terms of blanks and upper-case letters beside the lower-case
 // ones, where removals join text into copies of other entries that later cycles take out, and

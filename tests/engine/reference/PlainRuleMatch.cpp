@@ -255,12 +255,13 @@ private:
     const int index = VariableNamed(Variables, Letter);
     if (index < 0)
       return false;
+    // A free variable takes the text; a bound one must already hold it.
     TVariable& variable = Variables[static_cast<std::size_t>(index)];
-    if (variable.Bound)
-      return variable.Value == Text;
-    variable.Value = Text;
-    variable.Bound = true;
-    return true;
+    if (!variable.Bound) {
+      variable.Value = Text;
+      variable.Bound = true;
+    }
+    return variable.Value == Text;
   }
 
   // Cross characters copied, every other character replaced by its variable's value; a letter
