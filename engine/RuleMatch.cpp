@@ -452,7 +452,8 @@ public:
   TTermGapBuffer(std::string& Term, TCrosses Crosses, bool Canonical, TSpaceIndex& Spaces,
                  bool SharedSpaces, TWorkMeter& Work)
       : FTerm(Term), FCrosses(Crosses),
-        FCanonicalFrom(Canonical && !ClosesOutsideEveryCross(Term, Crosses) ? 0 : std::string::npos),
+        FCanonicalFrom(Canonical && !ClosesOutsideEveryCross(Term, Crosses) ? 0
+                                                                            : std::string::npos),
         FSpaces(Spaces), FSharedSpaces(SharedSpaces), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;

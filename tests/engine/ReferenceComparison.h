@@ -34,6 +34,15 @@ inline void PrintTo(const TCrossCase& Case, std::ostream* Out) {
   *Out << Case.Name;
 }
 
+// Both sides in brackets, in parentheses and in angles, and rules written in other characters than
+// the engine's, which the rule set translates.
+inline const std::vector<TCrossCase> CrossCases = {{"Brackets", '[', ']', '[', ']'},
+                                                   {"Parentheses", '(', ')', '(', ')'},
+                                                   {"Angles", '<', '>', '<', '>'},
+                                                   {"RulesInBrackets", '(', ')', '[', ']'},
+                                                   {"RulesInBracketsOnAngles", '<', '>', '[', ']'},
+                                                   {"RulesInParentheses", '[', ']', '(', ')'}};
+
 inline std::string CrossCaseName(const testing::TestParamInfo<TCrossCase>& Info) {
   return Info.param.Name;
 }

@@ -124,13 +124,7 @@ TEST_P(ApplyRuleReference, AgreesWithThePlainEngine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Crosses, ApplyRuleReference,
-                         testing::Values(TCrossCase{"Brackets", '[', ']', '[', ']'},
-                                         TCrossCase{"Parentheses", '(', ')', '(', ')'},
-                                         TCrossCase{"Angles", '<', '>', '<', '>'},
-                                         TCrossCase{"RulesInBracketsOnAngles", '<', '>', '[', ']'},
-                                         TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
-                         CrossCaseName);
+INSTANTIATE_TEST_SUITE_P(Crosses, ApplyRuleReference, testing::ValuesIn(CrossCases), CrossCaseName);
 
 // Cases picked by hand where letters share a space: values taken out of a space in any order,
 // repeated or missing sub-terms, shared letters bound to what their spaces have in common, and

@@ -152,14 +152,7 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
-                         testing::Values(TCrossCase{"Brackets", '[', ']', '[', ']'},
-                                         TCrossCase{"Parentheses", '(', ')', '(', ')'},
-                                         TCrossCase{"Angles", '<', '>', '<', '>'},
-                                         TCrossCase{"RulesInBrackets", '(', ')', '[', ']'},
-                                         TCrossCase{"RulesInBracketsOnAngles", '<', '>', '[', ']'},
-                                         TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
-                         CrossCaseName);
+INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference, testing::ValuesIn(CrossCases), CrossCaseName);
 
 // C5 alone, cycle after cycle: terms of blanks and upper-case letters beside the lower-case
 // ones, where removals join text into copies of other entries that later cycles take out, and
