@@ -282,4 +282,29 @@ TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
   }
 }
 
+// Terms of some thousand characters: many branches, some nested a few levels deep around earlier
+// branches, over blanks, capitals and lower-case letters. An engine that keeps C5's order and the
+// rules' places in a structure of its own meets here the sizes at which it may switch to other
+// ways of keeping them.
+TEST(TransformReferenceOnLongTerms, EveryStepAgreesWithThePlainEngine) {
+  TRandomText random(5150, '[', ']', "xyzA Bw");
+  TTransformLimits limits = SmallLimits();
+  limits.MaxCycles = 60;
+  limits.MaxTermLength = 20000;
+  for (int round = 0; round < 10 * SweepFactor; ++round) {
+    TPatterns patterns = RandomRuleSet(random, '[', ']');
+    if (round % 3 == 0)
+      patterns.Rules.clear();
+    const std::size_t length = 1500 + static_cast<std::size_t>(random.Pick(3000));
+    std::string term;
+    while (term.size() < length) {
+      const std::string branch = "[" + random.Term(4) + random.Term(3) + "]";
+      term = random.Pick(16) > 0 ? term + branch : "[" + term + branch + "]";
+    }
+    ExpectSameRun(term, '[', ']', patterns, limits);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
 } // namespace
