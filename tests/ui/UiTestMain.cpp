@@ -4,6 +4,7 @@
 #include "tests/ui/UiTest.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -116,8 +117,15 @@ int MeasuredHeight(const QFontMetrics& Metrics, const QString& Display) {
 }
 
 int main(int Argc, char** Argv) {
-  // Window sizes and recent files go to a settings file of the tests, not the user's.
+  // Window sizes and recent files go to a settings file of the tests, not the user's: one of this
+  // run alone, since test runs of other checkouts on the same machine would otherwise write into
+  // the same file while this one reads it.
   QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settingsDir;
+  if (!settingsDir.isValid()) {
+    qFatal("Ordner für die Einstellungen kann nicht angelegt werden");
+  }
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
   TApplication application(Argc, Argv);
   // Every qExec installs Qt Test's handler of fatal signals again over the one before, and a
   // crash then passes from one to the next without end, printing as it goes. Without the handler
