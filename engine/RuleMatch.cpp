@@ -1,5 +1,6 @@
 // Rule matching and rewriting: finds where a rule's pattern matches a term, binds the pattern's
 // variables to parts of the term and puts the filled-in replacement in place of the match.
+#include "engine/RuleMatch.h"
 #include "engine/RuleScan.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"

@@ -2,6 +2,7 @@
 // Inside the engine: rules prepared once for a whole transformation, and the work meter that
 // bounds its time. The public face is U_Term.h.
 #include "engine/C5Memo.h"
+#include "engine/RuleMatch.h"
 #include "engine/U_Term.h"
 
 #include <cstdint>

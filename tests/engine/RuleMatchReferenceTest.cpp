@@ -1,8 +1,9 @@
 // ApplyRule against a plain, slow rewriting that follows the matching rules step by step: every
 // part text found by reading character by character, the term rebuilt after each replacement.
 // Random terms (balanced or not) and random rules must come out the same.
-#include "tests/engine/RandomRuleText.h"
+#include "engine/RuleMatch.h"
 #include "engine/U_Term.h"
+#include "tests/engine/RandomRuleText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "config/U_Text.h"
 #include "config/U_Utils.h"
+#include "engine/RuleMatch.h"
 #include "engine/TransformErrors.h"
 
 #include <algorithm>
