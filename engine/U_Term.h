@@ -84,11 +84,27 @@ struct TTransformOptions {
 // ---------------------------------------------------------------------------------------------
 // Transformation driver
 
-// Called once per cycle with the step's label ("C5", a rule name or "Ende", with "%d * " in front
-// when the step applied more than once), the whole term after the step, and the depth figures of
-// the cycle's C5 pass. Empty when unassigned.
-using TTransformStepEvent = std::function<void(const std::string& Label, const std::string& Term,
-                                               int MaxDepth, int CountAtMaxDepth)>;
+// One step of a transformation (one cycle of the driver), as the driver reports it.
+struct TStepReport {
+  // How often the step applied: the changes of C5's pass or the replacements of the rule; 0 for
+  // the last step, in which nothing changed any more.
+  int Changes = 0;
+  // "C5", the rule's name, or "Ende" for the last step.
+  std::string Name;
+  // The depth figures of the cycle's C5 pass.
+  int MaxDepth = 0;
+  int CountAtMaxDepth = 0;
+  // The whole term after the step. It is the driver's own and changes in the next cycle, so a
+  // caller that keeps it copies it.
+  const std::string& Term;
+
+  // The step as the converter lists it: the name, with "%d * " in front when the step applied
+  // more than once ("C5", "3 * C1", "Ende").
+  std::string Label() const { return Changes > 1 ? std::to_string(Changes) + " * " + Name : Name; }
+};
+
+// Called once per cycle with the step. Empty when unassigned.
+using TTransformStepEvent = std::function<void(const TStepReport& Step)>;
 
 // Applies the substitutions behind Term (";name=text"), then cycles C5 and the rules of the rule
 // file until nothing changes, reporting every cycle to OnStep. Returns the final term.

@@ -35,12 +35,10 @@ TEST_P(PublicFace, TransformsATermStepByStep) {
   patterns.Rules.push_back({"C1", cross1 + "a" + cross2, "a"});
   std::vector<std::string> steps;
   const std::string result =
-      TransformTerm(c.Term, c.EngineCrosses, patterns,
-                    [&steps](const std::string& Label, const std::string& Term, int MaxDepth,
-                             int CountAtMaxDepth) {
-                      steps.push_back(Label + " " + Term + " " + std::to_string(MaxDepth) + " " +
-                                      std::to_string(CountAtMaxDepth));
-                    });
+      TransformTerm(c.Term, c.EngineCrosses, patterns, [&steps](const TStepReport& Step) {
+        steps.push_back(Step.Label() + " " + Step.Term + " " + std::to_string(Step.MaxDepth) + " " +
+                        std::to_string(Step.CountAtMaxDepth));
+      });
   EXPECT_EQ(steps, c.Steps);
   EXPECT_EQ(result, c.Result);
 }

@@ -24,13 +24,14 @@ struct TRunRecord {
 };
 
 using TTransform = std::string (*)(const std::string&, char, char, const TPatterns&,
-                                   const TTransformStepEvent&, const TTransformOptions&);
+                                   const PlainEngine::TStepEvent&, const TTransformOptions&);
 
 TRunRecord Record(TTransform Transform, const std::string& Term, char Open, char Close,
                   const TPatterns& Patterns, const TTransformOptions& Options) {
   TRunRecord record;
-  const TTransformStepEvent onStep = [&record](const std::string& Label, const std::string& Text,
-                                               int MaxDepth, int CountAtMaxDepth) {
+  const PlainEngine::TStepEvent onStep = [&record](const std::string& Label,
+                                                   const std::string& Text, int MaxDepth,
+                                                   int CountAtMaxDepth) {
     std::ostringstream line;
     line << Label << '\t' << Text << '\t' << MaxDepth << '\t' << CountAtMaxDepth;
     record.Steps.push_back(line.str());
@@ -43,11 +44,17 @@ TRunRecord Record(TTransform Transform, const std::string& Term, char Open, char
   return record;
 }
 
-// The engine takes the cross characters as one value, the plain engine as two.
+// The engine takes the cross characters as one value and reports a step as a record, the plain
+// engine takes two characters and reports the label text it made itself.
 std::string EngineTransform(const std::string& Term, char Open, char Close,
-                            const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                            const TPatterns& Patterns, const PlainEngine::TStepEvent& OnStep,
                             const TTransformOptions& Options) {
-  return TransformTerm(Term, TCrosses{Open, Close}, Patterns, OnStep, Options);
+  return TransformTerm(
+      Term, TCrosses{Open, Close}, Patterns,
+      [&OnStep](const TStepReport& Step) {
+        OnStep(Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth);
+      },
+      Options);
 }
 
 std::string Describe(const TPatterns& Patterns, const std::string& Term) {

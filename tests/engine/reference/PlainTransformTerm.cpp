@@ -76,7 +76,7 @@ int ApplyFirstRule(std::string& Term, char StartCross, char EndCross, const TPat
 } // namespace
 
 std::string TransformTerm(const std::string& Term, char StartCross, char EndCross,
-                          const TPatterns& Patterns, const TTransformStepEvent& OnStep,
+                          const TPatterns& Patterns, const TStepEvent& OnStep,
                           const TTransformOptions& Options) {
   if (StartCross == EndCross)
     throw std::runtime_error(EqualCrossesText);
