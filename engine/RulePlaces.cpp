@@ -4,6 +4,7 @@
 #include "engine/RulePlaces.h"
 #include "engine/RuleMatch.h"
 #include "engine/RuleScan.h"
+#include "engine/SubTerms.h"
 
 #include "config/U_Text.h"
 

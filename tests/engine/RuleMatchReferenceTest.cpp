@@ -2,6 +2,7 @@
 // part text found by reading character by character, the term rebuilt after each replacement.
 // Random terms (balanced or not) and random rules must come out the same.
 #include "engine/RuleMatch.h"
+#include "engine/SubTerms.h"
 #include "engine/U_Term.h"
 #include "tests/engine/RandomRuleText.h"
 
