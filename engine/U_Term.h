@@ -160,7 +160,7 @@ struct TPatterns {
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName = "");
 
 // ---------------------------------------------------------------------------------------------
-// Rule matching and rewriting
+// One rule applied wherever it matches
 
 // Applies the rule named RuleName wherever its pattern matches Term; returns the number of
 // replacements. Throws a German error naming the rule when Options' replacement limit is reached,
