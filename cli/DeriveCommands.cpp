@@ -1,6 +1,7 @@
 // kreuzform-cli derive and check: a derivation between two forms found, and one written down
 // checked step by step.
 #include "cli/CliCommands.h"
+#include "cli/TransformExport.h"
 
 #include "config/U_FileSystem.h"
 #include "derivation/DerivationCheck.h"
@@ -10,6 +11,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -40,23 +42,20 @@ TNumber NumberOption(const TOptions& Options, const std::string& Name, TNumber D
   return value;
 }
 
-void RunDerive(const std::vector<std::string>& Arguments) {
-  const TOptions options(Arguments, {}, {"--rules", "--time-limit", "--max-length", "--max-forms"});
-  if (options.Operands().size() != 2) {
-    throw TUsageError("Genau zwei Formen angeben, START und ZIEL (\"\" für die leere Form)");
-  }
+// The derivation from START to GOAL; a pair without one is answered here, with its exit code.
+TDerivation FoundDerivation(const TOptions& Options) {
   TDerivationLimits limits;
   limits.TimeLimit =
-      NumberOption<double>(options, "--time-limit", TDerivationLimits::DefaultTimeLimit, 0.001,
+      NumberOption<double>(Options, "--time-limit", TDerivationLimits::DefaultTimeLimit, 0.001,
                            86400, "0.001 bis 86400");
   limits.MaxTermLength =
-      NumberOption<std::size_t>(options, "--max-length", 0, 1, 10'000, "1 bis 10000");
+      NumberOption<std::size_t>(Options, "--max-length", 0, 1, 10'000, "1 bis 10000");
   limits.MaxForms =
-      NumberOption<std::size_t>(options, "--max-forms", TDerivationLimits::DefaultMaxForms, 1,
+      NumberOption<std::size_t>(Options, "--max-forms", TDerivationLimits::DefaultMaxForms, 1,
                                 100'000'000, "1 bis 100000000");
-  const TPatterns patterns = LoadedRules(options);
-  const TDerivationSearch search = FindDerivation(
-      Utf8ToLatin1(options.Operands()[0]), Utf8ToLatin1(options.Operands()[1]), patterns, limits);
+  const TPatterns patterns = LoadedRules(Options);
+  TDerivationSearch search = FindDerivation(Utf8ToLatin1(Options.Operands()[0]),
+                                            Utf8ToLatin1(Options.Operands()[1]), patterns, limits);
   switch (search.Outcome) {
   case TDerivationOutcome::Different:
     std::cout << "verschieden" << DifferenceText(search.Comparison, "Start", "Ziel") << '\n';
@@ -68,7 +67,26 @@ void RunDerive(const std::vector<std::string>& Arguments) {
   case TDerivationOutcome::Found:
     break;
   }
-  for (const TDerivationStep& step : search.Steps) {
+  return std::move(search.Steps);
+}
+
+void RunDerive(const std::vector<std::string>& Arguments) {
+  const TOptions options(Arguments, {"--latex-fragment"},
+                         {"--rules", "--time-limit", "--max-length", "--max-forms", "--export",
+                          "--scale", "--notation"});
+  if (options.Operands().size() != 2) {
+    throw TUsageError("Genau zwei Formen angeben, START und ZIEL (\"\" für die leere Form)");
+  }
+  if (options.Flag("--export")) {
+    ExportFoundDerivation(Arguments, options, [&options] { return FoundDerivation(options); });
+    return;
+  }
+  for (const char* exportOnly : {"--scale", "--latex-fragment", "--notation"}) {
+    if (options.Flag(exportOnly)) {
+      throw TUsageError(std::string(exportOnly) + " gilt nur mit --export");
+    }
+  }
+  for (const TDerivationStep& step : FoundDerivation(options)) {
     std::cout << OutputField(step.Label) << '\t' << OutputField(step.Term) << '\n';
   }
 }
@@ -106,7 +124,7 @@ void RunCheck(const std::vector<std::string>& Arguments) {
 const TCliCommand DeriveCommand = {
     "derive", "eine Herleitung von einer Form zu einer anderen suchen",
     "Aufruf: kreuzform-cli derive [--rules DATEI] [--time-limit S] [--max-length N]\n"
-    "                             [--max-forms N] START ZIEL",
+    "                             [--max-forms N] [--export DATEI] START ZIEL",
     "Sucht Schritte von START nach ZIEL: je Schritt eine Regel an einer Stelle, vorwärts oder\n"
     "rückwärts (dann steht \" rückwärts\" hinter ihrem Namen), danach C5. Ein leeres ZIEL (\"\")\n"
     "ist die leere Form. Beide werden gelesen wie die Eingabe des Umformers, mit Ersetzungen\n"
@@ -121,6 +139,9 @@ const TCliCommand DeriveCommand = {
     "  --time-limit S    höchstens S Sekunden suchen (10)\n"
     "  --max-length N    keine Form länger als N Zeichen (die längere der beiden plus 12)\n"
     "  --max-forms N     höchstens N Formen besuchen (200000)\n"
+    "  --export DATEI    die Herleitung in DATEI schreiben statt auf die Ausgabe, das Format\n"
+    "                    nach der Endung wie bei \"transform --export\": .svg, .pdf, .png, .txt\n"
+    "                    oder .tex; dazu --scale, --latex-fragment und --notation wie dort\n"
     "\n"
     "Rückgabewert: 0 gefunden, 1 verschieden (oder falscher Aufruf), 2 Fehler, 3 gleicher\n"
     "Wert, aber keine Herleitung innerhalb der Grenzen.\n",

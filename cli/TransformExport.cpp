@@ -32,26 +32,52 @@ TNotation NotationOption(const TOptions& Options) {
   return notation;
 }
 
-void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
-                     const std::string& Input, const TTransformOptions& TransformOptions) {
-  const std::string fileName = Options.Value("--export");
-  TExportFormat format;
+namespace {
+
+// The file of --export and how it is to be written, with every option checked against its format.
+TPictureExport ExportCall(const std::string& Command, const std::vector<std::string>& Arguments,
+                          const TOptions& Options) {
+  TPictureExport call;
+  call.Command = Command;
+  call.Arguments = Arguments;
+  call.FileName = Options.Value("--export");
   try {
-    format = ExportFormatOf(fileName);
+    call.Format = ExportFormatOf(call.FileName);
   } catch (const std::runtime_error& Error) {
     throw TUsageError(Error.what());
   }
-  const double scale = ScaleOption(Options, format);
-  const TNotation notation = NotationOption(Options);
-  const bool fragment = Options.Flag("--latex-fragment");
-  if (fragment && format != TExportFormat::Latex)
+  call.Scale = ScaleOption(Options, call.Format);
+  call.Notation = NotationOption(Options);
+  call.LatexFragment = Options.Flag("--latex-fragment");
+  if (call.LatexFragment && call.Format != TExportFormat::Latex)
     throw TUsageError("--latex-fragment gilt nur für eine LaTeX-Datei (.tex)");
   // As the window does for the folders it saves into, at its start: a killed export of an earlier
   // run must not stay beside the file for good when this one fails, too.
-  RemoveSaveLeftoversBeside(fileName);
-  if (format == TExportFormat::Text)
-    ExportTermText(fileName, Input, TransformOptions, notation);
-  else
-    WriteDerivationPicture(
-        {Arguments, fileName, format, Input, TransformOptions, scale, notation, fragment});
+  RemoveSaveLeftoversBeside(call.FileName);
+  return call;
+}
+
+} // namespace
+
+void ExportTransform(const std::vector<std::string>& Arguments, const TOptions& Options,
+                     const std::string& Input, const TTransformOptions& TransformOptions) {
+  TPictureExport call = ExportCall("transform", Arguments, Options);
+  if (call.Format == TExportFormat::Text) {
+    ExportTermText(call.FileName, Input, TransformOptions, call.Notation);
+    return;
+  }
+  call.Input = Input;
+  call.TransformOptions = TransformOptions;
+  WriteDerivationPicture(call);
+}
+
+void ExportFoundDerivation(const std::vector<std::string>& Arguments, const TOptions& Options,
+                           const std::function<TDerivation()>& Derive) {
+  TPictureExport call = ExportCall("derive", Arguments, Options);
+  if (call.Format == TExportFormat::Text) {
+    ExportDerivationText(call.FileName, Derive(), call.Notation);
+    return;
+  }
+  call.Derive = Derive;
+  WriteDerivationPicture(call);
 }

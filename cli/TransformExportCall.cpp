@@ -1,6 +1,6 @@
-// The picture formats and LaTeX of transform --export in kreuzform-cli: the call is handed as it
-// is to the picture program kreuzform-picture, which replaces this process. Only that program loads
-// Qt, so every other command starts without the window libraries.
+// The picture formats and LaTeX of transform --export and derive --export in kreuzform-cli: the
+// call is handed as it is to the picture program kreuzform-picture, which replaces this process.
+// Only that program loads Qt, so every other command starts without the window libraries.
 #include "cli/TransformExport.h"
 
 #include "config/U_FileSystem.h"
@@ -30,7 +30,7 @@ std::string PictureProgram() {
 void WriteDerivationPicture(const TPictureExport& Export) {
   const std::string program = PictureProgram();
   // The picture program reads the rule file of this program's folder, which it is told first.
-  std::vector<std::string> arguments{program, AppDir(), "transform"};
+  std::vector<std::string> arguments{program, AppDir(), Export.Command};
   arguments.insert(arguments.end(), Export.Arguments.begin(), Export.Arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments)

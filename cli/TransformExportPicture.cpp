@@ -1,5 +1,5 @@
-// The picture formats and LaTeX of transform --export, drawn as the window draws its grid: the
-// part of kreuzform-picture that kreuzform-cli lacks.
+// The picture formats and LaTeX of transform --export and derive --export, drawn as the window
+// draws its grid: the part of kreuzform-picture that kreuzform-cli lacks.
 #include "cli/TransformExport.h"
 
 #include "export/U_DerivationLatex.h"
@@ -33,13 +33,18 @@ void WriteDerivationPicture(const TPictureExport& Export) {
   if (Export.Format == TExportFormat::Latex) {
     TQtCanvas measure(ConverterFont());
     ExportDerivationLatex(Export.FileName,
-                          DeriveTermForLatex(Export.Input, Export.TransformOptions), measure,
-                          {Export.Notation, Export.LatexFragment});
+                          Export.Derive ? Export.Derive()
+                                        : DeriveTermForLatex(Export.Input, Export.TransformOptions),
+                          measure, {Export.Notation, Export.LatexFragment});
     return;
   }
   TPictureSettings settings;
   settings.Scale = Export.Scale;
   settings.Notation = Export.Notation;
-  ExportTermPicture(Export.FileName, Export.Format, Export.Input, Export.TransformOptions,
-                    settings);
+  if (Export.Derive) {
+    ExportDerivationPicture(Export.FileName, Export.Format, Export.Derive(), settings);
+  } else {
+    ExportTermPicture(Export.FileName, Export.Format, Export.Input, Export.TransformOptions,
+                      settings);
+  }
 }

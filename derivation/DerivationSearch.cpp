@@ -75,23 +75,6 @@ struct TMove {
   std::string Reached;
 };
 
-// Every rule of Patterns read forward and backward, each name once, in file order: a later rule of
-// the same name is never applied.
-std::vector<TRuleReading> RuleReadings(const TPatterns& Patterns) {
-  std::vector<std::string> names;
-  std::vector<TRuleReading> readings;
-  for (const TPattern& rule : Patterns.Rules) {
-    if (std::find(names.begin(), names.end(), rule.Name) != names.end()) {
-      continue;
-    }
-    names.push_back(rule.Name);
-    for (const TRuleDirection direction : {TRuleDirection::Forward, TRuleDirection::Backward}) {
-      readings.emplace_back(rule.Name, Patterns, DerivationCrosses, direction);
-    }
-  }
-  return readings;
-}
-
 class TDerivationFinder {
 public:
   TDerivationFinder(const TPatterns& Patterns, const TDerivationLimits& Limits,

@@ -1,5 +1,6 @@
 #include "ui/U_Converter.h"
 
+#include "derivation/DerivationSteps.h"
 #include "engine/TermValue.h"
 #include "ui/U_Application.h"
 #include "ui/U_Clipbrd.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr int LabelColumn = TConverterModel::LabelColumn;
 constexpr int TermColumn = TConverterModel::TermColumn;
+
+// The ground of the part a derivation's step changed: a light yellow, as a text marker leaves it.
+const QColor ChangedPartColour(255, 240, 160);
 
 // A copied picture beyond this many pixels (32 MiB at one bit per pixel) is refused.
 constexpr long long MaxPicturePixels = 1LL << 28;
@@ -148,6 +152,8 @@ TConverter::TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTrans
               AddTransformRows(Steps, Count, Kept);
             }
           });
+  // Rows a step by hand brings back when it is redone are sized as the step's own were.
+  connect(&FHandSteps, &QUndoStack::indexChanged, this, [this] { SizeShownRows(); });
   connect(&FRun, &TTransformRun::Finished, this, [this](const TTransformOutcome& Outcome) {
     if (FRunning) {
       RunFinished(Outcome);
@@ -161,6 +167,11 @@ TConverterRow TConverter::InputRow(const std::string& Term) const {
   row.Label = "Eingabe";
   row.Term = Term;
   return row;
+}
+
+void TConverter::ResetRows(const TConverterRow& Input) {
+  FModel.Reset(Input);
+  FHandSteps.clear();
 }
 
 void TConverter::Measure(const TConverterRow& Row, TTermDrawInfo& Info) {
@@ -284,7 +295,7 @@ void TConverter::KeyPress(char& Key) {
 }
 
 void TConverter::RunTransform(const std::string& Term) {
-  FModel.Reset(InputRow(Term));
+  ResetRows(InputRow(Term));
   FStepCount = 0;
   FKeptCount = 0;
   // Making a cell current scrolls it into view, which for a term wider than the grid hides the
@@ -357,6 +368,10 @@ TConverterRow TConverter::MarkedStep(const TTransformStep& Step,
   row.Label = Step.Label;
   row.Term = Step.Term;
   const TRuleCheck* check = Checks != nullptr ? Checks->ForStepLabel(Step.Label) : nullptr;
+  // A derivation's step that read its rule backward has the mark behind the rule's name.
+  if (check == nullptr && Checks != nullptr) {
+    check = Checks->ForStepLabel(ParseStepLabel(Step.Label).Name);
+  }
   if (check != nullptr && check->Verdict != TRuleVerdict::Sound) {
     row.Mark = TRowMark::Warning;
     row.Note = "Regel " + RuleCheckText(*check);
@@ -408,19 +423,28 @@ bool TConverter::DrawCell(QPainter& Painter, const QStyleOptionViewItem& Option,
     return true;
   }
   Painter.setPen(Qt::black);
-  Painter.setBrush(gridColour);
   Painter.setClipRect(Option.rect, Qt::IntersectClip);
+  const QPoint origin = Option.rect.topLeft() + QPoint(2, 2);
+  // The part a derivation's step changed stands on a light ground; the term is then drawn over
+  // it without filling its letters' cells, which would hide that ground.
+  const QRect changed = FModel.ChangedRect(Index.row());
+  if (changed.isEmpty()) {
+    Painter.setBrush(gridColour);
+  } else {
+    Painter.fillRect(changed.translated(origin), ChangedPartColour);
+    Painter.setBrush(Qt::NoBrush);
+  }
   TTermDrawInfo info = FModel.Drawing(Index.row());
   info.Canvas = &FGridCanvas;
   FGridCanvas.SetFont(FGrid.font());
   FGridCanvas.Begin(Painter);
-  DrawTerm(DisplayForm(row.Term, info), info, Option.rect.left() + 2, Option.rect.top() + 2);
+  DrawTerm(DisplayForm(row.Term, info), info, origin.x(), origin.y());
   FGridCanvas.End();
   return true;
 }
 
 void TConverter::Reset() {
-  FModel.Reset(TConverterRow{});
+  ResetRows(TConverterRow{});
   FGrid.setCurrentCell(0, TermColumn);
 }
 
@@ -506,6 +530,11 @@ bool TConverter::FilterContextMenu(QContextMenuEvent& Event) {
   const bool fromKeyboard = Event.reason() == QContextMenuEvent::Keyboard;
   const std::optional<QPoint> mousePos =
       fromKeyboard ? std::nullopt : std::optional(viewport->mapFromGlobal(Event.globalPos()));
+  if (mousePos) {
+    OfferStepsAt(*mousePos);
+  } else {
+    RemoveOfferedSteps();
+  }
   if (ContextPopup(mousePos)) {
     const QPoint menuPos =
         fromKeyboard ? viewport->mapToGlobal(FGrid.visualRect(FGrid.currentIndex()).center())

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ public:
   // window's one worker, shared with the solver.
   TConverter(QLineEdit& Input, TStringGrid& Grid, QMenu& Popup, TTransformRun& Run,
              QObject* Parent = nullptr);
+  // The steps taken by hand go without a word: their history's end would otherwise tell a window
+  // that is itself going.
+  ~TConverter() override { FHandSteps.blockSignals(true); }
 
   // Settings from which every row's drawing record is copied.
   TTermDrawInfo DrawTemplate;
@@ -108,6 +112,22 @@ public:
   // that is not gültig is marked as a transformation marks it.
   void ShowDerivation(const TDerivation& Derivation, const TRuleSetCheck* Checks = nullptr);
 
+  // Steps by hand (U_ConverterHandSteps.cpp). A right click on a part of the last row's drawing
+  // (a letter, a cross, an empty space) offers, at the top of the grid's context menu, the steps
+  // of the rules in use that apply there, forward and backward; the one chosen is added as rows:
+  // its own, labelled as the checker reads it, and the C5 passes after it. OfferStepsAt puts
+  // those of a point of the grid's viewport into the menu, in place of any offered before, and
+  // returns whether the point lies on a part of the last row's drawing.
+  bool OfferStepsAt(QPoint ViewportPos);
+  // The forms a rule read backward puts in for the letters its place leaves unbound, asked
+  // through AskNewLetters (a dialog by default; tests put their own answer here; none: the user
+  // cancelled).
+  std::function<std::optional<std::vector<TLetterValue>>(const std::string& StepLabel,
+                                                         const std::string& Letters)>
+      AskNewLetters;
+  // The steps taken by hand since the rows were last filled, which "Rückgängig" takes back.
+  QUndoStack& HandSteps() { return FHandSteps; }
+
   // The input's keys and the grid's context menu and copy key; returns whether Event was taken.
   bool FilterEvent(QObject* Watched, QEvent& Event);
 
@@ -140,8 +160,16 @@ private:
   // Rows come into view as the grid grows; they are sized once its new size has taken effect.
   QTimer FSizeTimer;
   bool FSizing = false;
+  QUndoStack FHandSteps;
+  // The steps offered in the context menu, with the separator below them.
+  std::vector<QAction*> FStepActions;
 
   TConverterRow InputRow(const std::string& Term) const;
+  // The grid shows only Input; no step taken by hand is left to take back.
+  void ResetRows(const TConverterRow& Input);
+  void TakeStep(const std::string& Term, const TStepChoice& Choice, const TPatterns& Patterns);
+  void AddStepChoices(const std::string& Term, TTermSpan At);
+  void RemoveOfferedSteps();
   void Measure(const TConverterRow& Row, TTermDrawInfo& Info);
   bool SizeRow(int Row);
   void FitColumnsToRows();

@@ -130,11 +130,15 @@ void TConverter::ShowDerivation(const TDerivation& Derivation, const TRuleSetChe
   }
   TConverterRow input = InputRow(Derivation.front().Term);
   input.Label = Derivation.front().Label;
-  FModel.Reset(input);
+  ResetRows(input);
   std::vector<TConverterRow> rows;
   rows.reserve(Derivation.size() - 1);
   for (std::size_t step = 1; step < Derivation.size(); ++step) {
     rows.push_back(MarkedStep({Derivation[step].Label, Derivation[step].Term}, Checks));
+    if (Derivation[step].Label != "Ende") {
+      rows.back().Changed =
+          ChangedPlace(step == 1 ? ValueTerm(0) : Derivation[step - 1].Term, rows.back().Term);
+    }
   }
   FModel.Append(std::move(rows));
   FGrid.setCurrentCell(0, TermColumn);

@@ -2,6 +2,7 @@
 
 #include "config/U_Utils.h"
 #include "ui/U_Latin1.h"
+#include "ui/U_TermPlaces.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -51,9 +52,17 @@ const TTermDrawInfo& TConverterModel::Drawing(int Index) const {
   const TStoredRow& stored = Stored(Index);
   if (!stored.Measured) {
     FMeasure(stored.Row, stored.Info);
+    stored.ChangedRect = stored.Row.Changed.Length > 0
+                             ? SpanRect(stored.Row.Term, stored.Info, stored.Row.Changed)
+                             : QRect();
     stored.Measured = true;
   }
   return stored.Info;
+}
+
+QRect TConverterModel::ChangedRect(int Index) const {
+  Drawing(Index);
+  return Stored(Index).ChangedRect;
 }
 
 QVariant TConverterModel::data(const QModelIndex& Index, int Role) const {
@@ -149,6 +158,17 @@ void TConverterModel::SetLatest(TConverterRow Latest, long long LeftOut) {
   FRows.back() = TStoredRow{std::move(Latest)};
   const int last = rowCount() - 1;
   emit dataChanged(index(HasLeftOutLine() ? last - 1 : last, 0), index(last, 1));
+}
+
+void TConverterModel::RemoveRowsFrom(int First) {
+  const int last = rowCount() - 1;
+  if (First < 1 || First > last) {
+    return;
+  }
+  beginRemoveRows({}, First, last);
+  FRows.erase(FRows.begin() + First, FRows.end());
+  FHasLatest = false;
+  endRemoveRows();
 }
 
 void TConverterModel::SetMark(int Index, TRowMark Mark, const std::string& Note) {

@@ -5,9 +5,11 @@
 // drawing only when its row's drawing is asked for, so that the rows cost the window no work
 // until they are shown. The grid shows the rows; copying reads the term from here, never the text
 // shown.
+#include "derivation/DerivationSteps.h"
 #include "engine/U_Term.h"
 
 #include <QAbstractTableModel>
+#include <QRect>
 
 #include <functional>
 #include <string>
@@ -28,6 +30,8 @@ struct TConverterRow {
   // More than 0 for the line of the steps left out: how many they are. That line has no term;
   // Term holds its text.
   long long LeftOut = 0;
+  // The part of Term that the row's step changed, marked in its drawing; Length 0: no mark.
+  TTermSpan Changed;
 };
 
 // The form in which a term is measured and drawn: an empty cross gets two spaces inside, so that
@@ -57,6 +61,8 @@ public:
   const TConverterRow& Row(int Index) const { return Stored(Index).Row; }
   // The drawing of the row's term, measured the first time it is asked for.
   const TTermDrawInfo& Drawing(int Index) const;
+  // Where the part the row's step changed lies in its drawing; empty for a row without one.
+  QRect ChangedRect(int Index) const;
   // Whether the row's drawing has been measured: the row has been shown.
   bool RowMeasured(int Index) const { return Stored(Index).Measured; }
 
@@ -71,6 +77,8 @@ public:
   bool HasLatest() const { return FHasLatest; }
   // How many steps are left out between the kept ones and the latest.
   long long LeftOut() const;
+  // Only the rows before First stay.
+  void RemoveRowsFrom(int First);
   void SetMark(int Index, TRowMark Mark, const std::string& Note);
   // Every row is measured again when it is next shown, as after a change of the notation.
   void ForgetDrawings();
@@ -80,6 +88,7 @@ private:
     explicit TStoredRow(TConverterRow Shown = {}) : Row(std::move(Shown)) {}
     TConverterRow Row;
     mutable TTermDrawInfo Info;
+    mutable QRect ChangedRect;
     mutable bool Measured = false;
   };
 

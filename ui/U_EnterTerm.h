@@ -142,7 +142,7 @@ public:
                                       QMessageBox::StandardButton Default = QMessageBox::NoButton);
 
   // "Rückgängig" and "Wiederherstellen" of the menu "Bearbeiten" act on the tab in front: on the
-  // puzzle tab the puzzle's edits; elsewhere they do nothing so far.
+  // puzzle tab the puzzle's edits, on the converter tab the steps taken by hand.
   void UndoClick();
   void RedoClick();
   QAction* UndoAction() const { return FUndoAction; }
@@ -203,6 +203,7 @@ private:
   void SetUpRulesMenu(QMenuBar& Bar);
   void SetUpUndo(QMenu* Edit);
   void UpdateUndoActions();
+  QUndoStack* ShownHistory() const;
   void ShowAbout();
   void RememberRecentFile(const QString& FileName);
   void SetPuzzleFileName(const std::string& FileName);

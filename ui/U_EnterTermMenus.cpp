@@ -169,6 +169,7 @@ void TForm1::SetUpUndo(QMenu* Edit) {
     connect(&stack, changed, this, &TForm1::UpdateUndoActions);
   }
   connect(&stack, &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
+  connect(&FConverter->HandSteps(), &QUndoStack::indexChanged, this, &TForm1::UpdateUndoActions);
   connect(&stack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
     if (Clean) {
       SetModified(false);
@@ -178,30 +179,44 @@ void TForm1::SetUpUndo(QMenu* Edit) {
   UpdateUndoActions();
 }
 
+// The history of the tab in front: the puzzle's edits, or the converter's steps taken by hand.
+QUndoStack* TForm1::ShownHistory() const {
+  if (PageControl1->currentWidget() == TabSheet2 && !FPuzzleEditor->Locked()) {
+    return &FPuzzleEditor->History().Stack();
+  }
+  if (PageControl1->currentWidget() == TabSheet1 && !FRun.Running()) {
+    return &FConverter->HandSteps();
+  }
+  return nullptr;
+}
+
 // The captions name the step, as "Rückgängig: Bedingung löschen".
 void TForm1::UpdateUndoActions() {
-  const bool onPuzzle = PageControl1->currentWidget() == TabSheet2 && !FPuzzleEditor->Locked();
-  const QUndoStack& stack = FPuzzleEditor->History().Stack();
+  const QUndoStack* stack = ShownHistory();
   const auto caption = [](const QString& Action, const QString& Step) {
     return Step.isEmpty() ? Action : Action + QStringLiteral(": ") + Step;
   };
-  FUndoAction->setEnabled(onPuzzle && stack.canUndo());
+  FUndoAction->setEnabled(stack != nullptr && stack->canUndo());
   FUndoAction->setText(
-      caption(QStringLiteral("&Rückgängig"), onPuzzle ? stack.undoText() : QString()));
-  FRedoAction->setEnabled(onPuzzle && stack.canRedo());
-  FRedoAction->setText(
-      caption(QStringLiteral("&Wiederherstellen"), onPuzzle ? stack.redoText() : QString()));
+      caption(QStringLiteral("&Rückgängig"), stack != nullptr ? stack->undoText() : QString()));
+  FRedoAction->setEnabled(stack != nullptr && stack->canRedo());
+  FRedoAction->setText(caption(QStringLiteral("&Wiederherstellen"),
+                               stack != nullptr ? stack->redoText() : QString()));
 }
 
 void TForm1::UndoClick() {
   if (PageControl1->currentWidget() == TabSheet2) {
     FPuzzleEditor->Undo();
+  } else if (QUndoStack* stack = ShownHistory()) {
+    stack->undo();
   }
 }
 
 void TForm1::RedoClick() {
   if (PageControl1->currentWidget() == TabSheet2) {
     FPuzzleEditor->Redo();
+  } else if (QUndoStack* stack = ShownHistory()) {
+    stack->redo();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/TestNames.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -81,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Forms, AlgebraForwardRun,
                                          // Three crosses in a cross: no rule grows it.
                                          TForwardRun{"[[a][b][c]]", "[[a][b][c]]"}));
 
+// Modified transposition applies where the crosses share a cross, and the run still ends.
+TEST_F(DeriveCommandTest, ModifiedTranspositionAppliesAndTheRunEnds) {
+  const TCliResult result = Run({"transform", "--rules", "algebra.ini", "[[x][[y]p][[y]q]]"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Out.find("\nC8\t[[x][p][q]][[x]y]\t"), std::string::npos) << result.Out;
+  EXPECT_NE(result.Out.find("\nEnde\t"), std::string::npos) << result.Out;
+}
+
 struct TEqualPair {
   std::string Start;
   std::string Goal;
@@ -116,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TEqualPair{"[[a][bc]]", "[[a][b]][[a][c]]"}, TEqualPair{"[[[p]q]p]p", "[]"},
                     TEqualPair{"[[[[ab]]]]", "ab"},
                     // Extension with its crosses the other way round, and substitutions.
-                    TEqualPair{"[[x]y][[x][y]]", "x"}, TEqualPair{"[[x]];x=[y]z", "[y]z"}));
+                    TEqualPair{"[[x]y][[x][y]]", "x"}, TEqualPair{"[[x]];x=[y]z", "[y]z"},
+                    // Modified transposition both ways.
+                    TEqualPair{"[[x][[y]p][[y]q]]", "[[p][q][x]][[x]y]"},
+                    TEqualPair{"[[p][q][x]][[x]y]", "[[x][[y]p][[y]q]]"}));
 
 TEST_F(DeriveCommandTest, DifferentFormsGetAnAssignment) {
   const TCliResult result = Derive("a", "[a]");
@@ -156,6 +168,60 @@ TEST_F(DeriveCommandTest, RefusesWrongCalls) {
   const TCliResult latin1 = Run({"check", "--rules", "algebra.ini", "latin1.txt"});
   EXPECT_EQ(latin1.Status, 2);
   EXPECT_EQ(latin1.Out, "");
+}
+
+// --export writes what derive prints into the file instead, which check reads back; pictures
+// and LaTeX go the way of transform --export, through the picture program.
+TEST_F(DeriveCommandTest, ExportWritesTheDerivationInTheFormatOfItsName) {
+  const TCliResult printed = Derive("[[a][b]][[a]b]", "a");
+  ASSERT_EQ(printed.Status, 0) << printed.Err;
+  const TCliResult text = Derive("[[a][b]][[a]b]", "a", {"--export", "weg.txt"});
+  EXPECT_EQ(text.Status, 0) << text.Err;
+  EXPECT_EQ(text.Out, "");
+  EXPECT_EQ(ReadFile("weg.txt"), printed.Out);
+  const TCliResult checked = Run({"check", "--rules", "algebra.ini", "weg.txt"});
+  EXPECT_EQ(checked.Status, 0) << checked.Out;
+  const TCliResult parens =
+      Derive("[[a][b]][[a]b]", "a", {"--export", "klammern.txt", "--notation", "parens"});
+  EXPECT_EQ(parens.Status, 0) << parens.Err;
+  EXPECT_TRUE(ReadFile("klammern.txt").starts_with("Eingabe\t((a)(b))((a)b)\n"))
+      << ReadFile("klammern.txt");
+  for (const std::string name : {"weg.svg", "weg.pdf", "weg.png", "weg.tex"}) {
+    const TCliResult picture = Derive("[[a][b]][[a]b]", "a", {"--export", name});
+    if (KF_CLI_DRAWS_PICTURES) {
+      EXPECT_EQ(picture.Status, 0) << name << ": " << picture.Err;
+      EXPECT_GT(ReadFile(name).size(), 100u) << name;
+    } else {
+      EXPECT_EQ(picture.Status, 2) << name;
+    }
+  }
+  if (KF_CLI_DRAWS_PICTURES) {
+    EXPECT_NE(ReadFile("weg.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(ReadFile("weg.tex").find("\\documentclass"), std::string::npos);
+  }
+}
+
+// Without a derivation nothing is written, and the answer is the one derive gives without
+// --export; options of the export alone are refused.
+TEST_F(DeriveCommandTest, ExportWithoutADerivationWritesNothing) {
+  for (const std::string name : {"weg.txt", "weg.svg"}) {
+    const TCliResult different = Derive("a", "[a]", {"--export", name});
+    EXPECT_EQ(different.Status, 1) << name;
+    EXPECT_EQ(different.Out, "verschieden bei a=0: Start 0, Ziel 1\n") << name;
+    const TCliResult bounded =
+        Derive("[[a][b]][a[c]][[b][c]]", "[[a][b]][a[c]]", {"--max-forms", "30", "--export", name});
+    EXPECT_EQ(bounded.Status, 3) << name;
+    EXPECT_FALSE(std::filesystem::exists(PathOf(name))) << name;
+  }
+  EXPECT_EQ(Derive("a", "a", {"--export", "weg.jpg"}).Status, 1);
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--scale", "2"}, std::vector<std::string>{"--latex-fragment"},
+        std::vector<std::string>{"--notation", "box"},
+        std::vector<std::string>{"--export", "weg.svg", "--scale", "2"}}) {
+    const TCliResult refused = Derive("a", "a", wrong);
+    EXPECT_EQ(refused.Status, 1) << wrong.front() << ": " << refused.Err;
+    EXPECT_TRUE(refused.Err.starts_with("kreuzform-cli: --")) << refused.Err;
+  }
 }
 
 // What transform writes into a text export, check reads back step for step: with the algebra

@@ -1,12 +1,14 @@
 // The converter's derivations: "Weg finden" from the input to the goal field, its outcomes in the
 // status line and the grid, and the rows it shows read back by the checker.
-#include "tests/ui/UiTest.h"
 #include "derivation/DerivationCheck.h"
+#include "tests/ui/PuzzleTest.h"
+#include "tests/ui/UiTest.h"
 #include "ui/U_Application.h"
 #include "ui/U_Converter.h"
 #include "ui/U_Latin1.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -55,6 +57,15 @@ private:
     }
     qFatal("Menüpunkt fehlt");
   }
+  // Writes a rule file of one's own holding Rules and chooses it in the menu "Regeln".
+  void ChooseOwnRules(const QString& FileName, const QByteArray& Rules) {
+    QFile file(FileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\n" + Rules);
+    file.close();
+    Form().ChooseRuleFile = [FileName] { return FileName; };
+    RulesAction("Regeldatei &öffnen...")->trigger();
+  }
   QString RuleFileLabel() { return Form().findChild<QLabel*>("L_RuleFile")->text(); }
 
 private slots:
@@ -97,6 +108,19 @@ private slots:
     // The grid shows an empty form as a space; the row holds the form itself.
     QCOMPARE(FromLatin1(Form().Converter().Derivation().back().Term), End);
     VerifyRowsCheck();
+  }
+
+  // The rows of a found derivation mark the part their step changed; the input and the end,
+  // which are no steps, mark none.
+  void FoundStepsMarkWhatTheyChanged() {
+    SearchByEnter("[[a]]b", "ab");
+    TConverterModel& model = Form().Converter().Model();
+    const int last = model.rowCount() - 1;
+    QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
+    QCOMPARE(model.Row(1).Changed, (TTermSpan{0, 1}));
+    QVERIFY(!model.ChangedRect(1).isEmpty());
+    QVERIFY(model.ChangedRect(0).isEmpty());
+    QVERIFY(model.ChangedRect(last).isEmpty());
   }
 
   // The value decides at once: the status line names an assignment that tells the two apart.
@@ -214,17 +238,51 @@ private slots:
     QCOMPARE(Form().E_Form->text(), QString("[a]"));
   }
 
+  // Escape stops a search at once, wherever the focus is, and the status line says so; the
+  // forms can be edited again and the grid keeps what it showed.
+  void EscapeStopsASearch() {
+    F.Type("[[a][b]][a[c]][[b][c]][[d]e]");
+    QTest::keyClicks(Form().E_Goal, "[[a][b]][a[c]][[d]e]");
+    QTest::keyClick(Form().E_Goal, Qt::Key_Return);
+    QVERIFY(Form().Running());
+    QTest::qWait(100);
+    QVERIFY2(Form().StatusText().startsWith("Weg wird gesucht: "), qPrintable(Form().StatusText()));
+    QElapsedTimer stopping;
+    stopping.start();
+    QTest::keyClick(Form().StringGrid1, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !Form().Running(); }, 5000));
+    QVERIFY2(stopping.elapsed() < 500, qPrintable(QString::number(stopping.elapsed())));
+    QCOMPARE(Form().StatusText(), QString("Suche abgebrochen"));
+    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().E_Goal->isReadOnly());
+    QCOMPARE(F.Column(0), QStringList{"Eingabe"});
+  }
+
+  // "Lösen" reads the rule file chosen in the menu "Regeln" as the converter does: the rewriting
+  // of a puzzle's term takes other steps with other rules, and the same again once the file
+  // beside the program is back.
+  void SolveUsesTheChosenRuleFile() {
+    SetAttributes(Form(), {"Rot", QString::fromUtf8("Grün"), "Blau"});
+    AddCondition(Form(), 0, {{0, 1, 2}});
+    const auto stepsOfSolve = [this] {
+      F.Solve();
+      return Form().L_Steps->text();
+    };
+    const QString withAlgebra = stepsOfSolve();
+    QTemporaryDir ownDir;
+    ChooseOwnRules(ownDir.filePath("ohne.ini"), "");
+    const QString withoutRules = stepsOfSolve();
+    QVERIFY2(withoutRules != withAlgebra, qPrintable(withoutRules + " " + withAlgebra));
+    RulesAction("&Rätselregeln")->trigger();
+    QCOMPARE(stepsOfSolve(), withAlgebra);
+  }
+
   // A rule file of one's own serves the converter, is named in the status line and is still in
   // use after a restart; the puzzle rules bring the file beside the program back.
   void ChosenRuleFileIsUsedAndRemembered() {
     QTemporaryDir ownDir;
     const QString ownFile = ownDir.filePath("eigene.ini");
-    QFile file(ownFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Zeichen]\nStartCross=[\nEndCross=]\n[Regeln]\nEigen=[[a]]=a\n");
-    file.close();
-    Form().ChooseRuleFile = [&] { return ownFile; };
-    RulesAction("Regeldatei &öffnen...")->trigger();
+    ChooseOwnRules(ownFile, "Eigen=[[a]]=a\n");
     QCOMPARE(RuleFileLabel(), QString("Regeln: eigene.ini"));
     F.Type("[[b]]");
     F.PressEnter();

@@ -4,6 +4,9 @@
 // pixels from column LEFT on count (0 unless given), so that a column of labels beside a grid
 // cannot hide a grid row drawn blank. The window tests compare the count before and after a
 // transformation, and read a gap taller than a grid row as a band of blank rows.
+//
+// kf_screen_grab --colour RRGGBB FILE: prints how many pixels of the picture FILE have exactly
+// that colour, such as the ground of a part the converter marks.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -47,10 +51,29 @@ TBands DarkBands(const QImage& Picture, int Left) {
   return bands;
 }
 
+long long PixelsOfColour(const QImage& Picture, QRgb Colour) {
+  long long count = 0;
+  for (int y = 0; y < Picture.height(); ++y) {
+    for (int x = 0; x < Picture.width(); ++x) {
+      count += (Picture.pixel(x, y) & 0xFFFFFF) == (Colour & 0xFFFFFF);
+    }
+  }
+  return count;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
   QGuiApplication application(Argc, Argv);
+  if (Argc == 4 && std::string(Argv[1]) == "--colour") {
+    const QImage picture(QString::fromLocal8Bit(Argv[3]));
+    if (picture.isNull()) {
+      std::fprintf(stderr, "Bild kann nicht gelesen werden\n");
+      return 1;
+    }
+    std::printf("%lld\n", PixelsOfColour(picture, std::strtoul(Argv[2], nullptr, 16)));
+    return 0;
+  }
   if (Argc < 2 || Argc > 3) {
     std::fprintf(stderr, "Aufruf: kf_screen_grab DATEI.png [LINKS]\n");
     return 2;
