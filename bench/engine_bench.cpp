@@ -4,6 +4,7 @@
 // out of crosses), whole transformations: a puzzle-sized term with a small rule set, random clauses
 // solved with the shipped kind of rules, and a chain of nested crosses unwrapped by C1.
 #include "engine/U_Term.h"
+#include "tests/support/RandomTerms.h"
 #include "tests/support/TempFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -78,23 +79,6 @@ void BM_ApplyC5_ChainCanonical(benchmark::State& State) {
   RunCanonical(State, ChainTerm(static_cast<std::size_t>(State.range(0))));
 }
 
-// The flat term with its crosses in reverse order: every pass sorts them all. The copy of the
-// input is part of each round.
-void BM_ApplyC5_FlatReversed(benchmark::State& State) {
-  const std::string canonical = FlatCanonicalTerm(static_cast<std::size_t>(State.range(0)));
-  std::string reversed;
-  for (std::size_t end = canonical.size(); end > 0; end -= 6)
-    reversed += canonical.substr(end - 6, 6);
-  int maxDepth = 0;
-  int count = 0;
-  for (auto _ : State) {
-    std::string term = reversed;
-    benchmark::DoNotOptimize(ApplyC5(term, TCrosses{}, maxDepth, count));
-  }
-  State.SetBytesProcessed(static_cast<long>(State.iterations() * reversed.size()));
-  State.counters["chars"] = static_cast<double>(reversed.size());
-}
-
 // A chain of crosses with the letter "a" beside every inner cross, [a[a[a...]]]: one pass takes
 // the letter out of every cross below, which leaves one "a" per level. Compare with the pure
 // nesting of the same length (ChainCanonical): taking out what lies at the top of each cross need
@@ -106,26 +90,11 @@ std::string LetterChainTerm(std::size_t Length) {
   return term + std::string(Length / 3, ']');
 }
 
-// A random balanced term of about Length characters over 26 letters, built as a random walk in
-// which a position opens a cross, closes one or holds a letter; always the same for one length.
-// Its crosses nest hundreds deep and a pass takes most of it out, as copies of neighbours.
+// A random term of about Length characters over 26 letters, always the same for one length. Its
+// crosses nest hundreds deep and a pass takes most of it out, as copies of neighbours.
 std::string RandomTerm(std::size_t Length) {
   std::mt19937 random(static_cast<unsigned>(Length));
-  std::string term;
-  std::size_t open = 0;
-  while (term.size() < Length || open > 0) {
-    const unsigned choice = random() % 10;
-    if (term.size() >= Length || (choice < 3 && open > 0)) {
-      term += ']';
-      --open;
-    } else if (choice < 6) {
-      term += '[';
-      ++open;
-    } else {
-      term += static_cast<char>('a' + random() % 26);
-    }
-  }
-  return term;
+  return RandomBalancedTerm(random, Length, "abcdefghijklmnopqrstuvwxyz");
 }
 
 // One pass over Input, copied afresh for every round (the copy is part of each round).
@@ -146,6 +115,15 @@ void BM_ApplyC5_LetterChain(benchmark::State& State) {
 
 void BM_ApplyC5_Random(benchmark::State& State) {
   RunOnePass(State, RandomTerm(static_cast<std::size_t>(State.range(0))));
+}
+
+// The flat term with its crosses in reverse order: every pass sorts them all.
+void BM_ApplyC5_FlatReversed(benchmark::State& State) {
+  const std::string canonical = FlatCanonicalTerm(static_cast<std::size_t>(State.range(0)));
+  std::string reversed;
+  for (std::size_t end = canonical.size(); end > 0; end -= 6)
+    reversed += canonical.substr(end - 6, 6);
+  RunOnePass(State, reversed);
 }
 
 BENCHMARK(BM_ApplyC5_FlatCanonical)->RangeMultiplier(10)->Range(100, 100'000);

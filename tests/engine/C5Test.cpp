@@ -1,7 +1,8 @@
 // The canonical ordering step: the table of cases, unbalanced and arbitrary input, very deep and
 // very long terms, and agreement with a plain model of the step on random terms.
-#include "engine/U_Term.h"
 #include "config/U_Utils.h"
+#include "engine/U_Term.h"
+#include "tests/support/RandomTerms.h"
 
 #include <gtest/gtest.h>
 
@@ -232,24 +233,6 @@ TEST(C5, LongTermOfDistinctCrossesIsSorted) {
 // ---------------------------------------------------------------------------------------------
 // Random terms
 
-std::string RandomBalancedTerm(std::mt19937& Random, int Length, const std::string& Letters) {
-  std::string term;
-  int open = 0;
-  while (static_cast<int>(term.size()) < Length || open > 0) {
-    const int choice = static_cast<int>(Random() % 10);
-    if (static_cast<int>(term.size()) >= Length || (choice < 3 && open > 0)) {
-      term += ']';
-      --open;
-    } else if (choice < 6) {
-      term += '[';
-      ++open;
-    } else {
-      term += Letters[Random() % Letters.size()];
-    }
-  }
-  return term;
-}
-
 std::string RandomBytes(std::mt19937& Random, int Length, const std::string& Favoured) {
   std::string text;
   for (int i = 0; i < Length; ++i)
@@ -261,7 +244,8 @@ std::string RandomBytes(std::mt19937& Random, int Length, const std::string& Fav
 TEST(C5, AgreesWithTheModelOnRandomBalancedTerms) {
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
-    const std::string term = RandomBalancedTerm(random, 1 + round % 60, "abc");
+    const std::string term =
+        RandomBalancedTerm(random, static_cast<std::size_t>(1 + round % 60), "abc");
     ASSERT_EQ(RunC5(term), RunModel(term, TCrosses{})) << term;
   }
 }
@@ -283,7 +267,8 @@ TEST(C5, AgreesWithTheModelOnArbitraryBytes) {
 TEST(C5, RepeatedPassesReachACanonicalTerm) {
   std::mt19937 random(23);
   for (int round = 0; round < 2000; ++round) {
-    std::string term = RandomBalancedTerm(random, 1 + round % 100, "abcd");
+    std::string term =
+        RandomBalancedTerm(random, static_cast<std::size_t>(1 + round % 100), "abcd");
     const std::string input = term;
     int passes = 0;
     int maxDepth = 0;
