@@ -424,6 +424,19 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
   return prepared;
 }
 
+// Whether a closing character of Term stands outside every cross.
+bool ClosesOutsideEveryCross(std::string_view Term, TCrosses Crosses) {
+  long level = 0;
+  for (const char c : Term) {
+    if (IsOpening(c, Crosses)) {
+      ++level;
+    } else if (IsClosing(c, Crosses) && --level < 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The term being rewritten, kept as one string with a gap: the text before the gap is final, the
 // text after it (the rest) is still to be scanned. A replacement rewrites only the front of the
 // rest, so a match never costs a rebuild of the whole term, and the space index of the rest stays
@@ -431,11 +444,16 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
 // always holds the replacements made so far.
 class TTermGapBuffer {
 public:
-  // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order.
+  // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order, unless a
+  // closing character stands outside every cross: C5 keeps that character and what follows it, up
+  // to where the level is back at 0, as one sub-term that it neither sorts nor looks inside, and a
+  // part read in there may hold sub-terms out of order and repeated.
   // Spaces is the index to use, SharedSpaces whether other scans of the same term use it too.
   TTermGapBuffer(std::string& Term, TCrosses Crosses, bool Canonical, TSpaceIndex& Spaces,
                  bool SharedSpaces, TWorkMeter& Work)
-      : FTerm(Term), FCrosses(Crosses), FCanonicalFrom(Canonical ? 0 : std::string::npos),
+      : FTerm(Term), FCrosses(Crosses),
+        FCanonicalFrom(Canonical && !ClosesOutsideEveryCross(Term, Crosses) ? 0
+                                                                            : std::string::npos),
         FSpaces(Spaces), FSharedSpaces(SharedSpaces), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;

@@ -1,9 +1,10 @@
 // The transformation driver: substitutions, the cycles of C5 and the rules with their step
 // reports, the rule file read afresh, and the limits that end a run.
-#include "tests/support/TempFiles.h"
-#include "engine/TransformErrors.h"
 #include "config/U_FileUtils.h"
+#include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
+#include "tests/engine/reference/PlainEngine.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,28 @@ class TransformTermTable : public TransformTermTest,
 TEST_P(TransformTermTable, ReportsEveryCycleAndReturnsTheLastTerm) {
   WriteRules(GetParam().Rules);
   const std::string result = Transform(GetParam().Input);
+  EXPECT_EQ(FSteps, GetParam().Steps);
+  ASSERT_FALSE(FSteps.empty());
+  EXPECT_EQ(result, FSteps.back().Term);
+}
+
+// The yardstick of the comparisons must report these runs too. The table's rules are written
+// "Name=Pattern=Replacement" without blanks.
+TEST_P(TransformTermTable, ThePlainEngineReportsTheSameSteps) {
+  PlainEngine::TPatterns patterns;
+  for (const std::string& line : GetParam().Rules) {
+    const std::size_t first = line.find('=');
+    const std::size_t second = line.find('=', first + 1);
+    patterns.Rules.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
+                              line.substr(second + 1)});
+  }
+  const std::string result =
+      PlainEngine::TransformTerm(GetParam().Input, '[', ']', patterns,
+                                 [this](const std::string& Label, const std::string& StepTerm,
+                                        int MaxDepth, int CountAtMaxDepth) {
+                                   FSteps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
+                                 },
+                                 {});
   EXPECT_EQ(FSteps, GetParam().Steps);
   ASSERT_FALSE(FSteps.empty());
   EXPECT_EQ(result, FSteps.back().Term);
