@@ -175,6 +175,11 @@ struct TRunRecord {
 class TStepRecorder {
 public:
   explicit TStepRecorder(TRunRecord& Record) : FRecord(Record) {}
+  // The engine reports a step as a record; the label text it makes is compared with the one the
+  // plain engine makes itself.
+  void operator()(const TStepReport& Step) const {
+    (*this)(Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth);
+  }
   void operator()(const std::string& Label, const std::string& Term, int MaxDepth,
                   int CountAtMaxDepth) const {
     std::ostringstream line;

@@ -1,5 +1,7 @@
 // Rule matching and rewriting: the helper functions, the rewriting of whole terms, and the
 // bounds that keep a bad rule from running for ever.
+#include "engine/RuleMatch.h"
+#include "engine/SubTerms.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 #include "tests/engine/ReferenceComparison.h"

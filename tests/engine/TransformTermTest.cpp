@@ -56,9 +56,8 @@ protected:
   std::string Transform(const std::string& Term) {
     return TransformTerm(
         Term, TCrosses{},
-        [this](const std::string& Label, const std::string& StepTerm, int MaxDepth,
-               int CountAtMaxDepth) {
-          FSteps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
+        [this](const TStepReport& Step) {
+          FSteps.push_back({Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth});
         },
         FOptions);
   }
@@ -149,6 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
         TDriverCase{{"N=[]=[]", "K=[]a=[]", "C1=[[a]]=a"},
                     "[[[]y]]",
                     {{"K", "[[[]]]", 3, 1}, {"C1", "[]", 3, 1}, {"Ende", "[]", 1, 1}}}));
+
+// A step keeps how often it applied apart from its name, so a caller tells a rule named "Ende"
+// that applied once from the last step, where the label alone shows "Ende" for both.
+TEST_F(TransformTermTest, AStepReportsItsChangesApartFromItsName) {
+  WriteRules({"Ende=[[a]]=a"});
+  std::vector<std::string> steps;
+  TransformTerm(
+      "[[a]]b", TCrosses{},
+      [&steps](const TStepReport& Step) {
+        steps.push_back(std::to_string(Step.Changes) + " " + Step.Name + " = " + Step.Label());
+      },
+      FOptions);
+  EXPECT_EQ(steps, (std::vector<std::string>{"1 Ende = Ende", "0 Ende = Ende"}));
+}
 
 TEST_F(TransformTermTest, WithoutAnyRuleFileTheDefaultsAreWrittenAndC5RunsAlone) {
   const std::string ruleFile = FDir.File("kreuzform-test.ini");
