@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -419,6 +420,18 @@ QString TForm1::ChooseOwnRuleFile() {
 void TForm1::UpdateTitle() {
   setWindowTitle(FDocument->Title() + QStringLiteral("[*] - kreuzform"));
   setWindowModified(FDocument->Modified());
+}
+
+// The Escape shortcut only fires while this window is the active one. Where the focus did not
+// come back after a dialog (some window managers, or none), the key still reaches the input and
+// passes up to here unused, and then it stops the run all the same.
+void TForm1::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier && Running()) {
+    StopRun();
+    Event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* Event) {

@@ -156,6 +156,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
   // A puzzle file dropped onto the window opens, as "Laden..." would open it.
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;

@@ -267,6 +267,24 @@ private slots:
              qPrintable(Form().StatusText()));
   }
 
+  // Escape stops a run also while another window is the active one, as after a dialog that left
+  // the focus nowhere: the key that reaches the input then passes up to the window.
+  void EscapeStopsARunWhileTheWindowIsNotTheActiveOne() {
+    F.Start(DoublingRule);
+    F.Type("[]ab");
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Return);
+    QTest::qWait(300);
+    QVERIFY(Form().Running());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([this] { return !Form().Running(); }, 2000));
+    QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: "),
+             qPrintable(Form().StatusText()));
+  }
+
   // The rule that doubles for ten million steps, stopped: the window kept answering, it holds no
   // more rows than it keeps, and only the rows in view were measured and sized.
   void AnEndlessRunLeavesTheWindowResponsiveAndMeasuresOnlyRowsInView() {
