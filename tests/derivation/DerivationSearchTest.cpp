@@ -2,9 +2,9 @@
 // when checked; forms of different value are told apart by an assignment; and bounds end a
 // search that finds nothing.
 #include "derivation/DerivationSearch.h"
-#include "tests/support/TestNames.h"
-#include "tests/derivation/TestRules.h"
 #include "derivation/DerivationCheck.h"
+#include "tests/derivation/TestRules.h"
+#include "tests/support/TestNames.h"
 
 #include "engine/TermValue.h"
 
@@ -55,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(Pairs, EqualForms,
                                          TPair{"[[x]];x=[y]y", "[]"}, TPair{"a[a]", "[]"},
                                          // Already equal once in canonical order: C5 alone.
                                          TPair{"[b][a]", "[a][b]"}));
+
+// From the two initials alone: reflection needs a cross put in backward by position, then
+// transposition and position forward, and generation is C5 itself. The goal's side grows
+// backward from the goal here, so the meeting must join into steps that lead forward.
+class FromTheInitials : public testing::TestWithParam<TPair> {};
+
+TEST_P(FromTheInitials, AConsequenceIsDerivedAndTheDerivationHolds) {
+  const TPair& pair = GetParam();
+  const TDerivationSearch search = FindDerivation(pair.Start, pair.Goal, InitialRules());
+  ASSERT_EQ(search.Outcome, TDerivationOutcome::Found) << NotFoundText(search);
+  EXPECT_EQ(search.Steps.back().Term, Canonical(pair.Goal));
+  const TDerivationCheck check = CheckDerivation(search.Steps, InitialRules());
+  EXPECT_TRUE(check.Valid) << "step " << check.FailedStep << ": " << check.Reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Consequences, FromTheInitials,
+                         testing::Values(TPair{"[[a]]", "a"}, TPair{"[[[a]b]]", "[a]b"},
+                                         TPair{"[ab]b", "[a]b"}));
 
 class DifferentForms : public testing::TestWithParam<TPair> {};
 
