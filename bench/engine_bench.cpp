@@ -132,8 +132,7 @@ void BM_TransformTerm_Puzzle(benchmark::State& State) {
   for (auto _ : State) {
     steps = 0;
     result = TransformTerm(
-        PuzzleTerm, TCrosses{},
-        [&steps](const std::string&, const std::string&, int, int) { ++steps; }, options);
+        PuzzleTerm, TCrosses{}, [&steps](const TStepReport&) { ++steps; }, options);
   }
   State.counters["steps"] = steps;
   State.SetLabel(result);
@@ -174,8 +173,7 @@ void RunTransformation(benchmark::State& State, const std::string& Term, const T
   std::string result;
   for (auto _ : State) {
     steps = 0;
-    result = TransformTerm(Term, TCrosses{}, Rules,
-                           [&steps](const std::string&, const std::string&, int, int) { ++steps; });
+    result = TransformTerm(Term, TCrosses{}, Rules, [&steps](const TStepReport&) { ++steps; });
   }
   State.counters["steps"] = steps;
   State.counters["chars"] = static_cast<double>(Term.size());

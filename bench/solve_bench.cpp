@@ -228,9 +228,9 @@ void SolveWithMemory(benchmark::State& State, const TPuzzle& Puzzle) {
   std::size_t longestTerm = 0;
   std::size_t transformHeap = 0;
   TSolveEvents events;
-  events.OnStep = [&](const std::string&, const std::string& Term, int, int) {
+  events.OnStep = [&](const TStepReport& Step) {
     ++steps;
-    longestTerm = std::max(longestTerm, Term.size());
+    longestTerm = std::max(longestTerm, Step.Term.size());
     transformHeap = PeakHeapBytes - SolveStartHeapBytes;
   };
   std::uint64_t solutions = 0;

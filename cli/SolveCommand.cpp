@@ -46,9 +46,8 @@ void Solve(const TPuzzle& Puzzle, const TTransformOptions& Options, std::size_t 
   events.OnStart = [&](const std::string& PuzzleTerm) {
     statistics.TermLength = PuzzleTerm.size();
   };
-  events.OnStep = [&](const std::string&, const std::string& Term, int MaxDepth,
-                      int CountAtMaxDepth) {
-    statistics = {statistics.Steps + 1, Term.size(), MaxDepth, CountAtMaxDepth};
+  events.OnStep = [&](const TStepReport& Step) {
+    statistics = {statistics.Steps + 1, Step.Term.size(), Step.MaxDepth, Step.CountAtMaxDepth};
   };
   const TSolveResult result = SolvePuzzle(Puzzle, events, Options, RowCap);
 

@@ -74,10 +74,9 @@ public:
       }
       TransformTerm(
           input, Crosses,
-          [this](const std::string& Label, const std::string& Term, int MaxDepth,
-                 int CountAtMaxDepth) {
-            std::cout << OutputField(Label) << '\t' << Written(Term) << '\t' << MaxDepth << '\t'
-                      << CountAtMaxDepth << '\n';
+          [this](const TStepReport& Step) {
+            std::cout << OutputField(Step.Label()) << '\t' << Written(Step.Term) << '\t'
+                      << Step.MaxDepth << '\t' << Step.CountAtMaxDepth << '\n';
           },
           FOptions);
     }

@@ -8,18 +8,14 @@
 // hopeless for one far from it (52 letters of loose clauses): its table is bounded, and a
 // diagram that does not fit ends with TDiagramTooLarge, so the caller can take the counting
 // search instead (see TermModels.h).
+#include "engine/TermModels.h"
 #include "engine/TermVariables.h"
 #include "engine/U_Term.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
-
-// Counts go up to 2^63.
-constexpr int MaxDiagramVariables = 63;
 
 // The diagram's table holds at most this many nodes by default, at about 100 MB. Nodes that no
 // partial result reaches any more are swept out when it fills, so the limit bounds the live
@@ -30,13 +26,6 @@ constexpr std::size_t MaxDiagramNodes = std::size_t{1} << 21;
 class TDiagramTooLarge : public std::runtime_error {
 public:
   explicit TDiagramTooLarge(std::size_t MaxNodes);
-};
-
-struct TTermModels {
-  // Every assignment under which the term is marked, also those not listed.
-  std::uint64_t Count = 0;
-  // The first of them, each the ascending variables that are true in it.
-  std::vector<std::vector<int>> Rows;
 };
 
 // The models of the balanced Term over Variables (at most MaxDiagramVariables), listing at most

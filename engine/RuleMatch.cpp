@@ -1,19 +1,18 @@
 // Rule matching and rewriting: finds where a rule's pattern matches a term, binds the pattern's
 // variables to parts of the term and puts the filled-in replacement in place of the match.
+#include "engine/RuleMatch.h"
 #include "engine/RuleScan.h"
+#include "engine/SubTerms.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 
 #include "config/U_Text.h"
-#include "config/U_Utils.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -32,396 +31,17 @@ bool StartsWith(std::string_view Text, std::size_t Position, std::string_view Li
          Text.substr(Position).starts_with(Literal);
 }
 
-// Calls Visit for every top-level sub-term of Text, cut the way C5 reads a space, as long as Visit
-// returns true.
-template <typename TVisit>
-void ForEachSubTerm(std::string_view Text, TCrosses Crosses, TVisit Visit) {
+// Whether a closing character of Term stands outside every cross.
+bool ClosesOutsideEveryCross(std::string_view Term, TCrosses Crosses) {
   long level = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (IsOpening(Text[i], Crosses)) {
+  for (const char c : Term) {
+    if (IsOpening(c, Crosses)) {
       ++level;
-    } else if (IsClosing(Text[i], Crosses)) {
-      --level;
-    }
-    if (level == 0) {
-      if (!Visit(Text.substr(start, i + 1 - start))) {
-        return;
-      }
-      start = i + 1;
+    } else if (IsClosing(c, Crosses) && --level < 0) {
+      return true;
     }
   }
-  // An unfinished cross at the end stays one sub-term, so that no text gets lost.
-  if (start < Text.size()) {
-    Visit(Text.substr(start));
-  }
-}
-
-// The top-level sub-terms of Text, cut the way C5 reads a space.
-std::vector<std::string_view> SubTermsOf(std::string_view Text, TCrosses Crosses) {
-  std::vector<std::string_view> terms;
-  ForEachSubTerm(Text, Crosses, [&terms](std::string_view SubTerm) {
-    terms.push_back(SubTerm);
-    return true;
-  });
-  return terms;
-}
-
-// A set of sub-term texts. The spaces a rule binds hold a handful of sub-terms as a rule, where
-// looking through them costs less than building a hash set; a long space gets one.
-class TSubTermSet {
-public:
-  TSubTermSet() = default;
-  explicit TSubTermSet(const std::vector<std::string_view>& Terms) {
-    for (const std::string_view term : Terms) {
-      Insert(term);
-    }
-  }
-
-  bool Contains(std::string_view Term) const {
-    if (FHashed) {
-      return FHashed->contains(Term);
-    }
-    return std::find(FTerms.begin(), FTerms.end(), Term) != FTerms.end();
-  }
-
-  // Adds Term; false when it was there already.
-  bool Insert(std::string_view Term) {
-    if (FHashed) {
-      return FHashed->insert(Term).second;
-    }
-    if (Contains(Term)) {
-      return false;
-    }
-    FTerms.push_back(Term);
-    if (FTerms.size() > LinearSearchLimit) {
-      FHashed.emplace(FTerms.begin(), FTerms.end());
-    }
-    return true;
-  }
-
-private:
-  static constexpr std::size_t LinearSearchLimit = 16;
-
-  std::vector<std::string_view> FTerms;
-  std::optional<std::unordered_set<std::string_view>> FHashed;
-};
-
-bool IsOneSubTerm(std::string_view Text, TCrosses Crosses) {
-  int count = 0;
-  ForEachSubTerm(Text, Crosses, [&count](std::string_view) { return ++count < 2; });
-  return count == 1;
-}
-
-// SubtractSubTerms for a Value of one sub-term, the usual value of a letter: a letter or one
-// cross. It needs no set of sub-terms at all.
-bool SubtractOneSubTerm(std::string_view Value, std::string_view Text, TCrosses Crosses,
-                        bool StopAtMissing, std::string& Rest) {
-  bool found = false;
-  ForEachSubTerm(Text, Crosses, [&](std::string_view SubTerm) {
-    found = SubTerm == Value;
-    return !found;
-  });
-  if (!found && StopAtMissing) {
-    return false;
-  }
-  std::string rest;
-  ForEachSubTerm(Text, Crosses, [&](std::string_view SubTerm) {
-    if (SubTerm != Value) {
-      rest += SubTerm;
-    }
-    return true;
-  });
-  Rest = std::move(rest);
-  return found;
-}
-
-// The work of SubtractTerms, returning AllFound. With StopAtMissing the caller only wants Rest
-// when everything was found, so the work ends at the first sub-term of Value that is missing.
-// A sub-term of Value counts as found only in its first copy, so everything found means distinct
-// sub-terms, each equal to a different sub-term of Text: a Value longer than Text cannot succeed.
-// Rest keeps the sub-terms of Text that equal no sub-term of Value.
-bool SubtractSubTerms(std::string_view Value, std::string_view Text, TCrosses Crosses,
-                      bool StopAtMissing, std::string& Rest) {
-  if (StopAtMissing && Value.size() > Text.size()) {
-    return false;
-  }
-  if (IsOneSubTerm(Value, Crosses)) {
-    return SubtractOneSubTerm(Value, Text, Crosses, StopAtMissing, Rest);
-  }
-  const std::vector<std::string_view> textTerms = SubTermsOf(Text, Crosses);
-  const TSubTermSet inText(textTerms);
-  TSubTermSet inValue;
-  bool allFound = true;
-  ForEachSubTerm(Value, Crosses, [&](std::string_view SubTerm) {
-    const bool firstCopy = inValue.Insert(SubTerm);
-    allFound = allFound && firstCopy && inText.Contains(SubTerm);
-    return allFound || !StopAtMissing;
-  });
-  if (!allFound && StopAtMissing) {
-    return false;
-  }
-  std::string rest;
-  for (const std::string_view subTerm : textTerms) {
-    if (!inValue.Contains(subTerm)) {
-      rest += subTerm;
-    }
-  }
-  Rest = std::move(rest);
-  return allFound;
-}
-
-// The top-level sub-terms of a text one after the other, cut as ForEachSubTerm cuts them, each
-// with its depth as C5 measures it.
-class TSubTermCursor {
-public:
-  struct TSubTerm {
-    std::string_view Text;
-    int Depth = 0;
-  };
-
-  TSubTermCursor(std::string_view Text, TCrosses Crosses) : FText(Text), FCrosses(Crosses) {}
-
-  // How far the cursor has read.
-  std::size_t Position() const { return FPosition; }
-
-  std::optional<TSubTerm> Next() {
-    if (FPosition == FText.size()) {
-      return std::nullopt;
-    }
-    const std::size_t start = FPosition;
-    const bool cross = IsOpening(FText[start], FCrosses);
-    long level = 0;
-    long deepest = 0;
-    while (FPosition < FText.size()) {
-      const char c = FText[FPosition++];
-      if (IsOpening(c, FCrosses)) {
-        deepest = std::max(deepest, ++level);
-      } else if (IsClosing(c, FCrosses)) {
-        --level;
-      }
-      if (level == 0) {
-        break;
-      }
-    }
-    return TSubTerm{FText.substr(start, FPosition - start), cross ? static_cast<int>(deepest) : 0};
-  }
-
-private:
-  std::string_view FText;
-  TCrosses FCrosses;
-  std::size_t FPosition = 0;
-};
-
-// Negative when A comes first in C5's order of a space: deeper first, then byte-wise ascending.
-int CanonicalOrder(const TSubTermCursor::TSubTerm& A, const TSubTermCursor::TSubTerm& B) {
-  if (A.Depth != B.Depth) {
-    return A.Depth > B.Depth ? -1 : 1;
-  }
-  return A.Text.compare(B.Text);
-}
-
-enum class TOrderedSubtraction { Missing, AllFound, ValueUnordered };
-
-// SubtractSubTerms that stops at the first missing sub-term, for a Text whose sub-terms stand in
-// C5's order without repeats, as every space of a term that C5 left unchanged does. When Value's
-// sub-terms are in that order too, one merge of the two lists finds them all or shows the first
-// one missing, mostly after a few sub-terms, without a set of Text's sub-terms. Value's order is
-// checked on the way; ValueUnordered leaves the question to SubtractSubTerms. Read tells how many
-// characters of the two texts the merge read.
-TOrderedSubtraction SubtractFromOrdered(std::string_view Value, std::string_view Text,
-                                        TCrosses Crosses, std::string& Rest, std::size_t& Read) {
-  TSubTermCursor values(Value, Crosses);
-  TSubTermCursor texts(Text, Crosses);
-  const auto result = [&](TOrderedSubtraction Result) {
-    Read = values.Position() + texts.Position();
-    return Result;
-  };
-  std::optional<TSubTermCursor::TSubTerm> previous;
-  std::optional<TSubTermCursor::TSubTerm> text = texts.Next();
-  std::string rest;
-  for (auto value = values.Next(); value; value = values.Next()) {
-    if (previous && CanonicalOrder(*previous, *value) >= 0) {
-      return result(TOrderedSubtraction::ValueUnordered);
-    }
-    int order = 1;
-    while (text && (order = CanonicalOrder(*text, *value)) < 0) {
-      rest += text->Text;
-      text = texts.Next();
-    }
-    if (!text || order > 0) {
-      return result(TOrderedSubtraction::Missing);
-    }
-    text = texts.Next();
-    previous = value;
-  }
-  for (; text; text = texts.Next()) {
-    rest += text->Text;
-  }
-  Rest = std::move(rest);
-  return result(TOrderedSubtraction::AllFound);
-}
-
-std::string IntersectSubTerms(std::string_view A, std::string_view B, TCrosses Crosses) {
-  const std::vector<std::string_view> termsOfA = SubTermsOf(A, Crosses);
-  const TSubTermSet inA(termsOfA);
-  std::string common;
-  ForEachSubTerm(B, Crosses, [&](std::string_view SubTerm) {
-    if (inA.Contains(SubTerm)) {
-      common += SubTerm;
-    }
-    return true;
-  });
-  return common;
-}
-
-int FindVariable(const std::vector<TVariable>& Variables, char Name) {
-  const auto found =
-      std::find_if(Variables.begin(), Variables.end(),
-                   [Name](const TVariable& Variable) { return Variable.Name == Name; });
-  return found == Variables.end() ? -1 : static_cast<int>(found - Variables.begin());
-}
-
-int FindOrAddVariable(std::vector<TVariable>& Variables, char Name) {
-  const int index = FindVariable(Variables, Name);
-  if (index >= 0) {
-    return index;
-  }
-  TVariable variable;
-  variable.Name = Name;
-  Variables.push_back(variable);
-  return static_cast<int>(Variables.size() - 1);
-}
-
-std::size_t RunEnd(const std::string& Text, std::size_t Start, bool OfCrosses, TCrosses Crosses) {
-  while (Start < Text.size() && IsCross(Text[Start], Crosses) == OfCrosses) {
-    ++Start;
-  }
-  return Start;
-}
-
-} // namespace
-
-void DecomposePattern(const std::string& Pattern, TCrosses Crosses, TPreparedRule& Rule) {
-  std::size_t position = RunEnd(Pattern, 0, true, Crosses);
-  Rule.Prefix = Pattern.substr(0, position);
-  while (position < Pattern.size()) {
-    const std::size_t lettersEnd = RunEnd(Pattern, position, false, Crosses);
-    const std::size_t followEnd = RunEnd(Pattern, lettersEnd, true, Crosses);
-    TPatternPart part;
-    part.Letters = Pattern.substr(position, lettersEnd - position);
-    part.Follow = Pattern.substr(lettersEnd, followEnd - lettersEnd);
-    const int partNumber = static_cast<int>(Rule.Parts.size());
-    for (const char letter : part.Letters) {
-      const int index = FindOrAddVariable(Rule.Variables, letter);
-      Rule.Variables[index].Occurrences.push_back(partNumber);
-      part.VariableIndex.push_back(index);
-    }
-    Rule.Parts.push_back(std::move(part));
-    position = followEnd;
-  }
-}
-
-std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, TCrosses Crosses) {
-  std::string result = Text;
-  if (Patterns.Crosses.Start != Crosses.Start) {
-    result =
-        ReplaceText(result, std::string(1, Patterns.Crosses.Start), std::string(1, Crosses.Start));
-  }
-  if (Patterns.Crosses.End != Crosses.End) {
-    result = ReplaceText(result, std::string(1, Patterns.Crosses.End), std::string(1, Crosses.End));
-  }
-  return result;
-}
-
-namespace {
-
-// Whether every attempt of the pattern that starts inside a cross reads only the cross's text: the
-// running level of the pattern's cross characters (a part leaves it as it is) has not dropped
-// below the level it started at before any further character or part is read. At the lowest
-// start inside a cross the level is one, so the last character may still close the cross, as
-// C1's does.
-bool StaysInsideCross(const TPreparedRule& Rule, char StartCross) {
-  long level = 0;
-  const auto readCrossCharacters = [&level, StartCross](const std::string& Text) {
-    for (const char c : Text) {
-      if (level < 0) {
-        return false;
-      }
-      level += c == StartCross ? 1 : -1;
-    }
-    return true;
-  };
-  if (!readCrossCharacters(Rule.Prefix)) {
-    return false;
-  }
-  return std::all_of(Rule.Parts.begin(), Rule.Parts.end(), [&](const TPatternPart& Part) {
-    return level >= 0 && readCrossCharacters(Part.Follow);
-  });
-}
-
-// The cross characters of the replacement before, between and after its letters, when the rule
-// leaves its values where they stand; empty otherwise. A replacement that is no shorter than its
-// match might be the same text, which only a comparison tells, so it is written anew.
-std::vector<std::string> InPlaceTexts(const TPreparedRule& Rule) {
-  if (Rule.Parts.empty() || Rule.Variables.size() != Rule.Parts.size()) {
-    return {};
-  }
-  std::vector<std::string> texts(1);
-  std::size_t part = 0;
-  for (std::size_t k = 0; k < Rule.Replacement.size(); ++k) {
-    if (Rule.ReplacementVariables[k] < 0) {
-      texts.back() += Rule.Replacement[k];
-      continue;
-    }
-    if (part == Rule.Parts.size() || Rule.Parts[part].Letters.size() != 1 ||
-        Rule.Parts[part].Letters.front() != Rule.Replacement[k]) {
-      return {};
-    }
-    ++part;
-    texts.emplace_back();
-  }
-  if (part != Rule.Parts.size() || texts.front().size() > Rule.Prefix.size()) {
-    return {};
-  }
-  std::size_t saved = Rule.Prefix.size() - texts.front().size();
-  for (std::size_t k = 0; k < Rule.Parts.size(); ++k) {
-    if (texts[k + 1].size() > Rule.Parts[k].Follow.size()) {
-      return {};
-    }
-    saved += Rule.Parts[k].Follow.size() - texts[k + 1].size();
-  }
-  return saved > 0 ? texts : std::vector<std::string>();
-}
-
-// Empty when the replacement names a letter that is no variable of the pattern: then every match
-// fails, so the rule can never apply.
-std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
-                                         TCrosses Crosses) {
-  TPreparedRule prepared;
-  prepared.Name = Rule.Name;
-  const std::string pattern = TranslateCrosses(Rule.Pattern, Patterns, Crosses);
-  prepared.Replacement = TranslateCrosses(Rule.Replacement, Patterns, Crosses);
-  prepared.ReplacementLonger = pattern.size() < prepared.Replacement.size();
-  DecomposePattern(pattern, Crosses, prepared);
-  prepared.SkipsCleanCrosses = !prepared.Parts.empty() && StaysInsideCross(prepared, Crosses.Start);
-  prepared.Literals.push_back(prepared.Prefix);
-  for (const TPatternPart& part : prepared.Parts) {
-    prepared.Literals.push_back(part.Follow);
-  }
-  for (const char c : prepared.Replacement) {
-    if (IsCross(c, Crosses)) {
-      prepared.ReplacementVariables.push_back(-1);
-      continue;
-    }
-    const int index = FindVariable(prepared.Variables, c);
-    if (index < 0) {
-      return std::nullopt;
-    }
-    prepared.ReplacementVariables.push_back(index);
-  }
-  prepared.InPlaceTexts = InPlaceTexts(prepared);
-  return prepared;
+  return false;
 }
 
 // The term being rewritten, kept as one string with a gap: the text before the gap is final, the
@@ -431,11 +51,16 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
 // always holds the replacements made so far.
 class TTermGapBuffer {
 public:
-  // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order.
+  // Canonical: Term is as C5 left it unchanged, so every space of it is in C5's order, unless a
+  // closing character stands outside every cross: C5 keeps that character and what follows it, up
+  // to where the level is back at 0, as one sub-term that it neither sorts nor looks inside, and a
+  // part read in there may hold sub-terms out of order and repeated.
   // Spaces is the index to use, SharedSpaces whether other scans of the same term use it too.
   TTermGapBuffer(std::string& Term, TCrosses Crosses, bool Canonical, TSpaceIndex& Spaces,
                  bool SharedSpaces, TWorkMeter& Work)
-      : FTerm(Term), FCrosses(Crosses), FCanonicalFrom(Canonical ? 0 : std::string::npos),
+      : FTerm(Term), FCrosses(Crosses),
+        FCanonicalFrom(Canonical && !ClosesOutsideEveryCross(Term, Crosses) ? 0
+                                                                            : std::string::npos),
         FSpaces(Spaces), FSharedSpaces(SharedSpaces), FWork(Work) {}
   ~TTermGapBuffer() { FTerm.erase(FDoneLength, Gap()); }
   TTermGapBuffer(const TTermGapBuffer&) = delete;
@@ -860,7 +485,7 @@ private:
           continue;
         }
         FWork.Add(value.size() + FPartTexts[variable.Occurrences[k]].size());
-        value = IntersectSubTerms(value, FPartTexts[variable.Occurrences[k]], FCrosses);
+        value = IntersectTerms(value, FPartTexts[variable.Occurrences[k]], FCrosses);
       }
       variable.Value = std::move(value);
       variable.Bound = true;
@@ -1089,21 +714,6 @@ private:
 
 } // namespace
 
-TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, TCrosses Crosses) {
-  TPreparedRuleSet ruleSet;
-  ruleSet.Crosses.Start = Crosses.Start;
-  ruleSet.Crosses.End = Crosses.End;
-  for (std::size_t k = 0; k < Patterns.Rules.size(); ++k) {
-    const std::string& name = Patterns.Rules[k].Name;
-    const auto first = std::find_if(Patterns.Rules.begin(), Patterns.Rules.begin() + k,
-                                    [&name](const TPattern& Rule) { return Rule.Name == name; });
-    const std::size_t firstIndex = static_cast<std::size_t>(first - Patterns.Rules.begin());
-    ruleSet.Rules.push_back(firstIndex < k ? ruleSet.Rules[firstIndex]
-                                           : PrepareRule(Patterns.Rules[k], Patterns, Crosses));
-  }
-  return ruleSet;
-}
-
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, TCrosses Crosses,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,
                       TScanMemo* Memo, std::size_t RuleIndex) {
@@ -1124,27 +734,4 @@ int ApplyRule(std::string& Term, TCrosses Crosses, const std::string& RuleName,
   }
   TWorkMeter work(Options.Limits.MaxWork);
   return ApplyPreparedRule(Term, *prepared, Crosses, false, Options, work);
-}
-
-void SubtractTerms(const std::string& Value, const std::string& Text, TCrosses Crosses,
-                   bool& AllFound, std::string& Rest) {
-  AllFound = SubtractSubTerms(Value, Text, Crosses, false, Rest);
-}
-
-std::string IntersectTerms(const std::string& A, const std::string& B, TCrosses Crosses) {
-  return IntersectSubTerms(A, B, Crosses);
-}
-
-bool BindVariable(std::vector<TVariable>& Variables, char Letter, std::string_view Text) {
-  const int index = FindVariable(Variables, Letter);
-  if (index < 0) {
-    return false;
-  }
-  TVariable& variable = Variables[index];
-  if (variable.Bound) {
-    return variable.Value == Text;
-  }
-  variable.Value = Text;
-  variable.Bound = true;
-  return true;
 }

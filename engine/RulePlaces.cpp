@@ -2,7 +2,9 @@
 // scan reads it, on the plain text of the term. A derivation step touches one place of a short
 // form, so none of the scan's devices for long terms is needed here.
 #include "engine/RulePlaces.h"
+#include "engine/RuleMatch.h"
 #include "engine/RuleScan.h"
+#include "engine/SubTerms.h"
 
 #include "config/U_Text.h"
 

@@ -14,6 +14,12 @@
 #include <vector>
 
 TCrossRuns::TCrossRuns(std::string_view Term, TCrosses Crosses) {
+  // The loop below reads every character of the term. With the two cross characters in locals
+  // the compiler keeps them in registers; read from the parameter, they were loaded from the
+  // stack for every character.
+  const char opening = Crosses.Start;
+  const char closing = Crosses.End;
+  const auto isCross = [opening, closing](char C) { return C == opening || C == closing; };
   // A run's code is a leading 1 that marks its length, then one bit per character, 1 where it
   // closes. Longer runs overflow the code, which then goes unused.
   constexpr std::size_t codeCount = std::size_t{2} << CodedRun;
@@ -21,14 +27,14 @@ TCrossRuns::TCrossRuns(std::string_view Term, TCrosses Crosses) {
   std::unordered_set<std::string_view> runs;
   std::size_t position = 0;
   while (position < Term.size()) {
-    if (!IsCross(Term[position], Crosses)) {
+    if (!isCross(Term[position])) {
       ++position;
       continue;
     }
     const std::size_t start = position;
     std::size_t code = 1;
-    for (; position < Term.size() && IsCross(Term[position], Crosses); ++position) {
-      code = (code << 1 | (Term[position] == Crosses.End ? 1 : 0)) % codeCount;
+    for (; position < Term.size() && isCross(Term[position]); ++position) {
+      code = (code << 1 | (Term[position] == closing ? 1 : 0)) % codeCount;
     }
     const std::string_view run = Term.substr(start, position - start);
     if (run.size() <= CodedRun) {

@@ -2,6 +2,7 @@
 // Inside the engine: rules prepared once for a whole transformation, and the work meter that
 // bounds its time. The public face is U_Term.h.
 #include "engine/C5Memo.h"
+#include "engine/RuleMatch.h"
 #include "engine/U_Term.h"
 
 #include <cstdint>
@@ -121,6 +122,11 @@ void DecomposePattern(const std::string& Pattern, TCrosses Crosses, TPreparedRul
 // Text, written in the rule set's cross characters, in the engine's Crosses.
 std::string TranslateCrosses(const std::string& Text, const TPatterns& Patterns, TCrosses Crosses);
 
+// Rule, written in Patterns' cross characters, ready for matching in Crosses. Empty when the
+// replacement names a letter that is no variable of the pattern: then every match fails, so the
+// rule can never apply.
+std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& Patterns,
+                                         TCrosses Crosses);
 TPreparedRuleSet PrepareRuleSet(const TPatterns& Patterns, TCrosses Crosses);
 
 // The distinct runs of cross characters in a term, each as long as it stands. The texts every

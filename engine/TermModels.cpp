@@ -1,6 +1,7 @@
 #include "engine/TermModels.h"
 
 #include "engine/CountingSearch.h"
+#include "engine/DecisionDiagram.h"
 
 TTermModels TermModels(const std::string& Term, TCrosses Crosses, const TTermVariables& Variables,
                        std::size_t Cap, bool TrueFirst, const std::function<bool()>& StopRequested,

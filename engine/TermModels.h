@@ -7,12 +7,24 @@
 // disjunction of its solutions, as the rewriting leaves a finished puzzle; where its table
 // fills up, the counting search, which does not blow up on loose clauses, takes over from the
 // start. Both give the same count and the same rows in the same order.
-#include "engine/DecisionDiagram.h"
 #include "engine/TermVariables.h"
+#include "engine/U_Term.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+// Counts go up to 2^63: the decision diagram reads at most this many variables.
+constexpr int MaxDiagramVariables = 63;
+
+struct TTermModels {
+  // Every assignment under which the term is marked, also those not listed.
+  std::uint64_t Count = 0;
+  // The first of them, each the ascending variables that are true in it.
+  std::vector<std::vector<int>> Rows;
+};
 
 // The diagram's size at which the counting search takes over, about 12 MB.
 constexpr std::size_t HandOverDiagramNodes = std::size_t{1} << 18;

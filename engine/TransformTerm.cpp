@@ -67,14 +67,6 @@ std::string ApplySubstitutions(std::string Input, const TTransformLimits& Limits
   return term;
 }
 
-std::string StepLabel(int Changes, const std::string& Label) {
-  if (Changes <= 0)
-    return "Ende";
-  if (Changes == 1)
-    return Label;
-  return std::to_string(Changes) + " * " + Label;
-}
-
 // Tries the rules in file order until one applies; returns its replacements (0 when none did)
 // and its name in Label. Term is as C5 left it unchanged, and a rule that does not apply leaves
 // it so.
@@ -126,7 +118,8 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
     if (changes <= 0)
       changes = ApplyFirstRule(Term, rules, timed, work, scans, label);
     if (OnStep)
-      OnStep(StepLabel(changes, label), Term, maxDepth, countAtMaxDepth);
+      OnStep(changes > 0 ? TStepReport{changes, label, maxDepth, countAtMaxDepth, Term}
+                         : TStepReport{0, "Ende", maxDepth, countAtMaxDepth, Term});
     if (changes <= 0)
       return Term;
   }

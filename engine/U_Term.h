@@ -84,11 +84,27 @@ struct TTransformOptions {
 // ---------------------------------------------------------------------------------------------
 // Transformation driver
 
-// Called once per cycle with the step's label ("C5", a rule name or "Ende", with "%d * " in front
-// when the step applied more than once), the whole term after the step, and the depth figures of
-// the cycle's C5 pass. Empty when unassigned.
-using TTransformStepEvent = std::function<void(const std::string& Label, const std::string& Term,
-                                               int MaxDepth, int CountAtMaxDepth)>;
+// One step of a transformation (one cycle of the driver), as the driver reports it.
+struct TStepReport {
+  // How often the step applied: the changes of C5's pass or the replacements of the rule; 0 for
+  // the last step, in which nothing changed any more.
+  int Changes = 0;
+  // "C5", the rule's name, or "Ende" for the last step.
+  std::string Name;
+  // The depth figures of the cycle's C5 pass.
+  int MaxDepth = 0;
+  int CountAtMaxDepth = 0;
+  // The whole term after the step. It is the driver's own and changes in the next cycle, so a
+  // caller that keeps it copies it.
+  const std::string& Term;
+
+  // The step as the converter lists it: the name, with "%d * " in front when the step applied
+  // more than once ("C5", "3 * C1", "Ende").
+  std::string Label() const { return Changes > 1 ? std::to_string(Changes) + " * " + Name : Name; }
+};
+
+// Called once per cycle with the step. Empty when unassigned.
+using TTransformStepEvent = std::function<void(const TStepReport& Step)>;
 
 // Applies the substitutions behind Term (";name=text"), then cycles C5 and the rules of the rule
 // file until nothing changes, reporting every cycle to OnStep. Returns the final term.
@@ -144,42 +160,13 @@ struct TPatterns {
 void LoadPatterns(TPatterns& Patterns, const std::string& RuleFileName = "");
 
 // ---------------------------------------------------------------------------------------------
-// Rule matching and rewriting
-
-// One part of a pattern while a match is tried: its free letters, its follow text, what is left of
-// its text once bound letters took their sub-terms out, and the variable of each letter.
-struct TPatternPart {
-  std::string Letters;
-  std::string Follow;
-  std::string Matched;
-  std::vector<int> VariableIndex;
-};
-
-// One distinct letter of a pattern while a match is tried: its value once bound, and the number of
-// the part of each of its occurrences.
-struct TVariable {
-  char Name = 0;
-  std::string Value;
-  bool Bound = false;
-  std::vector<int> Occurrences;
-};
+// One rule applied wherever it matches
 
 // Applies the rule named RuleName wherever its pattern matches Term; returns the number of
 // replacements. Throws a German error naming the rule when Options' replacement limit is reached,
 // and the stop error when Options' stop check fires.
 int ApplyRule(std::string& Term, TCrosses Crosses, const std::string& RuleName,
               const TPatterns& Patterns, const TTransformOptions& Options = {});
-
-// Removes from Text every top-level sub-term equal to one of Value's; AllFound tells whether every
-// sub-term of Value was present.
-void SubtractTerms(const std::string& Value, const std::string& Text, TCrosses Crosses,
-                   bool& AllFound, std::string& Rest);
-
-// The top-level sub-terms of B (in B's order, with B's repeats) that equal a sub-term of A.
-std::string IntersectTerms(const std::string& A, const std::string& B, TCrosses Crosses);
-
-// Binds the variable named Letter to Text, or tells whether its bound value equals Text.
-bool BindVariable(std::vector<TVariable>& Variables, char Letter, std::string_view Text);
 
 // ---------------------------------------------------------------------------------------------
 // Term layout and drawing

@@ -42,8 +42,8 @@ void DeriveTerm(const std::string& Input, const TTransformOptions& Options,
   OnRow({"Eingabe", Input});
   TransformTerm(
       Input, Crosses,
-      [&OnRow](const std::string& Label, const std::string& Term, int, int) {
-        OnRow({Label, Term});
+      [&OnRow](const TStepReport& Step) {
+        OnRow({Step.Label(), Step.Term});
       },
       Options);
 }

@@ -67,12 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const TTransformOptions options = SmallLimits(ruleFile);
   TStepRecord last;
   bool ruleNamedEnde = false;
-  const TTransformStepEvent onStep = [&](const std::string& Label, const std::string& StepTerm,
-                                         int MaxDepth, int CountAtMaxDepth) {
-    Require(StepTerm.size() <= options.Limits.MaxTermLength, "no step exceeds the length limit");
-    Require(MaxDepth >= 0 && CountAtMaxDepth >= 0, "depth figures are not negative");
+  const TTransformStepEvent onStep = [&](const TStepReport& Step) {
+    Require(Step.Term.size() <= options.Limits.MaxTermLength, "no step exceeds the length limit");
+    Require(Step.MaxDepth >= 0 && Step.CountAtMaxDepth >= 0, "depth figures are not negative");
     Require(last.Label != "Ende" || ruleNamedEnde, "nothing follows the step \"Ende\"");
-    last = {last.Count + 1, Label, StepTerm, CountAtMaxDepth};
+    last = {last.Count + 1, Step.Label(), Step.Term, Step.CountAtMaxDepth};
   };
   try {
     ruleNamedEnde = HasRuleNamedEnde(ruleFile);

@@ -141,13 +141,12 @@ TSolveResult SolvePuzzle(const TPuzzle& Puzzle, TPuzzleTerm PuzzleTerm, const TS
   // Every term of the run means the puzzle, so the rest is counted from the shortest of them
   // (often the puzzle term itself, as splitting grows the term before it shrinks): the logic
   // core's work grows with the length of what it reads.
-  const TTransformStepEvent onStep = [&](const std::string& Label, const std::string& Term,
-                                         int MaxDepth, int CountAtMaxDepth) {
-    if (Term.size() < reached.size()) {
-      reached = Term;
+  const TTransformStepEvent onStep = [&](const TStepReport& Step) {
+    if (Step.Term.size() < reached.size()) {
+      reached = Step.Term;
     }
     if (Events.OnStep) {
-      Events.OnStep(Label, Term, MaxDepth, CountAtMaxDepth);
+      Events.OnStep(Step);
     }
   };
   try {

@@ -70,7 +70,8 @@ TTransformRun::TWork ExportWork(const std::string& FileName, TExportFormat Forma
     TPictureSettings settings = Settings;
     settings.StopRequested = Options.StopRequested;
     settings.OnProgress = [&OnStep](int Percent) {
-      OnStep(ProgressText(Percent).toStdString(), std::string(), 0, 0);
+      const std::string noTerm;
+      OnStep({0, ProgressText(Percent).toStdString(), 0, 0, noTerm});
     };
     ExportDerivationPicture(FileName, Format, Derivation, settings);
     return std::string();

@@ -51,9 +51,8 @@ void TTransformRun::Start(TWork Work, const TStepKeeping& Keeping) {
     options.OnWarning = [this](const std::string& Message) {
       FOutcome.Warnings.push_back(Message);
     };
-    const TTransformStepEvent onStep = [this](const std::string& Label, const std::string& Term,
-                                              int MaxDepth, int CountAtMaxDepth) {
-      AddStep(Label, Term, MaxDepth, CountAtMaxDepth);
+    const TTransformStepEvent onStep = [this](const TStepReport& Step) {
+      AddStep(Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth);
     };
     try {
       FOutcome.Result = work(options, onStep);

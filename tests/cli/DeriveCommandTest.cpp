@@ -103,7 +103,9 @@ class DerivesEqualForms : public DeriveCommandTest,
                           public testing::WithParamInterface<TEqualPair> {};
 
 TEST_P(DerivesEqualForms, AndCheckAcceptsTheDerivation) {
-  const TCliResult found = Derive(GetParam().Start, GetParam().Goal);
+  // The bounds on length and forms decide, never the clock: under the sanitizers on a busy
+  // machine the longest of these searches takes ten times its usual half second.
+  const TCliResult found = Derive(GetParam().Start, GetParam().Goal, {"--time-limit", "600"});
   ASSERT_EQ(found.Status, 0) << found.Err;
   EXPECT_EQ(found.Err, "");
   const std::vector<std::string> lines = Lines(found.Out);

@@ -1,7 +1,8 @@
 // The canonical ordering step: the table of cases, unbalanced and arbitrary input, very deep and
 // very long terms, and agreement with a plain model of the step on random terms.
 #include "engine/U_Term.h"
-#include "config/U_Utils.h"
+#include "tests/engine/ReferenceComparison.h"
+#include "tests/engine/reference/PlainEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -34,74 +35,12 @@ TC5Result RunC5(std::string Term, TCrosses Crosses = {}) {
   return result;
 }
 
-// ---------------------------------------------------------------------------------------------
-// A model of the step written the plain way, with a recursive call per cross and a list kept
-// sorted by insertion. Slow, but obviously what the step is meant to do.
-
-bool ModelTermLess(const std::string& A, const std::string& B) {
-  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) {
-    return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-  });
-}
-
-int ModelC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth) {
-  MaxDepth = 0;
-  CountAtMaxDepth = 0;
-  int changes = 0;
-  std::vector<TTermInfo> list;
-  std::string chunk;
-  int level = 0;
-  for (char c : Term) {
-    if (c == Crosses.Start)
-      ++level;
-    chunk += c;
-    if (c == Crosses.End)
-      --level;
-    if (level != 0)
-      continue;
-    int depth = 0;
-    if (chunk.front() == Crosses.Start) {
-      std::string inside = chunk.substr(1, chunk.size() - 2);
-      int innerMax = 0;
-      int innerCount = 0;
-      changes += ModelC5(inside, Crosses, innerMax, innerCount);
-      chunk = Crosses.Start + inside + Crosses.End;
-      depth = innerMax + 1;
-    }
-    const auto at = std::find_if(list.begin(), list.end(), [&](const TTermInfo& entry) {
-      return entry.Depth < depth || (entry.Depth == depth && !ModelTermLess(entry.Term, chunk));
-    });
-    if (at != list.end() && at->Depth == depth && at->Term == chunk) {
-      ++changes;
-    } else {
-      if (at != list.end())
-        ++changes;
-      list.insert(at, TTermInfo{chunk, depth});
-    }
-    chunk.clear();
-  }
-  Term.clear();
-  if (list.empty())
-    return changes;
-  MaxDepth = list.front().Depth;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    std::string text = list[i].Term;
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
-      if (list[j].Depth < list[i].Depth)
-        text = ReplaceText(text, list[j].Term, "");
-    }
-    if (text.size() < list[i].Term.size())
-      ++changes;
-    Term += text;
-    if (list[i].Depth == MaxDepth)
-      ++CountAtMaxDepth;
-  }
-  return changes;
-}
-
+// The plain engine's C5, written the way the step is described: a recursive call per cross and
+// a list kept sorted by insertion. Slow, but obviously what the step is meant to do.
 TC5Result RunModel(std::string Term, TCrosses Crosses) {
   TC5Result result;
-  result.Changes = ModelC5(Term, Crosses, result.MaxDepth, result.CountAtMaxDepth);
+  result.Changes = PlainEngine::ApplyC5(Term, Crosses.Start, Crosses.End, result.MaxDepth,
+                                        result.CountAtMaxDepth);
   result.Term = std::move(Term);
   return result;
 }
@@ -131,6 +70,11 @@ class C5Table : public testing::TestWithParam<TC5Case> {};
 
 TEST_P(C5Table, GivesCanonicalTermChangesAndDepths) {
   EXPECT_EQ(RunC5(GetParam().Input), GetParam().Expected);
+}
+
+// The model the random terms are held against must give these cases too.
+TEST_P(C5Table, TheModelGivesTheSame) {
+  EXPECT_EQ(RunModel(GetParam().Input, TCrosses{}), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,16 +176,17 @@ TEST(C5, LongTermOfDistinctCrossesIsSorted) {
 // ---------------------------------------------------------------------------------------------
 // Random terms
 
-std::string RandomBalancedTerm(std::mt19937& Random, int Length, const std::string& Letters) {
+std::string RandomBalancedTerm(std::mt19937& Random, int Length, const std::string& Letters,
+                               char Open = '[', char Close = ']') {
   std::string term;
   int open = 0;
   while (static_cast<int>(term.size()) < Length || open > 0) {
     const int choice = static_cast<int>(Random() % 10);
     if (static_cast<int>(term.size()) >= Length || (choice < 3 && open > 0)) {
-      term += ']';
+      term += Close;
       --open;
     } else if (choice < 6) {
-      term += '[';
+      term += Open;
       ++open;
     } else {
       term += Letters[Random() % Letters.size()];
@@ -277,6 +222,102 @@ TEST(C5, AgreesWithTheModelOnArbitraryBytes) {
     ASSERT_EQ(RunC5(text, crosses), RunModel(text, crosses)) << round;
   }
 }
+
+// Random terms of blanks, upper-case and lower-case letters, which sort on either side of the
+// cross characters, in three pairs of them, and some so deep that every level is a chain.
+struct TRandomTermCase {
+  const char* Name;
+  char Open;
+  char Close;
+  const char* Letters;
+};
+
+void PrintTo(const TRandomTermCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class C5OnRandomTerms : public testing::TestWithParam<TRandomTermCase> {};
+
+TEST_P(C5OnRandomTerms, AgreesWithTheModel) {
+  const TRandomTermCase& test = GetParam();
+  std::mt19937 random(static_cast<unsigned>(test.Open) * 131u + 17u);
+  for (int round = 0; round < 1500 * SweepFactor; ++round) {
+    const std::string term =
+        RandomBalancedTerm(random, 1 + round % 70, test.Letters, test.Open, test.Close);
+    ASSERT_EQ(RunC5(term, {test.Open, test.Close}), RunModel(term, {test.Open, test.Close}))
+        << term;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crosses, C5OnRandomTerms,
+                         testing::Values(TRandomTermCase{"Brackets", '[', ']', " aAb"},
+                                         TRandomTermCase{"Parentheses", '(', ')', " aAb"},
+                                         TRandomTermCase{"Angles", '<', '>', " aAb"},
+                                         TRandomTermCase{"OneLetter", '[', ']', "a"}),
+                         [](const testing::TestParamInfo<TRandomTermCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// A chain of crosses, each holding Letters beside the next, in front of it or behind it.
+std::string Chain(const std::string& Letters, int Depth, bool LettersFirst = true) {
+  std::string term;
+  for (int level = 0; level < Depth; ++level) {
+    const std::string letter(1, Letters[static_cast<std::size_t>(level) % Letters.size()]);
+    term = LettersFirst ? "[" + letter + term + "]" : "[" + term + letter + "]";
+  }
+  return term;
+}
+
+// Terms where a removal joins the text around it into a copy of another entry, which is taken
+// out too when it comes later in the list and left for the next pass when it came before; and
+// chains with repeated letters, where one pass takes the letter out of every level but the
+// innermost, each level's removal working on what the level inside it became.
+struct TC5ModelCase {
+  const char* Name;
+  std::string Term;
+  char Open;
+  char Close;
+};
+
+void PrintTo(const TC5ModelCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class C5AgainstTheModel : public testing::TestWithParam<TC5ModelCase> {};
+
+// Every pass up to the canonical term agrees, not only the first.
+TEST_P(C5AgainstTheModel, AgreesPassByPass) {
+  const TC5ModelCase& test = GetParam();
+  std::string term = test.Term;
+  for (int pass = 0; pass < 200; ++pass) {
+    const TC5Result expected = RunModel(term, {test.Open, test.Close});
+    ASSERT_EQ(RunC5(term, {test.Open, test.Close}), expected) << "Durchgang " << pass;
+    if (expected.Changes == 0)
+      return;
+    term = expected.Term;
+  }
+  FAIL() << "kein Ende nach 200 Durchgängen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, C5AgainstTheModel,
+    testing::Values(TC5ModelCase{"RemovalMakesACopyOfALaterEntry", "[[A]][A][]", '[', ']'},
+                    TC5ModelCase{"RemovalMakesACopyOfALaterBlank", "[[ ]][ ][]", '[', ']'},
+                    TC5ModelCase{"RemovalMakesACopyOfAnEarlierEntry", "[[a]][a][]", '[', ']'},
+                    TC5ModelCase{"RemovalMakesACopyOfASibling", "[[xAy]][[xy]]A", '[', ']'},
+                    TC5ModelCase{"RemovalsEmptyACross", "[[A]B][A][B]", '[', ']'},
+                    TC5ModelCase{"RemovalInsideADeeperCross", "[[[A]]x][A][[]]", '[', ']'},
+                    TC5ModelCase{"ChainOfOneLetter", Chain("a", 40), '[', ']'},
+                    TC5ModelCase{"ChainOfOneLetterBehind", Chain("a", 40, false), '[', ']'},
+                    TC5ModelCase{"ChainOfTwoLetters", Chain("ab", 30), '[', ']'},
+                    TC5ModelCase{"ChainOfCapitalsAndBlanks", Chain("A a", 30), '[', ']'},
+                    TC5ModelCase{"ChainBesideItsLetter", Chain("a", 25) + "a", '[', ']'},
+                    TC5ModelCase{"ChainsSideBySide", Chain("a", 12) + Chain("ab", 12) + "[a]", '[',
+                                 ']'},
+                    TC5ModelCase{"Parentheses", "(A(a)(A))a( )(( ))", '(', ')'},
+                    TC5ModelCase{"Angles", "<A<a><>>a< ><<A>>", '<', '>'},
+                    TC5ModelCase{"AnglesAroundBlanks", "< <A>>< >A<<A> >", '<', '>'}),
+    [](const testing::TestParamInfo<TC5ModelCase>& Info) { return std::string(Info.param.Name); });
 
 // Repeated passes settle: a pass that changes nothing returns 0, and a further pass on its
 // output changes nothing either.

@@ -1,14 +1,17 @@
 #pragma once
 // Random terms, patterns and replacements for the tests that hold the engine against a reference:
-// small terms over three letters (now and then unbalanced), patterns over three letters with runs
-// of cross characters, and replacements that use the pattern's letters.
+// small terms over a few letters (now and then unbalanced), patterns over three letters with runs
+// of cross characters and up to three letters sharing a space, and replacements that use the
+// pattern's letters.
 #include <random>
 #include <string>
+#include <utility>
 
 class TRandomText {
 public:
-  explicit TRandomText(unsigned Seed, char Open = '[', char Close = ']')
-      : FRandom(Seed), FOpen(Open), FClose(Close) {}
+  explicit TRandomText(unsigned Seed, char Open = '[', char Close = ']',
+                       std::string Letters = "xyz")
+      : FRandom(Seed), FOpen(Open), FClose(Close), FLetters(std::move(Letters)) {}
 
   int Pick(int Count) { return std::uniform_int_distribution<int>(0, Count - 1)(FRandom); }
 
@@ -19,7 +22,7 @@ public:
       if (Depth > 0 && Pick(2) == 0) {
         term += FOpen + Term(Depth - 1) + FClose;
       } else {
-        term += "xyz"[Pick(3)];
+        term += FLetters[static_cast<std::size_t>(Pick(static_cast<int>(FLetters.size())))];
       }
     }
     return term;
@@ -40,7 +43,7 @@ public:
     std::string pattern = std::string(static_cast<std::size_t>(Pick(3)), FOpen);
     const int parts = Pick(4);
     for (int p = 0; p < parts; ++p) {
-      const int letters = 1 + Pick(2);
+      const int letters = 1 + Pick(3);
       for (int l = 0; l < letters; ++l) {
         pattern += "abr"[Pick(3)];
       }
@@ -78,4 +81,5 @@ private:
   std::mt19937 FRandom;
   char FOpen;
   char FClose;
+  std::string FLetters;
 };

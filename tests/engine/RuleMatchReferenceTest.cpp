@@ -1,12 +1,15 @@
-// ApplyRule against a plain, slow rewriting that follows the matching rules step by step: every
-// part text found by reading character by character, the term rebuilt after each replacement.
-// Random terms (balanced or not) and random rules must come out the same.
-#include "tests/engine/RandomRuleText.h"
+// ApplyRule against the plain engine's: random rules (of the shapes the rule files use, and random
+// patterns) on random terms, balanced or not, in several pairs of cross characters, with rules
+// written in other characters than the engine's; picked cases where letters share a space; long
+// spaces and matches near the end of long terms. The count and the term, or the limit that ended
+// the call, must come out the same.
 #include "engine/U_Term.h"
+#include "tests/engine/RandomRuleText.h"
+#include "tests/engine/ReferenceComparison.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,202 +17,53 @@ namespace {
 
 constexpr char Open = '[';
 constexpr char Close = ']';
-constexpr TCrosses Crosses{Open, Close};
 constexpr int ReplacementLimit = 40;
 constexpr std::size_t LengthLimit = 5000;
 
-bool IsCross(char C) {
-  return C == Open || C == Close;
+TTransformLimits Limits(long MaxReplacements, std::size_t MaxLength) {
+  TTransformLimits limits;
+  limits.MaxReplacementsPerRule = MaxReplacements;
+  limits.MaxTermLength = MaxLength;
+  return limits;
 }
 
-struct TPlainAttempt {
-  std::vector<TPatternPart> Parts;
-  std::vector<TVariable> Variables;
-};
-
-TPlainAttempt Decompose(const std::string& Pattern, std::size_t PrefixLength) {
-  TPlainAttempt attempt;
-  std::size_t k = PrefixLength;
-  while (k < Pattern.size()) {
-    TPatternPart part;
-    while (k < Pattern.size() && !IsCross(Pattern[k])) {
-      part.Letters += Pattern[k++];
-    }
-    while (k < Pattern.size() && IsCross(Pattern[k])) {
-      part.Follow += Pattern[k++];
-    }
-    for (const char letter : part.Letters) {
-      int index = 0;
-      while (index < static_cast<int>(attempt.Variables.size()) &&
-             attempt.Variables[index].Name != letter) {
-        ++index;
-      }
-      if (index == static_cast<int>(attempt.Variables.size())) {
-        attempt.Variables.push_back({letter, "", false, {}});
-      }
-      attempt.Variables[index].Occurrences.push_back(static_cast<int>(attempt.Parts.size()));
-      part.VariableIndex.push_back(index);
-    }
-    attempt.Parts.push_back(part);
-  }
-  return attempt;
+TPatterns RuleSet(const TPattern& Rule, char RuleOpen = Open, char RuleClose = Close) {
+  TPatterns patterns;
+  patterns.Crosses = {RuleOpen, RuleClose};
+  patterns.Rules = {Rule};
+  return patterns;
 }
 
-bool FindPartTexts(const std::string& Term, std::size_t Start, TPlainAttempt& Attempt,
-                   std::size_t& MatchEnd) {
-  for (TPatternPart& part : Attempt.Parts) {
-    int level = 0;
-    std::size_t position = Start;
-    bool found = false;
-    while (position < Term.size()) {
-      if (level == 0 && !part.Follow.empty() &&
-          Term.compare(position, part.Follow.size(), part.Follow) == 0) {
-        found = true;
-        break;
-      }
-      if (Term[position] == Open) {
-        ++level;
-      } else if (Term[position] == Close && --level < 0) {
-        break;
-      }
-      ++position;
-    }
-    if (!found && !part.Follow.empty()) {
-      return false;
-    }
-    part.Matched = Term.substr(Start, position - Start);
-    Start = position + part.Follow.size();
-  }
-  MatchEnd = Start;
-  return true;
+// Rule in the cross characters RuleOpen and RuleClose instead of "[" and "]".
+TPattern WrittenIn(TPattern Rule, char RuleOpen, char RuleClose) {
+  for (std::string* text : {&Rule.Pattern, &Rule.Replacement})
+    for (char& c : *text)
+      c = c == Open ? RuleOpen : c == Close ? RuleClose : c;
+  return Rule;
 }
 
-bool Settle(TPlainAttempt& Attempt) {
-  std::vector<bool> open(Attempt.Parts.size(), true);
-  for (;;) {
-    bool anyOpen = false;
-    bool settledAny = false;
-    for (std::size_t k = 0; k < Attempt.Parts.size(); ++k) {
-      if (!open[k]) {
-        continue;
-      }
-      TPatternPart& part = Attempt.Parts[k];
-      if (part.Letters.size() >= 2) {
-        std::string remainder = part.Matched;
-        std::string letters;
-        std::vector<int> indices;
-        for (std::size_t l = 0; l < part.Letters.size(); ++l) {
-          const TVariable& variable = Attempt.Variables[part.VariableIndex[l]];
-          if (!variable.Bound) {
-            letters += part.Letters[l];
-            indices.push_back(part.VariableIndex[l]);
-            continue;
-          }
-          bool allFound = false;
-          std::string rest;
-          SubtractTerms(variable.Value, remainder, Crosses, allFound, rest);
-          if (!allFound) {
-            return false;
-          }
-          remainder = rest;
-        }
-        part.Matched = remainder;
-        part.Letters = letters;
-        part.VariableIndex = indices;
-        if (letters.empty() && !remainder.empty()) {
-          return false;
-        }
-      }
-      if (part.Letters.size() == 1) {
-        if (!BindVariable(Attempt.Variables, part.Letters[0], part.Matched)) {
-          return false;
-        }
-        open[k] = false;
-        settledAny = true;
-      } else if (part.Letters.empty()) {
-        open[k] = false;
-        settledAny = true;
-      } else {
-        anyOpen = true;
-      }
-    }
-    if (!anyOpen) {
-      return true;
-    }
-    if (settledAny) {
-      continue;
-    }
-    bool boundAny = false;
-    for (TVariable& variable : Attempt.Variables) {
-      if (variable.Bound || variable.Occurrences.size() < 2) {
-        continue;
-      }
-      std::string value = Attempt.Parts[variable.Occurrences[0]].Matched;
-      for (std::size_t o = 1; o < variable.Occurrences.size(); ++o) {
-        value = IntersectTerms(value, Attempt.Parts[variable.Occurrences[o]].Matched, Crosses);
-      }
-      variable.Value = value;
-      variable.Bound = true;
-      boundAny = true;
-    }
-    if (!boundAny) {
-      return false;
-    }
-  }
+// Both sides' count and term after one call, or the limit that ended it; the text shown names
+// the rule and the term.
+void ExpectSameRewriting(const std::string& Term, char EngineOpen, char EngineClose,
+                         const TPatterns& Patterns, const TTransformLimits& Limits) {
+  const TPattern& rule = Patterns.Rules.front();
+  ASSERT_EQ(EngineRule(Term, EngineOpen, EngineClose, rule.Name, Patterns, Limits),
+            PlainRule(Term, EngineOpen, EngineClose, rule.Name, Patterns, Limits))
+      << rule.Pattern << " = " << rule.Replacement << " in " << Patterns.Crosses.Start
+      << Patterns.Crosses.End << " on " << Term;
 }
 
-// The count of replacements, or -1 when a limit was reached.
-int PlainApplyRule(std::string& Term, const TPattern& Rule, int MaxReplacements = ReplacementLimit,
-                   std::size_t MaxLength = LengthLimit) {
-  std::size_t prefixLength = 0;
-  while (prefixLength < Rule.Pattern.size() && IsCross(Rule.Pattern[prefixLength])) {
-    ++prefixLength;
-  }
-  const std::string prefix = Rule.Pattern.substr(0, prefixLength);
-  int count = 0;
-  std::size_t i = 0;
-  while (i < Term.size()) {
-    if (Term.compare(i, prefix.size(), prefix) != 0) {
-      ++i;
-      continue;
-    }
-    TPlainAttempt attempt = Decompose(Rule.Pattern, prefixLength);
-    std::size_t matchEnd = 0;
-    if (!FindPartTexts(Term, i + prefixLength, attempt, matchEnd) || !Settle(attempt)) {
-      ++i;
-      continue;
-    }
-    std::string built;
-    for (const char c : Rule.Replacement) {
-      if (IsCross(c)) {
-        built += c;
-        continue;
-      }
-      bool known = false;
-      for (const TVariable& variable : attempt.Variables) {
-        if (variable.Name == c) {
-          built += variable.Value;
-          known = true;
-        }
-      }
-      if (!known) {
-        return count;
-      }
-    }
-    if (built == Term.substr(i, matchEnd - i)) {
-      ++i;
-      continue;
-    }
-    if (count == MaxReplacements || Term.size() - (matchEnd - i) + built.size() > MaxLength) {
-      return -1;
-    }
-    Term = Term.substr(0, i) + built + Term.substr(matchEnd);
-    ++count;
-    if (Rule.Pattern.size() < Rule.Replacement.size()) {
-      return count;
-    }
-  }
-  return count;
+// The same for a long term that the rule is known to rewrite somewhere; the message shows only the
+// term's start.
+void ExpectRewrittenAlike(const std::string& Term, const TPattern& Rule,
+                          const TTransformLimits& Limits) {
+  std::string expected = Term;
+  const int count = PlainEngine::ApplyRule(expected, Open, Close, Rule.Name,
+                                           PlainPatterns(RuleSet(Rule)), PlainLimits(Limits));
+  ASSERT_GT(count, 0) << Rule.Pattern << " on " << Term.substr(0, 40);
+  ASSERT_EQ(EngineRule(Term, Open, Close, Rule.Name, RuleSet(Rule), Limits),
+            RuleText(expected, count))
+      << Rule.Pattern << " = " << Rule.Replacement << " on " << Term.substr(0, 40);
 }
 
 const std::vector<TPattern> FixedRules = {
@@ -230,47 +84,92 @@ const std::vector<TPattern> FixedRules = {
     // characters around them shortened.
     {"C1b", "[[a]]b]", "ab]"},
     {"P", "[[a][b]]", "[a][b]"},
-    {"Q", "[[a]b]c", "[a]bc"}};
+    {"Q", "[[a]b]c", "[a]bc"},
+    // Several letters sharing a space: two bound elsewhere and taken out of it, one left to take
+    // the rest, one shared by two spaces, and three free letters that can never be told apart.
+    {"B2", "[ab][a]b", "[b][a]b"},
+    {"T3", "[abc]b", "[ac]b"},
+    {"E3", "[[ab]c]a", "[c]a"},
+    {"S3", "[[ab][bc]]", "[[a][c]]b"},
+    {"F3", "[abc]", "[cba]"}};
 
-TEST(ApplyRuleReference, AgreesWithThePlainRewriting) {
-  TRandomText random(2024);
-  TTransformOptions options;
-  options.Limits.MaxReplacementsPerRule = ReplacementLimit;
-  options.Limits.MaxTermLength = LengthLimit;
-  for (int round = 0; round < 20000; ++round) {
+class ApplyRuleReference : public testing::TestWithParam<TCrossCase> {};
+
+TEST_P(ApplyRuleReference, AgreesWithThePlainEngine) {
+  const TCrossCase& crosses = GetParam();
+  TRandomText inEngineCrosses(2024 + static_cast<unsigned>(crosses.EngineOpen) * 7u +
+                                  static_cast<unsigned>(crosses.RuleOpen),
+                              crosses.EngineOpen, crosses.EngineClose, "xyzA ");
+  TRandomText inRuleCrosses(static_cast<unsigned>(inEngineCrosses.Pick(1 << 30)), crosses.RuleOpen,
+                            crosses.RuleClose);
+  const TTransformLimits limits = Limits(ReplacementLimit, LengthLimit);
+  for (int round = 0; round < 4000 * SweepFactor; ++round) {
     TPattern rule;
     if (round % 2 == 0) {
-      rule = FixedRules[static_cast<std::size_t>(round / 2) % FixedRules.size()];
+      rule = WrittenIn(FixedRules[static_cast<std::size_t>(round / 2) % FixedRules.size()],
+                       crosses.RuleOpen, crosses.RuleClose);
     } else {
       rule.Name = "R";
-      rule.Pattern = random.Pattern();
-      rule.Replacement = random.Replacement(rule.Pattern);
+      rule.Pattern = inRuleCrosses.Pattern();
+      rule.Replacement = inRuleCrosses.Replacement(rule.Pattern);
     }
     std::string term;
-    const int pieces = 1 + random.Pick(6);
-    for (int p = 0; p < pieces; ++p) {
-      term += random.Term(4);
-    }
-    term = random.MaybeUnbalanced(term);
-
-    std::string expected = term;
-    const int expectedCount = PlainApplyRule(expected, rule);
-    std::string actual = term;
-    TPatterns patterns;
-    patterns.Rules = {rule};
-    int actualCount = -1;
-    try {
-      actualCount = ApplyRule(actual, Crosses, rule.Name, patterns, options);
-    } catch (const std::runtime_error&) {
-      actualCount = -1;
-    }
-    ASSERT_EQ(actualCount, expectedCount)
-        << rule.Pattern << " = " << rule.Replacement << " on " << term;
-    if (expectedCount >= 0) {
-      ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement << " on " << term;
-    }
+    for (int pieces = 1 + inEngineCrosses.Pick(6); pieces > 0; --pieces)
+      term += inEngineCrosses.Term(4);
+    term = inEngineCrosses.MaybeUnbalanced(term);
+    ExpectSameRewriting(term, crosses.EngineOpen, crosses.EngineClose,
+                        RuleSet(rule, crosses.RuleOpen, crosses.RuleClose), limits);
+    if (HasFatalFailure())
+      return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Crosses, ApplyRuleReference, testing::ValuesIn(CrossCases), CrossCaseName);
+
+// Cases picked by hand where letters share a space: values taken out of a space in any order,
+// repeated or missing sub-terms, shared letters bound to what their spaces have in common, and
+// spaces of blanks and upper-case letters, which sort before the cross characters.
+struct TSharedSpaceCase {
+  TPattern Rule;
+  const char* Term;
+};
+
+void PrintTo(const TSharedSpaceCase& Case, std::ostream* Out) {
+  *Out << Case.Rule.Pattern << " on \"" << Case.Term << '"';
+}
+
+class ApplyRuleReferenceOnSharedSpaces : public testing::TestWithParam<TSharedSpaceCase> {};
+
+TEST_P(ApplyRuleReferenceOnSharedSpaces, AgreesWithThePlainEngine) {
+  ExpectSameRewriting(GetParam().Term, Open, Close, RuleSet(GetParam().Rule),
+                      Limits(ReplacementLimit, LengthLimit));
+}
+
+const TPattern TwoTakenOut = {"B2", "[ab][a]b", "[b][a]b"};
+const TPattern RestOfThree = {"T3", "[abc]b", "[ac]b"};
+const TPattern SharedByTwo = {"S3", "[[ab][bc]]", "[[a][c]]b"};
+const TPattern TakenFromInside = {"E3", "[[ab]c]a", "[c]a"};
+const TPattern RepeatedLetter = {"D", "[aab]b", "[a]b"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplyRuleReferenceOnSharedSpaces,
+    testing::Values(
+        TSharedSpaceCase{TwoTakenOut, "[xy][x]y"}, TSharedSpaceCase{TwoTakenOut, "[yx][x]y"},
+        TSharedSpaceCase{TwoTakenOut, "[xyz][x]y"}, TSharedSpaceCase{TwoTakenOut, "[x][x]"},
+        TSharedSpaceCase{TwoTakenOut, "[ A][ ]A"},
+        TSharedSpaceCase{TwoTakenOut, "[[A] [ ]][[A]] [ ]"},
+        TSharedSpaceCase{RestOfThree, "[xyz]y"}, TSharedSpaceCase{RestOfThree, "[xyz]yz"},
+        TSharedSpaceCase{RestOfThree, "[Ax y]A y"}, TSharedSpaceCase{RestOfThree, "[[y]x[y]][y]"},
+        TSharedSpaceCase{SharedByTwo, "[[xw][wy]]"}, TSharedSpaceCase{SharedByTwo, "[[x w][ wy]]"},
+        TSharedSpaceCase{SharedByTwo, "[[xAw][wAy]]"}, TSharedSpaceCase{SharedByTwo, "[[x][y]]"},
+        TSharedSpaceCase{TakenFromInside, "[[xy]z]x"},
+        TSharedSpaceCase{TakenFromInside, "[[yx]z]x"},
+        TSharedSpaceCase{TakenFromInside, "[[[A]y]z][A]"},
+        TSharedSpaceCase{RepeatedLetter, "[xy]y"}, TSharedSpaceCase{RepeatedLetter, "[y]y"},
+        TSharedSpaceCase{RepeatedLetter, "[xxy]y"}),
+    [](const testing::TestParamInfo<TSharedSpaceCase>& Info) {
+      return "Case" + std::to_string(Info.index);
+    });
 
 // The scan knows for every position how far its space runs. Distances beyond 16 bits are kept
 // apart: a few of them (in a cross a little longer than that) by position, many of them (in a
@@ -279,9 +178,7 @@ TEST(ApplyRuleReference, AgreesWhereSpacesRunFurtherThanSixteenBits) {
   constexpr int ManyReplacements = 100000;
   constexpr std::size_t LongTerm = 1000000;
   TRandomText random(16);
-  TTransformOptions options;
-  options.Limits.MaxReplacementsPerRule = ManyReplacements;
-  options.Limits.MaxTermLength = LongTerm;
+  const TTransformLimits limits = Limits(ManyReplacements, LongTerm);
   for (const std::size_t insideLength : {std::size_t{66000}, std::size_t{200000}}) {
     // Rules whose matches stay small, so the plain rewriting's copy per replacement stays cheap.
     for (const TPattern& rule : {FixedRules[0], FixedRules[1], FixedRules[4]}) {
@@ -290,15 +187,7 @@ TEST(ApplyRuleReference, AgreesWhereSpacesRunFurtherThanSixteenBits) {
         inside += random.Term(3);
       }
       const std::string term = "[" + inside + "]" + random.Term(3);
-      std::string expected = term;
-      const int expectedCount = PlainApplyRule(expected, rule, ManyReplacements, LongTerm);
-      std::string actual = term;
-      TPatterns patterns;
-      patterns.Rules = {rule};
-      ASSERT_EQ(ApplyRule(actual, Crosses, rule.Name, patterns, options), expectedCount)
-          << rule.Pattern << " = " << rule.Replacement << " inside " << insideLength;
-      ASSERT_GT(expectedCount, 0) << rule.Pattern;
-      ASSERT_EQ(actual, expected) << rule.Pattern << " = " << rule.Replacement;
+      ExpectRewrittenAlike(term, rule, limits);
     }
   }
 }
@@ -330,19 +219,11 @@ TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
       // moved up after the first.
       {doubleCrossInSpace, "[[[[[[" + std::string(70000, 'y') + "]]]][w]]"},
   };
-  TTransformOptions options;
-  options.Limits.MaxReplacementsPerRule = 100000;
-  options.Limits.MaxTermLength = 1000000;
+  const TTransformLimits limits = Limits(100000, 1000000);
   for (const TCase& test : cases) {
-    std::string expected = test.Term;
-    const int expectedCount = PlainApplyRule(expected, test.Rule, 100000, 1000000);
-    std::string actual = test.Term;
-    TPatterns patterns;
-    patterns.Rules = {test.Rule};
-    ASSERT_EQ(ApplyRule(actual, Crosses, test.Rule.Name, patterns, options), expectedCount)
-        << test.Rule.Pattern << " on " << test.Term.substr(0, 40);
-    ASSERT_GT(expectedCount, 0);
-    ASSERT_EQ(actual, expected) << test.Rule.Pattern << " on " << test.Term.substr(0, 40);
+    ExpectRewrittenAlike(test.Term, test.Rule, limits);
+    if (HasFatalFailure())
+      return;
   }
   // Random terms in crosses wrapped around them, so that the matches hold long values and end near
   // the end of the term, where rewriting them in place is the cheaper way.
@@ -363,21 +244,17 @@ TEST(ApplyRuleReference, AgreesWhereMatchesAreRewrittenInPlace) {
       term = random.Pick(2) == 0 ? "[" + term + "]" + beside : "[" + beside + term + "]";
     }
     const TPattern& rule = inPlaceRules[static_cast<std::size_t>(round) % inPlaceRules.size()];
-    std::string expected = term;
-    const int expectedCount = PlainApplyRule(expected, rule, 100000, 1000000);
-    std::string actual = term;
-    TPatterns patterns;
-    patterns.Rules = {rule};
-    ASSERT_EQ(ApplyRule(actual, Crosses, rule.Name, patterns, options), expectedCount)
-        << rule.Pattern << " on " << term;
-    ASSERT_EQ(actual, expected) << rule.Pattern << " on " << term;
+    ExpectSameRewriting(term, Open, Close, RuleSet(rule), limits);
+    if (HasFatalFailure())
+      return;
   }
   // Chains too deep for the plain rewriting, whose ids need 32 bits: two crosses go per match.
   for (const std::size_t depth : {std::size_t{80001}, std::size_t{80000}}) {
     std::string term = chain(depth);
-    TPatterns patterns;
-    patterns.Rules = {doubleCrossInSpace};
-    EXPECT_EQ(ApplyRule(term, Crosses, "C1b", patterns, options), (depth - 1) / 2);
+    TTransformOptions options;
+    options.Limits = limits;
+    EXPECT_EQ(ApplyRule(term, {Open, Close}, "C1b", RuleSet(doubleCrossInSpace), options),
+              (depth - 1) / 2);
     EXPECT_EQ(term, chain(depth % 2 == 1 ? 1 : 2));
   }
 }

@@ -1,7 +1,10 @@
 // Rule matching and rewriting: the helper functions, the rewriting of whole terms, and the
 // bounds that keep a bad rule from running for ever.
+#include "engine/RuleMatch.h"
+#include "engine/SubTerms.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
+#include "tests/engine/ReferenceComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,14 @@ TEST_P(ApplyRuleTable, RewritesAndCounts) {
   std::string term = c.Input;
   EXPECT_EQ(ApplyRule(term, TCrosses{}, rule.Name, MakePatterns({rule})), c.Count);
   EXPECT_EQ(term, c.Output);
+}
+
+// The yardstick of the comparisons must give these cases too.
+TEST_P(ApplyRuleTable, ThePlainEngineRewritesAndCountsAlike) {
+  const TRuleCase& c = GetParam();
+  const TPattern rule = ParseRule(c.Rule);
+  EXPECT_EQ(PlainRule(c.Input, '[', ']', rule.Name, MakePatterns({rule}), {}),
+            RuleText(c.Output, c.Count));
 }
 
 INSTANTIATE_TEST_SUITE_P(

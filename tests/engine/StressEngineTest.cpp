@@ -84,9 +84,8 @@ protected:
     std::vector<TStep> steps;
     const std::string result = TransformTerm(
         Term, TCrosses{},
-        [&steps](const std::string& Label, const std::string& StepTerm, int MaxDepth,
-                 int CountAtMaxDepth) {
-          steps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
+        [&steps](const TStepReport& Step) {
+          steps.push_back({Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth});
         },
         FOptions);
     EXPECT_FALSE(steps.empty());

@@ -1,54 +1,20 @@
 // Whole transformations against the plain engine kept in reference/: every step's label, term,
-// depth and count, the final term and the error that ends a run must come out the same, for
+// depth and count, the final term and the reason a run ended early must come out the same, for
 // random terms (with substitutions, now and then unbalanced) under random rule sets (with
-// patterns that can never settle, growing replacements, and rules written in other cross
-// characters than the engine's).
-#include "tests/engine/RandomRuleText.h"
+// patterns that can never settle, growing replacements, letters sharing a space, and rules written
+// in other cross characters than the engine's), and for terms that keep C5 busy for many cycles.
 #include "engine/U_Term.h"
-#include "reference/PlainEngine.h"
+#include "tests/engine/RandomRuleText.h"
+#include "tests/engine/ReferenceComparison.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// What a run shows: one line per step, then the result or the error that ended it.
-struct TRunRecord {
-  std::vector<std::string> Steps;
-  std::string Outcome;
-};
-
-using TTransform = std::string (*)(const std::string&, char, char, const TPatterns&,
-                                   const TTransformStepEvent&, const TTransformOptions&);
-
-TRunRecord Record(TTransform Transform, const std::string& Term, char Open, char Close,
-                  const TPatterns& Patterns, const TTransformOptions& Options) {
-  TRunRecord record;
-  const TTransformStepEvent onStep = [&record](const std::string& Label, const std::string& Text,
-                                               int MaxDepth, int CountAtMaxDepth) {
-    std::ostringstream line;
-    line << Label << '\t' << Text << '\t' << MaxDepth << '\t' << CountAtMaxDepth;
-    record.Steps.push_back(line.str());
-  };
-  try {
-    record.Outcome = "Ergebnis " + Transform(Term, Open, Close, Patterns, onStep, Options);
-  } catch (const std::runtime_error& error) {
-    record.Outcome = std::string("Fehler ") + error.what();
-  }
-  return record;
-}
-
-// The engine takes the cross characters as one value, the plain engine as two.
-std::string EngineTransform(const std::string& Term, char Open, char Close,
-                            const TPatterns& Patterns, const TTransformStepEvent& OnStep,
-                            const TTransformOptions& Options) {
-  return TransformTerm(Term, TCrosses{Open, Close}, Patterns, OnStep, Options);
-}
 
 std::string Describe(const TPatterns& Patterns, const std::string& Term) {
   std::string text =
@@ -59,15 +25,14 @@ std::string Describe(const TPatterns& Patterns, const std::string& Term) {
 }
 
 void ExpectSameRun(const std::string& Term, char Open, char Close, const TPatterns& Patterns,
-                   const TTransformOptions& Options) {
-  const TRunRecord expected =
-      Record(&PlainEngine::TransformTerm, Term, Open, Close, Patterns, Options);
-  const TRunRecord actual = Record(&EngineTransform, Term, Open, Close, Patterns, Options);
-  ASSERT_EQ(actual.Outcome, expected.Outcome) << Describe(Patterns, Term);
-  ASSERT_EQ(actual.Steps.size(), expected.Steps.size()) << Describe(Patterns, Term);
-  for (std::size_t k = 0; k < expected.Steps.size(); ++k)
+                   const TTransformLimits& Limits) {
+  const TRunRecord expected = PlainRun(Term, Open, Close, Patterns, Limits);
+  const TRunRecord actual = EngineRun(Term, Open, Close, Patterns, Limits);
+  for (std::size_t k = 0; k < expected.Steps.size() && k < actual.Steps.size(); ++k)
     ASSERT_EQ(actual.Steps[k], expected.Steps[k])
         << "Schritt " << k << ", " << Describe(Patterns, Term);
+  ASSERT_EQ(actual.Steps.size(), expected.Steps.size()) << Describe(Patterns, Term);
+  ASSERT_EQ(actual.Outcome, expected.Outcome) << Describe(Patterns, Term);
 }
 
 // Rules of every shape the rule files use: shrinking, growing (applied once per cycle), rules
@@ -86,7 +51,10 @@ const std::vector<TPattern> FixedRules = {{"I2", "[a[]b]", ""},
                                           {"Frei", "[ab]", "[ba]"},
                                           {"Fremd", "[a]", "[z]"},
                                           {"Ende", "[[a]]", "[[[a]]]"},
-                                          {"M", "[aa[a]ba]", "[a]b"}};
+                                          {"M", "[aa[a]ba]", "[a]b"},
+                                          {"B2", "[ab][a]b", "[b][a]b"},
+                                          {"T3", "[abc]b", "[ac]b"},
+                                          {"S3", "[[ab][bc]]", "[[a][c]]b"}};
 
 // The rule set in Open and Close; the caller may write it in other characters than the engine's.
 TPatterns RandomRuleSet(TRandomText& Random, char Open, char Close) {
@@ -130,24 +98,12 @@ std::string RandomInput(TRandomText& Random, char Open, char Close) {
   return term;
 }
 
-TTransformOptions SmallLimits() {
-  TTransformOptions options;
-  options.Limits.MaxCycles = 300;
-  options.Limits.MaxReplacementsPerRule = 60;
-  options.Limits.MaxTermLength = 3000;
-  return options;
-}
-
-struct TCrossCase {
-  const char* Name;
-  char EngineOpen;
-  char EngineClose;
-  char RuleOpen;
-  char RuleClose;
-};
-
-void PrintTo(const TCrossCase& Case, std::ostream* Out) {
-  *Out << Case.Name;
+TTransformLimits SmallLimits() {
+  TTransformLimits limits;
+  limits.MaxCycles = 150;
+  limits.MaxReplacementsPerRule = 60;
+  limits.MaxTermLength = 3000;
+  return limits;
 }
 
 class TransformReference : public testing::TestWithParam<TCrossCase> {};
@@ -156,11 +112,11 @@ TEST_P(TransformReference, EveryStepAgreesWithThePlainEngine) {
   const TCrossCase& crosses = GetParam();
   TRandomText random(7 + static_cast<unsigned>(crosses.EngineOpen) * 31u +
                      static_cast<unsigned>(crosses.RuleOpen));
-  const TTransformOptions options = SmallLimits();
-  for (int round = 0; round < 800; ++round) {
+  const TTransformLimits limits = SmallLimits();
+  for (int round = 0; round < 400 * SweepFactor; ++round) {
     const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
     const std::string term = RandomInput(random, crosses.EngineOpen, crosses.EngineClose);
-    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
+    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, limits);
     if (HasFatalFailure())
       return;
   }
@@ -175,9 +131,9 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
   const TCrossCase& crosses = GetParam();
   TRandomText random(11 + static_cast<unsigned>(crosses.EngineOpen) * 17u +
                      static_cast<unsigned>(crosses.RuleOpen));
-  TTransformOptions options = SmallLimits();
-  options.Limits.MaxTermLength = 6000;
-  for (int round = 0; round < 300; ++round) {
+  TTransformLimits limits = SmallLimits();
+  limits.MaxTermLength = 6000;
+  for (int round = 0; round < 150 * SweepFactor; ++round) {
     const TPatterns patterns = RandomRuleSet(random, crosses.RuleOpen, crosses.RuleClose);
     TRandomText inEngineCrosses(static_cast<unsigned>(random.Pick(1 << 30)), crosses.EngineOpen,
                                 crosses.EngineClose);
@@ -190,20 +146,35 @@ TEST_P(TransformReference, EveryStepAgreesOnTermsOfManyBranches) {
       term += crosses.EngineOpen + inside + crosses.EngineClose +
               std::string(static_cast<std::size_t>(random.Pick(2)), "xyz"[random.Pick(3)]);
     }
-    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, options);
+    ExpectSameRun(term, crosses.EngineOpen, crosses.EngineClose, patterns, limits);
     if (HasFatalFailure())
       return;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
-                         testing::Values(TCrossCase{"Brackets", '[', ']', '[', ']'},
-                                         TCrossCase{"Parentheses", '(', ')', '(', ')'},
-                                         TCrossCase{"RulesInBrackets", '(', ')', '[', ']'},
-                                         TCrossCase{"RulesInParentheses", '[', ']', '(', ')'}),
-                         [](const testing::TestParamInfo<TCrossCase>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference, testing::ValuesIn(CrossCases), CrossCaseName);
+
+// C5 alone, cycle after cycle: terms of blanks and upper-case letters beside the lower-case
+// ones, where removals join text into copies of other entries that later cycles take out, and
+// crosses wrapped around what came before. The engine keeps what C5 found in one cycle for the
+// next; no step may differ from a pass made afresh.
+TEST(TransformReferenceWithoutRules, EveryC5StepAgreesWithThePlainEngine) {
+  const TPatterns noRules;
+  for (const auto& [open, close] :
+       {std::pair{'[', ']'}, std::pair{'(', ')'}, std::pair{'<', '>'}}) {
+    TRandomText random(13 + static_cast<unsigned>(open), open, close, "xA x ");
+    for (int round = 0; round < 1500 * SweepFactor; ++round) {
+      std::string term;
+      for (int pieces = 1 + random.Pick(6); pieces > 0; --pieces) {
+        const std::string piece = random.Term(4);
+        term += random.Pick(4) > 0 ? piece : open + piece + term + close;
+      }
+      ExpectSameRun(random.MaybeUnbalanced(term), open, close, noRules, SmallLimits());
+      if (HasFatalFailure())
+        return;
+    }
+  }
+}
 
 // Runs picked by hand where the engine's shortcuts meet the cases random rules rarely build.
 // - Where a scan meets text that its own replacement just wrote, the shortcuts the matcher takes
@@ -219,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(Crosses, TransformReference,
 //   changed while the scan went through it.
 // - A rule that leaves its values where they stand rewrites a match near the end of the term in
 //   place, with the space index that the other rules of the cycle share.
+// - A closing character outside every cross makes C5 keep it and what follows, up to where the
+//   level is back at 0, as one sub-term that it neither sorts nor looks inside. A part of a rule
+//   read in there holds text out of C5's order and with repeats, from which a bound value must be
+//   taken out the slow way.
 struct TPickedRun {
   const char* Name;
   std::vector<TPattern> Rules;
@@ -258,7 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "[z[[xz[]][[]][zx[]]]x]x"},
         TPickedRun{"MatchRewrittenInPlace",
                    {{"C4a", "[a][ab]", "[a]"}, {"C1", "[[a]]b]", "ab]"}},
-                   "[y][x[[[[y[[x]]]]z]]][[w[[[[[[[v]]]]]]]]u]"}),
+                   "[y][x[[[[y[[x]]]]z]]][[w[[[[[[[v]]]]]]]]u]"},
+        TPickedRun{"StrayClosingBeforeUnorderedText", {{"R", "]br]ba", "]a]bba"}}, "[]A]xA[x"},
+        TPickedRun{"StrayClosingBeforeRepeats", {{"R", "]ab]a", "]b]a"}}, "]xx]x][[["},
+        TPickedRun{"RemovalMakesACopyOfALaterEntry", {}, "[[A]][A][]"},
+        TPickedRun{"RemovalMakesACopyOfAnEarlierEntry", {}, "[[a]][a][]x[[xAy]][[xy]]A"},
+        TPickedRun{"RemovalsInsideABlankSpace", {}, "[[ ]x][ ][[ ]]x [[[ ]]]"},
+        TPickedRun{"ChainOfOneLetter",
+                   {{"C1p", "[[a]]", "a"}, {"C2", "[ab]b", "[a]b"}},
+                   "[a[a[a[a[a[a[a[a[a[a]]]]]]]]]]a"},
+        TPickedRun{
+            "ChainUnderDoubleCrosses", {{"C1p", "[[a]]", "a"}}, "[[a[a[a[[a[a[[a]]]]]]]]][a[[a]]]"},
+        TPickedRun{
+            "LettersShareABlankSpace", {{"B2", "[ab][a]b", "[b][a]b"}}, "[ A][ ]A[ Ax][ ] Ax"},
+        TPickedRun{"SharedLetterOverCapitals",
+                   {{"S3", "[[ab][bc]]", "[[a][c]]b"}, {"C1p", "[[a]]", "a"}},
+                   "[[xAw][wAy]][[ A][A ]]"}),
     [](const testing::TestParamInfo<TPickedRun>& Info) { return std::string(Info.param.Name); });
 
 // The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
@@ -271,8 +261,8 @@ TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
       if (rule.Name == name)
         patterns.Rules.push_back(rule);
   TRandomText random(4711);
-  TTransformOptions options;
-  options.Limits.MaxCycles = 20000;
+  TTransformLimits limits;
+  limits.MaxCycles = 20000;
   const std::string letters = "abcdefg";
   for (int round = 0; round < 40; ++round) {
     std::string term;
@@ -286,7 +276,32 @@ TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
       }
       term += ']';
     }
-    ExpectSameRun("[" + term + "]", '[', ']', patterns, options);
+    ExpectSameRun("[" + term + "]", '[', ']', patterns, limits);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+// Terms of some thousand characters: many branches, some nested a few levels deep around earlier
+// branches, over blanks, capitals and lower-case letters. An engine that keeps C5's order and the
+// rules' places in a structure of its own meets here the sizes at which it may switch to other
+// ways of keeping them.
+TEST(TransformReferenceOnLongTerms, EveryStepAgreesWithThePlainEngine) {
+  TRandomText random(5150, '[', ']', "xyzA Bw");
+  TTransformLimits limits = SmallLimits();
+  limits.MaxCycles = 60;
+  limits.MaxTermLength = 20000;
+  for (int round = 0; round < 10 * SweepFactor; ++round) {
+    TPatterns patterns = RandomRuleSet(random, '[', ']');
+    if (round % 3 == 0)
+      patterns.Rules.clear();
+    const std::size_t length = 1500 + static_cast<std::size_t>(random.Pick(3000));
+    std::string term;
+    while (term.size() < length) {
+      const std::string branch = "[" + random.Term(4) + random.Term(3) + "]";
+      term = random.Pick(16) > 0 ? term + branch : "[" + term + branch + "]";
+    }
+    ExpectSameRun(term, '[', ']', patterns, limits);
     if (HasFatalFailure())
       return;
   }

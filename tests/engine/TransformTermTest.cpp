@@ -1,9 +1,10 @@
 // The transformation driver: substitutions, the cycles of C5 and the rules with their step
 // reports, the rule file read afresh, and the limits that end a run.
-#include "tests/support/TempFiles.h"
-#include "engine/TransformErrors.h"
 #include "config/U_FileUtils.h"
+#include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
+#include "tests/engine/reference/PlainEngine.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,8 @@ protected:
   std::string Transform(const std::string& Term) {
     return TransformTerm(
         Term, TCrosses{},
-        [this](const std::string& Label, const std::string& StepTerm, int MaxDepth,
-               int CountAtMaxDepth) {
-          FSteps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
+        [this](const TStepReport& Step) {
+          FSteps.push_back({Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth});
         },
         FOptions);
   }
@@ -99,6 +99,28 @@ TEST_P(TransformTermTable, ReportsEveryCycleAndReturnsTheLastTerm) {
   EXPECT_EQ(result, FSteps.back().Term);
 }
 
+// The yardstick of the comparisons must report these runs too. The table's rules are written
+// "Name=Pattern=Replacement" without blanks.
+TEST_P(TransformTermTable, ThePlainEngineReportsTheSameSteps) {
+  PlainEngine::TPatterns patterns;
+  for (const std::string& line : GetParam().Rules) {
+    const std::size_t first = line.find('=');
+    const std::size_t second = line.find('=', first + 1);
+    patterns.Rules.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
+                              line.substr(second + 1)});
+  }
+  const std::string result =
+      PlainEngine::TransformTerm(GetParam().Input, '[', ']', patterns,
+                                 [this](const std::string& Label, const std::string& StepTerm,
+                                        int MaxDepth, int CountAtMaxDepth) {
+                                   FSteps.push_back({Label, StepTerm, MaxDepth, CountAtMaxDepth});
+                                 },
+                                 {});
+  EXPECT_EQ(FSteps, GetParam().Steps);
+  ASSERT_FALSE(FSteps.empty());
+  EXPECT_EQ(result, FSteps.back().Term);
+}
+
 const std::vector<std::string> NoRules;
 const std::vector<std::string> DoubleCross = {"C1=[[a]]=a"};
 
@@ -126,6 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
         TDriverCase{{"N=[]=[]", "K=[]a=[]", "C1=[[a]]=a"},
                     "[[[]y]]",
                     {{"K", "[[[]]]", 3, 1}, {"C1", "[]", 3, 1}, {"Ende", "[]", 1, 1}}}));
+
+// A step keeps how often it applied apart from its name, so a caller tells a rule named "Ende"
+// that applied once from the last step, where the label alone shows "Ende" for both.
+TEST_F(TransformTermTest, AStepReportsItsChangesApartFromItsName) {
+  WriteRules({"Ende=[[a]]=a"});
+  std::vector<std::string> steps;
+  TransformTerm(
+      "[[a]]b", TCrosses{},
+      [&steps](const TStepReport& Step) {
+        steps.push_back(std::to_string(Step.Changes) + " " + Step.Name + " = " + Step.Label());
+      },
+      FOptions);
+  EXPECT_EQ(steps, (std::vector<std::string>{"1 Ende = Ende", "0 Ende = Ende"}));
+}
 
 TEST_F(TransformTermTest, WithoutAnyRuleFileTheDefaultsAreWrittenAndC5RunsAlone) {
   const std::string ruleFile = FDir.File("kreuzform-test.ini");

@@ -121,7 +121,7 @@ TEST_P(FailedWriteTest, SolvingOnlyReadsTheRuleFile) {
   options.RuleFileName = ruleFile;
   int steps = 0;
   TSolveEvents events;
-  events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
+  events.OnStep = [&steps](const TStepReport&) { ++steps; };
 
   TFailingFileSystem failing(GetParam());
   TFileSystemOverride useFailing(failing);

@@ -180,8 +180,7 @@ TEST_P(ShippedRulesBatches, SplitNeighbouringBranchesInOneStep) {
   std::vector<std::string> labels;
   TransformTerm(
       GetParam().Input, TCrosses{},
-      [&](const std::string& Label, const std::string&, int, int) { labels.push_back(Label); },
-      rules.Options());
+      [&](const TStepReport& Step) { labels.push_back(Step.Label()); }, rules.Options());
   EXPECT_EQ(labels, GetParam().Labels);
 }
 

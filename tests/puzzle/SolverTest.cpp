@@ -303,9 +303,8 @@ TEST_F(Solve, WorkedExampleReportsStepsAndFindsThreeSolutions) {
   std::vector<TStep> steps;
   TSolveEvents events;
   events.OnStart = [&](const std::string& Term) { started = Term; };
-  events.OnStep = [&](const std::string& Label, const std::string& Term, int MaxDepth,
-                      int CountAtMaxDepth) {
-    steps.push_back({Label, Term, MaxDepth, CountAtMaxDepth});
+  events.OnStep = [&](const TStepReport& Step) {
+    steps.push_back({Step.Label(), Step.Term, Step.MaxDepth, Step.CountAtMaxDepth});
   };
   const TSolveResult result = SolvePuzzle(puzzle, events, Options);
 

@@ -136,9 +136,7 @@ TEST_F(StressPuzzleTest, FullPuzzleIsSolvedByC5Alone) {
   const TPuzzle puzzle = FullPuzzle();
   std::vector<std::string> labels;
   TSolveEvents events;
-  events.OnStep = [&labels](const std::string& Label, const std::string&, int, int) {
-    labels.push_back(Label);
-  };
+  events.OnStep = [&labels](const TStepReport& Step) { labels.push_back(Step.Label()); };
   const TSolveResult result = SolvePuzzle(puzzle, events, FOptions);
 
   std::string expected = "[";
@@ -180,7 +178,7 @@ TEST_P(StressPuzzleLimits, EndTheSolveWithTheirMessage) {
   c.Limit(FOptions);
   long steps = 0;
   TSolveEvents events;
-  events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
+  events.OnStep = [&steps](const TStepReport&) { ++steps; };
   try {
     SolvePuzzle(FullPuzzle(), events, FOptions);
     FAIL() << "the solve ran to its end";
@@ -218,7 +216,7 @@ TEST_F(StressPuzzleTest, LimitsOfAGueltigRuleSetEndInTheCompletion) {
   FOptions.Limits.MaxCycles = 3;
   long steps = 0;
   TSolveEvents events;
-  events.OnStep = [&steps](const std::string&, const std::string&, int, int) { ++steps; };
+  events.OnStep = [&steps](const TStepReport&) { ++steps; };
   const TSolveResult result = SolvePuzzle(FullPuzzle(), events, FOptions);
   EXPECT_TRUE(result.Completed);
   EXPECT_EQ(steps, 3);
