@@ -121,7 +121,9 @@ public:
       FLetterValues = LetterValues(Start, Goal, FirstLetterValues + round * LetterValuesStep);
       FCut = false;
       const TRoundEnd end = Round(Start, Goal, Path);
-      if (end != TRoundEnd::RanOut || !Widen || !FCut) {
+      // A round whose every step is too long visits nothing that would look at the clock: the
+      // next one starts only within the bounds.
+      if (end != TRoundEnd::RanOut || !Widen || !FCut || !WithinBounds()) {
         return end == TRoundEnd::Found;
       }
     }

@@ -118,6 +118,20 @@ TEST(DerivationSearch, KeepsToTheLengthOfForms) {
             TDerivationOutcome::NotFound);
 }
 
+TEST(DerivationSearch, WidensTheLengthOfFormsWhileTheTimeLastsUnlessItIsSet) {
+  // Integration from the initials alone: every round runs out of forms within its length, and the
+  // next one gets more room until the clock ends the search.
+  TDerivationLimits limits;
+  limits.TimeLimit = 0.5;
+  const TDerivationSearch widened = FindDerivation("[]a", "[]", InitialRules(), limits);
+  EXPECT_EQ(widened.Outcome, TDerivationOutcome::NotFound);
+  EXPECT_GT(widened.MaxTermLength, 3 + TDerivationLimits::DefaultLengthMargin);
+  limits.MaxTermLength = 15;
+  const TDerivationSearch kept = FindDerivation("[]a", "[]", InitialRules(), limits);
+  EXPECT_EQ(kept.Outcome, TDerivationOutcome::NotFound);
+  EXPECT_EQ(kept.MaxTermLength, 15u);
+}
+
 TEST(DerivationSearch, StopsWhenAsked) {
   EXPECT_THROW(FindDerivation("a", "[[a][b]][[a]b]", TestRules(), {}, [] { return true; }),
                std::runtime_error);
