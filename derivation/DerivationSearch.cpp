@@ -21,6 +21,9 @@ constexpr std::size_t MaxNewLetters = 2;
 // more characters in the forms it goes through and this many more texts for new letters, until
 // its time is up: a derivation that has to go through long forms is found late, but found.
 constexpr std::size_t LengthMarginStep = 8;
+// A space of forms that grows by a few forms a round only wants still longer forms: after so
+// many rounds the phase ends.
+constexpr std::size_t MostRounds = 5;
 constexpr std::size_t FirstLetterValues = 12;
 constexpr std::size_t LetterValuesStep = 6;
 
@@ -88,6 +91,8 @@ struct TMove {
   TRuleDirection Direction = TRuleDirection::Forward;
   std::string Result;
   std::string Reached;
+  // The next step applies to Result itself, without C5 between.
+  bool BeforeC5 = false;
 };
 
 // A step as the search keeps it, small since it keeps one for every form it visits: the rule
@@ -97,6 +102,8 @@ struct TStepKey {
   std::uint16_t Reading = 0;
   std::uint32_t Position = 0;
   std::array<std::uint8_t, MaxNewLetters> Choice{};
+  // The step's result is taken as it is, not in C5's order.
+  bool BeforeC5 = false;
 };
 
 // How a round of the search ended.
@@ -112,11 +119,37 @@ public:
                       std::chrono::duration<double>(Limits.TimeLimit))) {}
 
   // The moves from Start to Goal (both canonical), or false when the bounds end the search first.
-  // Forms may grow by Margin characters over the longer end; with Widen, a round that runs out
-  // of forms only because of that margin or of the letter values is tried again with more room.
+  // Forms may be MaxLength characters long; with Widen, a round that runs out of forms while it
+  // passed over longer ones is tried again with more room and more texts for new letters.
+  // The search goes in two phases. The first applies every rule to a form in C5's order, which
+  // keeps the forms few and the derivations plain; it has half the time and half the forms. C5
+  // takes apart at once what a rule read backward puts in beside a copy of its parts, though,
+  // and some derivations need a second rule on that form first: the second phase may also apply
+  // a rule to the result of the step before, ahead of C5.
   bool Find(const std::string& Start, const std::string& Goal, std::size_t MaxLength, bool Widen,
             std::vector<TMove>& Path) {
-    for (std::size_t round = 0;; ++round) {
+    const auto now = std::chrono::steady_clock::now();
+    FPhaseDeadline = now + (FDeadline - now) / 2;
+    FPhaseMaxForms = FSearch.MaxForms / 2;
+    FBeforeC5 = false;
+    FMoved = false;
+    if (Phase(Start, Goal, MaxLength, Widen, Path)) {
+      return true;
+    }
+    // Without a step from either end there is none before C5 either.
+    if (!FMoved) {
+      return false;
+    }
+    FPhaseDeadline = FDeadline;
+    FPhaseMaxForms = FSearch.MaxForms;
+    FBeforeC5 = true;
+    return Phase(Start, Goal, MaxLength, Widen, Path);
+  }
+
+private:
+  bool Phase(const std::string& Start, const std::string& Goal, std::size_t MaxLength, bool Widen,
+             std::vector<TMove>& Path) {
+    for (std::size_t round = 0; round < MostRounds; ++round) {
       FSearch.MaxTermLength = MaxLength + round * LengthMarginStep;
       FLetterValues = LetterValues(Start, Goal, FirstLetterValues + round * LetterValuesStep);
       FCut = false;
@@ -127,9 +160,9 @@ public:
         return end == TRoundEnd::Found;
       }
     }
+    return false;
   }
 
-private:
   // How a form was reached: from the form From by Step, unless it is the end its side grew from
   // (From null). On the goal's side Step leads from this form to From.
   struct TReached {
@@ -159,29 +192,32 @@ private:
       for (const std::string* form : side.Frontier) {
         bool bounded = false;
         const std::string* meeting = nullptr;
-        ForEachMove(*form, [&](const TStepKey& Step, std::string&& Reached) {
-          if (!WithinBounds()) {
-            bounded = true;
-            return false;
-          }
-          if (side.Seen.contains(Reached)) {
-            return true;
-          }
-          TReached how{form, Step};
-          // The goal's side looks for forms a step leads from to the goal's side: a rule read
-          // the other way may undo this step, unless C5 rearranged its result beyond that.
-          if (!forward && !StepBack(Reached, *form, Step.Reading ^ 1u, how.Step)) {
-            return true;
-          }
-          const auto [entry, added] = side.Seen.try_emplace(std::move(Reached), how);
-          ++FSearch.FormsVisited;
-          next.push_back(&entry->first);
-          if (other.Seen.contains(entry->first)) {
-            meeting = &entry->first;
-            return false;
-          }
-          return true;
-        });
+        ForEachMove(
+            *form,
+            [&](const TStepKey& Step, std::string&& Reached) {
+              if (!WithinBounds()) {
+                bounded = true;
+                return false;
+              }
+              if (side.Seen.contains(Reached)) {
+                return true;
+              }
+              TReached how{form, Step};
+              // The goal's side looks for forms a step leads from to the goal's side: a rule read
+              // the other way may undo this step, unless C5 rearranged its result beyond that.
+              if (!forward && !StepBack(Reached, *form, Step.Reading ^ 1u, how.Step)) {
+                return true;
+              }
+              const auto [entry, added] = side.Seen.try_emplace(std::move(Reached), how);
+              ++FSearch.FormsVisited;
+              next.push_back(&entry->first);
+              if (other.Seen.contains(entry->first)) {
+                meeting = &entry->first;
+                return false;
+              }
+              return true;
+            },
+            forward && FBeforeC5);
         if (meeting) {
           Path = Join(fromStart, fromGoal, *meeting);
           return TRoundEnd::Found;
@@ -199,7 +235,8 @@ private:
     if (FStopRequested && FStopRequested()) {
       throw std::runtime_error("Suche abgebrochen");
     }
-    return FSearch.FormsVisited < FSearch.MaxForms && std::chrono::steady_clock::now() < FDeadline;
+    return FSearch.FormsVisited < FPhaseMaxForms &&
+           std::chrono::steady_clock::now() < FPhaseDeadline;
   }
 
   std::vector<TLetterValue> NewLetters(const TRulePlace& Place, const TStepKey& Step) const {
@@ -211,10 +248,12 @@ private:
   }
 
   // Calls Visit with every step from Form by the readings from FirstReading to LastReading and
-  // the canonical form it reaches, until it returns false. The letters a rule read backward
-  // cannot bind take each combination of the letter values.
+  // the canonical form it reaches, with BeforeC5 also with its result as it is, until it returns
+  // false. The letters a rule read backward cannot bind take each combination of the letter
+  // values.
   template <typename TVisit>
-  void ForEachMove(const std::string& Form, TVisit Visit, std::size_t FirstReading = 0,
+  void ForEachMove(const std::string& Form, TVisit Visit, bool BeforeC5 = false,
+                   std::size_t FirstReading = 0,
                    std::size_t LastReading = std::numeric_limits<std::size_t>::max()) {
     const std::size_t count = FLetterValues.size();
     for (std::size_t r = FirstReading; r < FReadings.size() && r <= LastReading; ++r) {
@@ -229,6 +268,11 @@ private:
           if (result.size() > FSearch.MaxTermLength) {
             FCut = true;
             continue;
+          }
+          FMoved = true;
+          if (BeforeC5 && !Visit(TStepKey{step.Reading, step.Position, step.Choice, true},
+                                 std::string(result))) {
+            return;
           }
           std::string reached = Canonical(std::move(result));
           if (reached.size() > FSearch.MaxTermLength) {
@@ -263,7 +307,7 @@ private:
           Step = Candidate;
           return !found;
         },
-        Reading, Reading);
+        false, Reading, Reading);
     return found;
   }
 
@@ -272,7 +316,8 @@ private:
     const TRulePlace place = reading.Places(Form, Step.Position, Step.Position).front();
     TMove move{reading.Name(), place.Direction,
                reading.ApplyAt(Form, place, NewLetters(place, Step)), ""};
-    move.Reached = Canonical(move.Result);
+    move.BeforeC5 = Step.BeforeC5;
+    move.Reached = Step.BeforeC5 ? move.Result : Canonical(move.Result);
     return move;
   }
 
@@ -308,6 +353,13 @@ private:
   std::vector<std::string> FLetterValues;
   // Whether the round passed over a form for its length, so that more room may find more.
   bool FCut = false;
+  // The bounds of the phase under way, within those of the whole search.
+  std::chrono::steady_clock::time_point FPhaseDeadline;
+  std::size_t FPhaseMaxForms = 0;
+  // Whether the start's side may take a step's result as it is, ahead of C5.
+  bool FBeforeC5 = false;
+  // Whether any step was taken.
+  bool FMoved = false;
 };
 
 std::string SecondsText(double Seconds) {
@@ -335,7 +387,12 @@ TDerivationSearch FindDerivation(const std::string& Start, const std::string& Go
   search.MaxTermLength = Limits.MaxTermLength > 0 ? Limits.MaxTermLength
                                                   : std::max(start.size(), goal.size()) +
                                                         TDerivationLimits::DefaultLengthMargin;
-  search.MaxForms = Limits.MaxForms;
+  search.MaxForms =
+      Limits.MaxForms > 0
+          ? Limits.MaxForms
+          : std::clamp<std::size_t>(
+                static_cast<std::size_t>(Limits.TimeLimit * TDerivationLimits::FormsPerSecond), 2,
+                TDerivationLimits::MostAutomaticForms);
   search.TimeLimit = Limits.TimeLimit;
   search.Comparison = CompareTerms(start, goal, DerivationCrosses);
   if (!search.Comparison.Equal) {
@@ -355,7 +412,9 @@ TDerivationSearch FindDerivation(const std::string& Start, const std::string& Go
   }
   for (TMove& move : path) {
     search.Steps.push_back({RuleStepLabel(move.RuleName, move.Direction), move.Result});
-    AppendCanonicalSteps(move.Result, search.Steps);
+    if (!move.BeforeC5) {
+      AppendCanonicalSteps(move.Result, search.Steps);
+    }
     start = move.Result;
   }
   search.Steps.push_back({"Ende", start});
