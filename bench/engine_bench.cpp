@@ -1,9 +1,11 @@
 // The canonical step C5 on canonical terms of growing size (flat, branching and deeply nested,
-// where a pass only has to read and compare) and on a flat term in reverse order (where it sorts),
-// whole transformations: a puzzle-sized term with a small rule set, random clauses solved with the
-// shipped kind of rules, and a chain of nested crosses unwrapped by C1.
-#include "tests/support/TempFiles.h"
+// where a pass only has to read and compare), on a flat term in reverse order (where it sorts), on
+// a chain that repeats one letter on every level and on random terms (where it also takes copies
+// out of crosses), whole transformations: a puzzle-sized term with a small rule set, random clauses
+// solved with the shipped kind of rules, and a chain of nested crosses unwrapped by C1.
 #include "engine/U_Term.h"
+#include "tests/support/RandomTerms.h"
+#include "tests/support/TempFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,27 +79,65 @@ void BM_ApplyC5_ChainCanonical(benchmark::State& State) {
   RunCanonical(State, ChainTerm(static_cast<std::size_t>(State.range(0))));
 }
 
-// The flat term with its crosses in reverse order: every pass sorts them all. The copy of the
-// input is part of each round.
+// A chain of crosses with the letter "a" beside every inner cross, [a[a[a...]]]: one pass takes
+// the letter out of every cross below, which leaves one "a" per level. Compare with the pure
+// nesting of the same length (ChainCanonical): taking out what lies at the top of each cross need
+// not read the whole cross again.
+std::string LetterChainTerm(std::size_t Length) {
+  std::string term;
+  for (std::size_t level = 0; level < Length / 3; ++level)
+    term += "[a";
+  return term + std::string(Length / 3, ']');
+}
+
+// A random term of about Length characters over 26 letters, always the same for one length. Its
+// crosses nest hundreds deep and a pass takes most of it out, as copies of neighbours.
+std::string RandomTerm(std::size_t Length) {
+  std::mt19937 random(static_cast<unsigned>(Length));
+  return RandomBalancedTerm(random, Length, "abcdefghijklmnopqrstuvwxyz");
+}
+
+// One pass over Input, copied afresh for every round (the copy is part of each round).
+void RunOnePass(benchmark::State& State, const std::string& Input) {
+  int maxDepth = 0;
+  int count = 0;
+  for (auto _ : State) {
+    std::string term = Input;
+    benchmark::DoNotOptimize(ApplyC5(term, TCrosses{}, maxDepth, count));
+  }
+  State.SetBytesProcessed(static_cast<long>(State.iterations() * Input.size()));
+  State.counters["chars"] = static_cast<double>(Input.size());
+}
+
+void BM_ApplyC5_LetterChain(benchmark::State& State) {
+  RunOnePass(State, LetterChainTerm(static_cast<std::size_t>(State.range(0))));
+}
+
+void BM_ApplyC5_Random(benchmark::State& State) {
+  RunOnePass(State, RandomTerm(static_cast<std::size_t>(State.range(0))));
+}
+
+// The flat term with its crosses in reverse order: every pass sorts them all.
 void BM_ApplyC5_FlatReversed(benchmark::State& State) {
   const std::string canonical = FlatCanonicalTerm(static_cast<std::size_t>(State.range(0)));
   std::string reversed;
   for (std::size_t end = canonical.size(); end > 0; end -= 6)
     reversed += canonical.substr(end - 6, 6);
-  int maxDepth = 0;
-  int count = 0;
-  for (auto _ : State) {
-    std::string term = reversed;
-    benchmark::DoNotOptimize(ApplyC5(term, TCrosses{}, maxDepth, count));
-  }
-  State.SetBytesProcessed(static_cast<long>(State.iterations() * reversed.size()));
-  State.counters["chars"] = static_cast<double>(reversed.size());
+  RunOnePass(State, reversed);
 }
 
 BENCHMARK(BM_ApplyC5_FlatCanonical)->RangeMultiplier(10)->Range(100, 100'000);
 BENCHMARK(BM_ApplyC5_TreeCanonical)->RangeMultiplier(10)->Range(100, 100'000);
 BENCHMARK(BM_ApplyC5_ChainCanonical)->RangeMultiplier(10)->Range(100, 100'000);
 BENCHMARK(BM_ApplyC5_FlatReversed)->RangeMultiplier(10)->Range(100, 100'000);
+BENCHMARK(BM_ApplyC5_LetterChain)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyC5_Random)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // A puzzle of three people and three cakes: exactly one of a, b, c and exactly one of d, e, f,
 // two implications and one exclusion, each condition in its cross inside one outer cross.

@@ -3,6 +3,7 @@
 #include "engine/U_Term.h"
 #include "tests/engine/ReferenceComparison.h"
 #include "tests/engine/reference/PlainEngine.h"
+#include "tests/support/RandomTerms.h"
 
 #include <gtest/gtest.h>
 
@@ -176,25 +177,6 @@ TEST(C5, LongTermOfDistinctCrossesIsSorted) {
 // ---------------------------------------------------------------------------------------------
 // Random terms
 
-std::string RandomBalancedTerm(std::mt19937& Random, int Length, const std::string& Letters,
-                               char Open = '[', char Close = ']') {
-  std::string term;
-  int open = 0;
-  while (static_cast<int>(term.size()) < Length || open > 0) {
-    const int choice = static_cast<int>(Random() % 10);
-    if (static_cast<int>(term.size()) >= Length || (choice < 3 && open > 0)) {
-      term += Close;
-      --open;
-    } else if (choice < 6) {
-      term += Open;
-      ++open;
-    } else {
-      term += Letters[Random() % Letters.size()];
-    }
-  }
-  return term;
-}
-
 std::string RandomBytes(std::mt19937& Random, int Length, const std::string& Favoured) {
   std::string text;
   for (int i = 0; i < Length; ++i)
@@ -206,7 +188,8 @@ std::string RandomBytes(std::mt19937& Random, int Length, const std::string& Fav
 TEST(C5, AgreesWithTheModelOnRandomBalancedTerms) {
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
-    const std::string term = RandomBalancedTerm(random, 1 + round % 60, "abc");
+    const std::string term =
+        RandomBalancedTerm(random, static_cast<std::size_t>(1 + round % 60), "abc");
     ASSERT_EQ(RunC5(term), RunModel(term, TCrosses{})) << term;
   }
 }
@@ -242,8 +225,8 @@ TEST_P(C5OnRandomTerms, AgreesWithTheModel) {
   const TRandomTermCase& test = GetParam();
   std::mt19937 random(static_cast<unsigned>(test.Open) * 131u + 17u);
   for (int round = 0; round < 1500 * SweepFactor; ++round) {
-    const std::string term =
-        RandomBalancedTerm(random, 1 + round % 70, test.Letters, test.Open, test.Close);
+    const std::string term = RandomBalancedTerm(random, static_cast<std::size_t>(1 + round % 70),
+                                                test.Letters, test.Open, test.Close);
     ASSERT_EQ(RunC5(term, {test.Open, test.Close}), RunModel(term, {test.Open, test.Close}))
         << term;
   }
@@ -324,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(C5, RepeatedPassesReachACanonicalTerm) {
   std::mt19937 random(23);
   for (int round = 0; round < 2000; ++round) {
-    std::string term = RandomBalancedTerm(random, 1 + round % 100, "abcd");
+    std::string term =
+        RandomBalancedTerm(random, static_cast<std::size_t>(1 + round % 100), "abcd");
     const std::string input = term;
     int passes = 0;
     int maxDepth = 0;
