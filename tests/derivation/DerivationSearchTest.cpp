@@ -66,7 +66,7 @@ TEST_P(FromTheInitials, AConsequenceIsDerivedAndTheDerivationHolds) {
   const TPair& pair = GetParam();
   // The number of forms bounds the search, never the clock, whatever the machine's speed.
   TDerivationLimits limits;
-  limits.MaxForms = 20'000;
+  limits.MaxForms = 10'000;
   limits.TimeLimit = 600;
   const TDerivationSearch search = FindDerivation(pair.Start, pair.Goal, InitialRules(), limits);
   ASSERT_EQ(search.Outcome, TDerivationOutcome::Found) << NotFoundText(search);
