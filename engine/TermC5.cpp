@@ -10,6 +10,7 @@
 // that comes out unchanged costs no copy at all, and a deep chain of crosses is not copied once
 // per level.
 #include "engine/C5Memo.h"
+#include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 
 #include <algorithm>
@@ -109,9 +110,10 @@ public:
   // a solve and are worth remembering.
   static constexpr std::size_t MinRememberedCross = 32;
 
-  TCanonicalPass(std::string& Term, TCrosses Crosses, TC5Stacks& Stacks, TC5Memo* Memo)
+  TCanonicalPass(std::string& Term, TCrosses Crosses, TC5Stacks& Stacks, TC5Memo* Memo,
+                 const TTransformOptions* Options)
       : FTerm(Term), FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End),
-        FFrames(Stacks.Frames), FChunks(Stacks.Chunks), FMemo(Memo) {
+        FFrames(Stacks.Frames), FChunks(Stacks.Chunks), FMemo(Memo), FOptions(Options) {
     FFrames.clear();
     FChunks.clear();
   }
@@ -132,6 +134,7 @@ public:
         break;
       }
       ++pos;
+      CountWork(1);
     }
     // Crosses still open here never closed: they and everything after them are dropped, so only
     // the root frame's own chunks are written.
@@ -174,6 +177,23 @@ private:
   std::string FRootCrossText;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
+  // Whose stop check the pass asks now and then; null when nobody can stop it.
+  const TTransformOptions* FOptions;
+  std::size_t FWorkSincePoll = 0;
+
+  // Counts Characters of work done and asks the stop check once enough has piled up since the
+  // last look. The check throws, and the term is left half rewritten: the caller drops it.
+  void CountWork(std::size_t Characters) {
+    FWorkSincePoll += Characters;
+    if (FWorkSincePoll >= C5StopPollWork)
+      PollStop();
+  }
+
+  void PollStop() {
+    FWorkSincePoll = 0;
+    if (FOptions)
+      CheckStopRequested(*FOptions);
+  }
 
   bool IsStartCross(char c) const { return FCrossesDiffer && c == FCrosses.Start; }
   bool IsEndCross(char c) const { return FCrossesDiffer && c == FCrosses.End; }
@@ -363,7 +383,8 @@ private:
 
   // The keys of every cross in the balanced Text, at every depth, and the length of the longest
   // cross inside it.
-  TC5Memo::TKeyFilter CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
+  TC5Memo::TKeyFilter CrossKeysOf(std::string_view Text, std::size_t& LongestInner) {
+    CountWork(Text.size());
     std::vector<std::uint64_t> prefix(Text.size() + 1, 0);
     std::vector<std::uint64_t> power(Text.size() + 1, 1);
     for (std::size_t k = 0; k < Text.size(); ++k) {
@@ -414,6 +435,7 @@ private:
     if (Frame.Unordered) {
       const std::span<TChunk> chunks = ChunksOf(Frame);
       std::sort(chunks.begin(), chunks.end(), [&](const TChunk& a, const TChunk& b) {
+        CountWork(1);
         const int order = Compare(a, b);
         return order != 0 ? order < 0 : a.Begin < b.Begin;
       });
@@ -449,6 +471,7 @@ private:
       }
       const std::size_t readLength = chunk.Length;
       for (std::size_t j = shallower; j < Chunks.size();) {
+        CountWork(1);
         if (Chunks[j].Length == 1) {
           RemoveVariables(chunk, FVariableRuns[j].Bytes);
           j = FVariableRuns[j].End;
@@ -487,6 +510,7 @@ private:
     const TByteSet found = Chunk.Bytes & Variables;
     if (found.none())
       return;
+    CountWork(Chunk.Length);
     char* data = FTerm.data() + Chunk.Begin;
     std::size_t write = 0;
     for (std::size_t read = 0; read < Chunk.Length; ++read) {
@@ -508,6 +532,7 @@ private:
     if (Copy.Length > Chunk.Length || (Copy.Bytes & ~Chunk.Bytes).any() ||
         !MayHoldCross(Chunk, Copy))
       return;
+    CountWork(Chunk.Length);
     const std::string_view copy = Text(Copy);
     const std::string_view text = Text(Chunk);
     char* data = FTerm.data() + Chunk.Begin;
@@ -610,11 +635,11 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
   if (Term.empty())
     return 0;
   TC5Stacks stacks;
-  return TCanonicalPass(Term, Crosses, stacks, nullptr).Run(MaxDepth, CountAtMaxDepth);
+  return TCanonicalPass(Term, Crosses, stacks, nullptr, nullptr).Run(MaxDepth, CountAtMaxDepth);
 }
 
-int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
-            TC5Memo& Memo) {
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,
+            const TTransformOptions& Options) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   ++Memo.Pass;
@@ -627,7 +652,8 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
     Memo.Stacks.reset(new TC5Stacks);
   TC5Stacks& stacks = *Memo.Stacks;
   stacks.Chunks.reserve(stacks.ChunkRoom);
-  const int changes = TCanonicalPass(Term, Crosses, stacks, &Memo).Run(MaxDepth, CountAtMaxDepth);
+  const int changes =
+      TCanonicalPass(Term, Crosses, stacks, &Memo, &Options).Run(MaxDepth, CountAtMaxDepth);
   stacks.ChunkRoom = stacks.Chunks.capacity();
   std::vector<TChunk>().swap(stacks.Chunks);
   return changes;
