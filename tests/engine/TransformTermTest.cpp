@@ -5,7 +5,6 @@
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 #include "tests/engine/reference/PlainEngine.h"
-#include "tests/support/RandomTerms.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -315,10 +313,9 @@ void PrintTo(const TLongPassCase& Case, std::ostream* Out) {
   *Out << Case.Name;
 }
 
-// Reading: a random term of many poll intervals.
-std::string LongRandomTerm() {
-  std::mt19937 random(7);
-  return RandomBalancedTerm(random, 4 * C5StopPollWork, "abcdefghijklmnopqrstuvwxyz");
+// Reading: crosses nested many poll intervals deep, which the pass only reads.
+std::string LongChainTerm() {
+  return std::string(2 * C5StopPollWork, '[') + std::string(2 * C5StopPollWork, ']');
 }
 
 // Sorting: crosses of four letters in descending order, shorter than one poll interval, whose
@@ -407,7 +404,7 @@ TEST_P(LongC5Pass, RunsToItsEndWhenNothingStopsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, LongC5Pass,
-                         testing::Values(TLongPassCase{"Reading", LongRandomTerm},
+                         testing::Values(TLongPassCase{"Reading", LongChainTerm},
                                          TLongPassCase{"Sorting", LongSortTerm},
                                          TLongPassCase{"Pairing", LongPairingTerm}),
                          [](const testing::TestParamInfo<TLongPassCase>& Info) {
@@ -426,7 +423,7 @@ TEST_F(TransformTermTest, TheTimeLimitEndsALongC5Pass) {
     return false;
   };
   try {
-    Transform(LongRandomTerm());
+    Transform(LongChainTerm());
     FAIL() << "no stop";
   } catch (const TTransformStopped& stop) {
     EXPECT_EQ(stop.Reason(), TStopReason::Time);
