@@ -121,6 +121,7 @@ public:
   int Run(int& MaxDepth, int& CountAtMaxDepth) {
     OpenFrame(0);
     std::size_t pos = 0;
+    std::size_t readSinceCount = 0;
     while (pos < FTerm.size()) {
       const char c = FTerm[pos];
       if (IsStartCross(c)) {
@@ -134,7 +135,10 @@ public:
         break;
       }
       ++pos;
-      CountWork(1);
+      if (++readSinceCount == CountBatch) {
+        CountWork(CountBatch);
+        readSinceCount = 0;
+      }
     }
     // Crosses still open here never closed: they and everything after them are dropped, so only
     // the root frame's own chunks are written.
@@ -181,6 +185,12 @@ private:
   const TTransformOptions* FOptions;
   std::size_t FWorkSincePoll = 0;
 
+  // The loops that do little per step count their steps in a local and hand them on in batches:
+  // a count in the pass itself, which every write into the term might change, costs a load and a
+  // store per step.
+  static constexpr std::size_t CountBatch = 1024;
+  static constexpr std::size_t CountedSortSize = std::size_t{1} << 15;
+
   // Counts Characters of work done and asks the stop check once enough has piled up since the
   // last look. The check throws, and the term is left half rewritten: the caller drops it.
   void CountWork(std::size_t Characters) {
@@ -189,7 +199,7 @@ private:
       PollStop();
   }
 
-  void PollStop() {
+  [[gnu::noinline, gnu::cold]] void PollStop() {
     FWorkSincePoll = 0;
     if (FOptions)
       CheckStopRequested(*FOptions);
@@ -434,11 +444,22 @@ private:
   std::size_t FinishFrame(TFrame& Frame) {
     if (Frame.Unordered) {
       const std::span<TChunk> chunks = ChunksOf(Frame);
-      std::sort(chunks.begin(), chunks.end(), [&](const TChunk& a, const TChunk& b) {
-        CountWork(1);
+      const auto inOrder = [&](const TChunk& a, const TChunk& b) {
         const int order = Compare(a, b);
         return order != 0 ? order < 0 : a.Begin < b.Begin;
-      });
+      };
+      // A sort of fewer chunks ends within milliseconds; counting its comparisons would cost it
+      // more than that.
+      if (chunks.size() < CountedSortSize) {
+        std::sort(chunks.begin(), chunks.end(), inOrder);
+      } else {
+        std::size_t comparisons = 0;
+        std::sort(chunks.begin(), chunks.end(), [&](const TChunk& a, const TChunk& b) {
+          if (++comparisons % CountBatch == 0)
+            CountWork(CountBatch);
+          return inOrder(a, b);
+        });
+      }
       const auto last =
           std::unique(chunks.begin(), chunks.end(),
                       [&](const TChunk& a, const TChunk& b) { return Compare(a, b) == 0; });
@@ -470,8 +491,9 @@ private:
         variablesGathered = true;
       }
       const std::size_t readLength = chunk.Length;
+      // Most siblings are passed over at a glance; the searches count their own work.
+      CountWork(Chunks.size() - shallower);
       for (std::size_t j = shallower; j < Chunks.size();) {
-        CountWork(1);
         if (Chunks[j].Length == 1) {
           RemoveVariables(chunk, FVariableRuns[j].Bytes);
           j = FVariableRuns[j].End;
