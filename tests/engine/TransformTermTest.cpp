@@ -303,14 +303,26 @@ TEST(TimeLimitText, WritesSecondsAsAGermanReaderDoes) {
 }
 
 // Terms whose first C5 pass does much more than C5StopPollWork characters of work, each in
-// another part of the pass.
+// another part of the pass. The first look at the stop check is the cycle's, before the pass;
+// the reading of a term looks at most once per C5StopPollWork characters. So a stop at look
+// number StopAt(term) can only come from inside the pass, and from its long part, unless that
+// part is the reading.
 struct TLongPassCase {
   std::string Name;
   std::function<std::string()> Term;
+  std::function<int(const std::string& Term)> StopAt;
 };
 
 void PrintTo(const TLongPassCase& Case, std::ostream* Out) {
   *Out << Case.Name;
+}
+
+int FirstLookInsideThePass(const std::string&) {
+  return 2;
+}
+
+int FirstLookBeyondTheReading(const std::string& Term) {
+  return 2 + static_cast<int>(Term.size() / C5StopPollWork);
 }
 
 // Reading: crosses nested many poll intervals deep, which the pass only reads.
@@ -318,18 +330,18 @@ std::string LongChainTerm() {
   return std::string(2 * C5StopPollWork, '[') + std::string(2 * C5StopPollWork, ']');
 }
 
-// Sorting: crosses of four letters in descending order, shorter than one poll interval, whose
-// sorting compares them many more times than the term has characters.
+// Sorting: forty thousand crosses of four letters in descending order, which the sort compares
+// many more times than the term has characters.
 std::string LongSortTerm() {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::vector<std::string> crosses;
-  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
-  for (std::size_t a = 0; a < letters.size(); ++a)
-    for (std::size_t b = a + 1; b < letters.size(); ++b)
-      for (std::size_t c = b + 1; c < letters.size(); ++c)
-        for (std::size_t d = c + 1; d < letters.size(); ++d)
+  for (std::size_t a = 0; a < letters.size() && crosses.size() < 40'000; ++a)
+    for (std::size_t b = a + 1; b < letters.size() && crosses.size() < 40'000; ++b)
+      for (std::size_t c = b + 1; c < letters.size() && crosses.size() < 40'000; ++c)
+        for (std::size_t d = c + 1; d < letters.size() && crosses.size() < 40'000; ++d)
           crosses.push_back({'[', letters[a], letters[b], letters[c], letters[d], ']'});
   std::string term;
-  for (auto cross = crosses.rbegin(); term.size() + 6 < 9 * C5StopPollWork / 10; ++cross)
+  for (auto cross = crosses.rbegin(); cross != crosses.rend(); ++cross)
     term += *cross;
   return term;
 }
@@ -369,15 +381,12 @@ protected:
   }
 };
 
-// The first poll is the cycle's, before the pass; a stop at the second one can only come from
-// inside the pass, which ends without a step.
+// The pass ends without a step.
 TEST_P(LongC5Pass, EndsAtTheStopCheckInsideThePass) {
   const std::string term = GetParam().Term();
-  if (GetParam().Name != "Reading") {
-    ASSERT_LT(term.size(), C5StopPollWork);
-  }
+  const int stopAt = GetParam().StopAt(term);
   int polls = 0;
-  FOptions.StopRequested = [&polls] { return ++polls == 2; };
+  FOptions.StopRequested = [&polls, stopAt] { return ++polls == stopAt; };
   try {
     Transform(term);
     FAIL() << "no stop";
@@ -385,7 +394,7 @@ TEST_P(LongC5Pass, EndsAtTheStopCheckInsideThePass) {
     EXPECT_EQ(stop.Reason(), TStopReason::Stopped);
     EXPECT_STREQ(stop.what(), TransformStoppedText);
   }
-  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(polls, stopAt);
   EXPECT_TRUE(FSteps.empty());
 }
 
@@ -403,13 +412,12 @@ TEST_P(LongC5Pass, RunsToItsEndWhenNothingStopsIt) {
   EXPECT_GT(polls, static_cast<int>(FSteps.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, LongC5Pass,
-                         testing::Values(TLongPassCase{"Reading", LongChainTerm},
-                                         TLongPassCase{"Sorting", LongSortTerm},
-                                         TLongPassCase{"Pairing", LongPairingTerm}),
-                         [](const testing::TestParamInfo<TLongPassCase>& Info) {
-                           return Info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Parts, LongC5Pass,
+    testing::Values(TLongPassCase{"Reading", LongChainTerm, FirstLookInsideThePass},
+                    TLongPassCase{"Sorting", LongSortTerm, FirstLookBeyondTheReading},
+                    TLongPassCase{"Pairing", LongPairingTerm, FirstLookBeyondTheReading}),
+    [](const testing::TestParamInfo<TLongPassCase>& Info) { return Info.param.Name; });
 
 // The time limit ends a pass through the same check. The check's second look, inside the pass,
 // waits until the limit has passed, so the pass cannot reach its end in time however fast it is.
