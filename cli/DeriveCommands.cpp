@@ -51,8 +51,7 @@ TDerivation FoundDerivation(const TOptions& Options) {
   limits.MaxTermLength =
       NumberOption<std::size_t>(Options, "--max-length", 0, 1, 10'000, "1 bis 10000");
   limits.MaxForms =
-      NumberOption<std::size_t>(Options, "--max-forms", TDerivationLimits::DefaultMaxForms, 1,
-                                100'000'000, "1 bis 100000000");
+      NumberOption<std::size_t>(Options, "--max-forms", 0, 1, 100'000'000, "1 bis 100000000");
   const TPatterns patterns = LoadedRules(Options);
   TDerivationSearch search = FindDerivation(Utf8ToLatin1(Options.Operands()[0]),
                                             Utf8ToLatin1(Options.Operands()[1]), patterns, limits);
@@ -138,7 +137,7 @@ const TCliCommand DeriveCommand = {
     "  --rules DATEI     Regeldatei (sonst kreuzform.ini neben dem Programm)\n"
     "  --time-limit S    höchstens S Sekunden suchen (10)\n"
     "  --max-length N    keine Form länger als N Zeichen (die längere der beiden plus 12)\n"
-    "  --max-forms N     höchstens N Formen besuchen (200000)\n"
+    "  --max-forms N     höchstens N Formen besuchen (20000 je Sekunde von --time-limit)\n"
     "  --export DATEI    die Herleitung in DATEI schreiben statt auf die Ausgabe, das Format\n"
     "                    nach der Endung wie bei \"transform --export\": .svg, .pdf, .png, .txt\n"
     "                    oder .tex; dazu --scale, --latex-fragment und --notation wie dort\n"

@@ -13,7 +13,11 @@
 #include <string>
 
 struct TDerivationLimits {
-  static constexpr std::size_t DefaultMaxForms = 200'000;
+  // A search visits forms at about this rate; its number of forms follows its time, so that a
+  // longer time is spent on more forms (200000 at the default ten seconds).
+  static constexpr std::size_t FormsPerSecond = 20'000;
+  // A form kept costs about 200 bytes: the forms a long time allows are held to this many.
+  static constexpr std::size_t MostAutomaticForms = 2'000'000;
   static constexpr double DefaultTimeLimit = 10;
   // The forms a derivation goes through may be this much longer than the longer of its two ends:
   // room for a rule read backward to put in what a later step takes out.
@@ -25,7 +29,8 @@ struct TDerivationLimits {
 
   // 0: the longer end's length plus DefaultLengthMargin.
   std::size_t MaxTermLength = 0;
-  std::size_t MaxForms = DefaultMaxForms;
+  // 0: FormsPerSecond for each second of TimeLimit, at most MostAutomaticForms.
+  std::size_t MaxForms = 0;
   double TimeLimit = DefaultTimeLimit; // seconds
 };
 

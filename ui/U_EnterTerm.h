@@ -2,17 +2,22 @@
 // TForm1: the program's one window, with the term converter ("Formumwandler"), the puzzle
 // editor ("Rätsel") and the puzzle solution ("Lösung").
 //
-// The layout lives in U_EnterTerm.ui; its controls are members of this class under their object
-// names (E_Form, StringGrid1, E_Specifications, ...). Each tab is a class of its own that owns its
-// data: TConverter the converter's rows, TPuzzleEditor the puzzle, TSolutionView the solutions.
-// The window holds them, the menus and the puzzle file, and keeps the handler names as thin
-// forwarders to the tab that does the work. Transformations and solves run on the one worker
-// FRun, off the window's thread.
+// U_EnterTerm.ui lays out the frame, the tab widget PageControl1; the menus and the status line are
+// made in code. Each tab is a widget of its own with its layout and its model: TConverterTab
+// ("Formumwandler", U_ConverterTab.ui) with the TConverter that owns its rows, TPuzzleEditor
+// ("Rätsel", U_PuzzleEditor.ui) that owns the puzzle, TSolutionView ("Lösung", U_SolutionView.ui)
+// that owns the solutions and the figures of a solve. The puzzle document owns the puzzle's file,
+// its unsaved state and its history. The window holds them, the menus and
+// the status line, and keeps the handler names as one-line forwarders to whoever does the work.
+// Transformations and solves run on the one worker FRun, off the window's thread.
 #include "puzzle/U_Puzzle.h"
 #include "puzzle/U_Solver.h"
 #include "ui/U_Converter.h"
+#include "ui/U_ConverterTab.h"
 #include "ui/U_FileNames.h"
+#include "ui/U_PuzzleDocument.h"
 #include "ui/U_PuzzleEditor.h"
+#include "ui/U_RuleFileMenu.h"
 #include "ui/U_SolutionView.h"
 #include "ui/U_TransformRun.h"
 #include "ui_U_EnterTerm.h"
@@ -21,14 +26,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 class QDragEnterEvent;
-class QLabel;
-class QMenuBar;
 class QDropEvent;
 class QMenu;
 class QPushButton;
@@ -41,12 +43,10 @@ public:
   explicit TForm1(QWidget* Parent = nullptr);
   ~TForm1() override;
 
+  TConverterTab& ConverterTab() { return *FConverterTab; }
   TConverter& Converter() { return *FConverter; }
   TPuzzleEditor& PuzzleEditor() { return *FPuzzleEditor; }
   TSolutionView& SolutionView() { return *FSolution; }
-
-  // The current puzzle file; empty until one is saved or loaded.
-  std::string PuzzleFileName;
 
   // Whether a transformation or a solve is running on the worker.
   bool Running() const { return FRun.Running(); }
@@ -112,34 +112,29 @@ public:
   void FillSolutionGrid(const TSolveResult& Result) { FSolution->FillSolutionGrid(Result); }
   void ResetSolutionDisplay() { FSolution->ResetSolutionDisplay(); }
 
-  // Puzzle files (U_EnterTermPuzzleFiles.cpp).
-  enum class TFileDialogKind { Open, Save };
+  // Puzzle files: the document does the work, the window answers its questions.
+  TPuzzleDocument& Document() { return *FDocument; }
+  using TFileDialogKind = TDocumentDialogs::TFileDialogKind;
   // Asks for the puzzle file to open or save, starting in Directory with FileName; returns the
   // chosen file, or an empty string when the user cancels. The file dialogs by default; tests put
   // their own answer here.
   std::function<QString(TFileDialogKind Kind, const QString& Directory, const QString& FileName)>
       ChoosePuzzleFile;
-  void A_PuzzleSaveExecute();
-  void A_PuzzleLoadExecute();
-  // Saves to the current puzzle file, or asks for one; returns whether the puzzle was saved.
-  bool SavePuzzle();
-  bool SavePuzzleAs();
-  void OpenPuzzleFile(const QString& FileName);
-  void NewPuzzle();
-
-  // Whether the puzzle holds changes not saved yet; the title shows them with "*".
-  bool Modified() const { return FModified; }
-  void SetModified(bool Modified);
-  // Before unsaved work would go: asks whether to save it. False when the user cancels.
-  bool MaySaveChanges();
   // Asks the user Text with Buttons and returns the answer; a message box by default, tests put
   // their own answer here.
   std::function<QMessageBox::StandardButton(const QString& Text,
                                             QMessageBox::StandardButtons Buttons)>
       Ask;
-  // Default is the button that Enter presses.
-  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
-                                      QMessageBox::StandardButton Default = QMessageBox::NoButton);
+  const std::string& PuzzleFileName() const { return FDocument->FileName(); }
+  void A_PuzzleSaveExecute() { FDocument->SaveAs(); }
+  void A_PuzzleLoadExecute() { FDocument->Load(); }
+  bool SavePuzzle() { return FDocument->Save(); }
+  bool SavePuzzleAs() { return FDocument->SaveAs(); }
+  void OpenPuzzleFile(const QString& FileName) { FDocument->Open(FileName); }
+  void NewPuzzle() { FDocument->New(); }
+  bool Modified() const { return FDocument->Modified(); }
+  bool MaySaveChanges() { return FDocument->MaySaveChanges(); }
+  QStringList RecentFiles() const { return FDocument->RecentFiles(); }
 
   // "Rückgängig" and "Wiederherstellen" of the menu "Bearbeiten" act on the tab in front: on the
   // puzzle tab the puzzle's edits, on the converter tab the steps taken by hand.
@@ -148,11 +143,6 @@ public:
   QAction* UndoAction() const { return FUndoAction; }
   QAction* RedoAction() const { return FRedoAction; }
 
-  // Where the shipped example puzzles lie (beside the program, or where they are installed);
-  // empty when there are none.
-  QString ExamplesDir() const;
-  // The recently opened or saved puzzle files, newest first.
-  QStringList RecentFiles() const;
   // Shows the short help page.
   void ShowHelp();
 
@@ -160,21 +150,25 @@ public:
   // the one beside the program. The choice is remembered for the next start and named in the
   // status line. ChooseRuleFile asks for a file of one's own (a file dialog by default; tests put
   // their own answer here; empty: cancelled).
-  void SetRuleFile(const QString& FileName);
-  QString RuleFile() const { return FromFileName(FRun.RuleFileName); }
+  void SetRuleFile(const QString& FileName) { FRuleFileMenu->SetRuleFile(FileName); }
+  QString RuleFile() const { return FRuleFileMenu->RuleFile(); }
   std::function<QString()> ChooseRuleFile;
-  // A shipped rule set (kreuzform.ini, algebra.ini) beside the program or where it is installed;
-  // empty when there is none.
-  QString ShippedRuleFile(const QString& Name) const;
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
   // A puzzle file dropped onto the window opens, as "Laden..." would open it.
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
 private:
   TTransformRun FRun;
+  // What the document asks goes to the window's dialogs, or to the answers of the tests.
+  class TDialogs;
+  std::unique_ptr<TDialogs> FDialogs;
+  TPuzzleDocument* FDocument = nullptr;
+  TConverterTab* FConverterTab = nullptr;
+  // The converter tab's, which does the work of the converter's handlers.
   TConverter* FConverter = nullptr;
   TPuzzleEditor* FPuzzleEditor = nullptr;
   TSolutionView* FSolution = nullptr;
@@ -182,39 +176,27 @@ private:
   QPushButton* FStopButton = nullptr;
   QMenu* FExamplesMenu = nullptr;
   QMenu* FRecentMenu = nullptr;
-  QLabel* FRuleFileLabel = nullptr;
+  TRuleFileMenu* FRuleFileMenu = nullptr;
   QAction* FUndoAction = nullptr;
   QAction* FRedoAction = nullptr;
-  bool FModified = false;
-  // What the load of the current puzzle file could not take, which a save over it would lose;
-  // empty when there was nothing.
-  std::string FLossOnSave;
 
   void FormCreate();
   void SetUpFonts();
-  void BindToolButtons();
   void SetUpStatusLine();
   void ConnectTabs();
-  void RunningChanged(bool Running);
+  void ConnectDocument();
+  void LockWhileRunning(bool Running);
   void ShowStatus(const QString& Text);
   void SetUpMenuBar();
   void FillExamplesMenu();
   void FillRecentMenu();
-  void SetUpRulesMenu(QMenuBar& Bar);
+  void FillFileMenu(QMenu& Menu, const QStringList& Files, bool ShortNames, const QString& None);
+  QString ChooseOwnRuleFile();
   void SetUpUndo(QMenu* Edit);
   void UpdateUndoActions();
   QUndoStack* ShownHistory() const;
   void ShowAbout();
-  void RememberRecentFile(const QString& FileName);
-  void SetPuzzleFileName(const std::string& FileName);
   void UpdateTitle();
-  void FitToolButtonCaptions();
-  QString PuzzleFileDisplayName() const;
-  // Saves to PuzzleFileName, asking first where that would lose something or cannot be done;
-  // returns whether the puzzle was saved, there or under a name the user chose instead.
-  bool SaveToCurrentFile();
-  QMessageBox::StandardButton
-  AskWithCaptions(const QString& Text,
-                  const std::vector<std::pair<QMessageBox::StandardButton, QString>>& Buttons);
-  void RemoveLeftoversOfKilledSaves() const;
+  QMessageBox::StandardButton AskUser(const QString& Text, QMessageBox::StandardButtons Buttons,
+                                      QMessageBox::StandardButton Default = QMessageBox::NoButton);
 };

@@ -5,7 +5,6 @@
 #include "ui/U_GridEditor.h"
 #include "ui/U_Latin1.h"
 #include "ui/U_LocaleNumber.h"
-#include "ui_U_EnterTerm.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -118,24 +117,30 @@ std::vector<TPlaceholderAt> PlaceholdersByPosition(const TCondition& Condition) 
 
 } // namespace
 
-TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
-    : QObject(Parent), FUi(Ui),
+TPuzzleEditor::TPuzzleEditor(TPuzzleHistory& History, QWidget* Parent)
+    : QWidget(Parent),
       FAttributes(FPuzzle.Attributes, &TPuzzleAttribute::Letter, &TPuzzleAttribute::Name),
       FFunctions(FPuzzle.Functions, &TPuzzleFunction::Template, &TPuzzleFunction::Description),
-      FConditions(FPuzzle.Conditions) {
-  FUi.E_Specifications->SetDataModel(&FAttributes);
-  FUi.E_Functions->SetDataModel(&FFunctions);
-  FUi.E_Conditions->setModel(&FConditions);
+      FConditions(FPuzzle.Conditions), FHistory(History) {
+  setupUi(this);
+  BindToolButtons();
+  FitToolButtonCaptions();
+  // Designed sizes of the splitter panes; the splitters share out the rest.
+  Splitter1->setSizes({204, 245});
+  Splitter2->setSizes({228, 194});
+  E_Specifications->SetDataModel(&FAttributes);
+  E_Functions->SetDataModel(&FFunctions);
+  E_Conditions->setModel(&FConditions);
   // An empty name cell with the cursor in it shows what belongs there.
-  CellEditor(*FUi.E_Specifications, QStringLiteral("Merkmal umbenennen"), 0,
+  CellEditor(*E_Specifications, QStringLiteral("Merkmal umbenennen"), 0,
              &TPuzzleEditor::E_SpecificationsSetEditText)
       .SetPlaceholder(NameColumn, QStringLiteral("Name eingeben"));
-  CellEditor(*FUi.E_Functions, QStringLiteral("Funktion ändern"), 1,
+  CellEditor(*E_Functions, QStringLiteral("Funktion ändern"), 1,
              &TPuzzleEditor::E_FunctionsSetEditText);
-  FUi.E_Specifications->installEventFilter(this);
-  FUi.E_Specifications->SetTipsForCutTexts(true);
-  FUi.E_Functions->SetTipsForCutTexts(true);
-  FUi.A_FunctionsDelete->setEnabled(true);
+  E_Specifications->installEventFilter(this);
+  E_Specifications->SetTipsForCutTexts(true);
+  E_Functions->SetTipsForCutTexts(true);
+  A_FunctionsDelete->setEnabled(true);
   // Every change of the puzzle, whoever makes it, is an edit; names also show in the conditions.
   for (QAbstractItemModel* model :
        std::initializer_list<QAbstractItemModel*>{&FAttributes, &FFunctions, &FConditions}) {
@@ -143,7 +148,7 @@ TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
     connect(model, &QAbstractItemModel::rowsInserted, this, &TPuzzleEditor::Edited);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TPuzzleEditor::Edited);
   }
-  connect(&FAttributes, &QAbstractItemModel::dataChanged, FUi.E_Conditions->viewport(),
+  connect(&FAttributes, &QAbstractItemModel::dataChanged, E_Conditions->viewport(),
           qOverload<>(&QWidget::update));
   ConnectHistory();
   ConnectActions();
@@ -156,16 +161,16 @@ TPuzzleEditor::TPuzzleEditor(Ui::Form1& Ui, QObject* Parent)
 // tips speak for themselves.
 void TPuzzleEditor::SetUpAccessibleNames() {
   const std::pair<QWidget*, const char*> names[] = {
-      {FUi.E_Specifications, "Merkmale"},
-      {FUi.E_Functions, "Funktionen"},
-      {FUi.E_Conditions, "Bedingungen"},
-      {FUi.L_Kombinationen, "Anzahl Kombinationen"},
-      {FUi.L_Steps, "Schritte"},
-      {FUi.L_TermLength, "Termlänge"},
-      {FUi.L_TermDepth, "Max. Termtiefe"},
-      {FUi.L_CountMaxDepth, "Anzahl Terme mit max. Termtiefe"},
-      {FUi.L_Loesungen, "Anzahl Lösungen"},
-      {FUi.E_Loesungsterm, "Lösungsterm"}};
+      {E_Specifications, "Merkmale"},
+      {E_Functions, "Funktionen"},
+      {E_Conditions, "Bedingungen"},
+      {L_Kombinationen, "Anzahl Kombinationen"},
+      {L_Steps, "Schritte"},
+      {L_TermLength, "Termlänge"},
+      {L_TermDepth, "Max. Termtiefe"},
+      {L_CountMaxDepth, "Anzahl Terme mit max. Termtiefe"},
+      {L_Loesungen, "Anzahl Lösungen"},
+      {E_Loesungsterm, "Lösungsterm"}};
   for (const auto& [control, name] : names) {
     control->setAccessibleName(QString::fromUtf8(name));
   }
@@ -278,45 +283,45 @@ void TPuzzleEditor::Redo() {
 
 void TPuzzleEditor::ConnectActions() {
   const std::pair<QAction*, void (TPuzzleEditor::*)()> handlers[] = {
-      {FUi.A_SpecificationsAdd, &TPuzzleEditor::A_SpecificationsAddExecute},
-      {FUi.A_SpecificationsDelete, &TPuzzleEditor::A_SpecificationsDeleteExecute},
-      {FUi.A_FunctionsAdd, &TPuzzleEditor::A_FunctionsAddExecute},
-      {FUi.A_FunctionsDelete, &TPuzzleEditor::A_FunctionsDeleteExecute}};
+      {A_SpecificationsAdd, &TPuzzleEditor::A_SpecificationsAddExecute},
+      {A_SpecificationsDelete, &TPuzzleEditor::A_SpecificationsDeleteExecute},
+      {A_FunctionsAdd, &TPuzzleEditor::A_FunctionsAddExecute},
+      {A_FunctionsDelete, &TPuzzleEditor::A_FunctionsDeleteExecute}};
   for (const auto& [action, handler] : handlers) {
     connect(action, &QAction::triggered, this,
             [this, handler = handler] { ShowErrors([this, handler] { (this->*handler)(); }); });
   }
-  connect(FUi.ToolButton5, &QToolButton::clicked, this,
+  connect(ToolButton5, &QToolButton::clicked, this,
           [this] { ShowErrors([this] { ToolButton5Click(); }); });
-  connect(FUi.ToolButton6, &QToolButton::clicked, this,
-          [this] { ShowErrors([this] { DeleteCondition(FUi.E_Conditions->currentRow()); }); });
+  connect(ToolButton6, &QToolButton::clicked, this,
+          [this] { ShowErrors([this] { DeleteCondition(E_Conditions->currentRow()); }); });
 }
 
 void TPuzzleEditor::SetUpConditionList() {
-  FUi.E_Conditions->setItemDelegate(new TConditionDelegate(
-      FUi.E_Conditions,
+  E_Conditions->setItemDelegate(new TConditionDelegate(
+      E_Conditions,
       [this](QPainter& Painter, int Index, const QRect& Rect, bool Selected) {
         E_ConditionsDrawItem(Painter, Index, Rect, Selected);
       },
       [this](int Index) { return ConditionWidth(Index); },
       [this](int Index) { return ConditionText(Index); }));
   // A name that changes makes its conditions wider or narrower.
-  connect(&FAttributes, &QAbstractItemModel::dataChanged, FUi.E_Conditions,
+  connect(&FAttributes, &QAbstractItemModel::dataChanged, E_Conditions,
           &QAbstractItemView::doItemsLayout);
   // A double click on a function makes a condition, so it does not open the cell's editor too;
   // a click on the current cell does.
-  FUi.E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
-                                   QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::AnyKeyPressed);
-  FSpecificationsArea = FUi.E_Specifications->viewport();
-  FFunctionsArea = FUi.E_Functions->viewport();
-  FConditionsArea = FUi.E_Conditions->viewport();
-  for (QWidget* watched : {FUi.E_Specifications->viewport(), FUi.E_Functions->viewport(),
-                           FUi.E_Conditions->viewport(), static_cast<QWidget*>(FUi.ToolButton6)}) {
+  E_Functions->setEditTriggers(QAbstractItemView::SelectedClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  FSpecificationsArea = E_Specifications->viewport();
+  FFunctionsArea = E_Functions->viewport();
+  FConditionsArea = E_Conditions->viewport();
+  for (QWidget* watched : {E_Specifications->viewport(), E_Functions->viewport(),
+                           E_Conditions->viewport(), static_cast<QWidget*>(ToolButton6)}) {
     watched->installEventFilter(this);
   }
-  FUi.E_Conditions->viewport()->setAcceptDrops(true);
-  FUi.ToolButton6->setAcceptDrops(true);
+  E_Conditions->viewport()->setAcceptDrops(true);
+  ToolButton6->setAcceptDrops(true);
 }
 
 void TPuzzleEditor::SetPuzzle(const TPuzzle& Puzzle) {
@@ -330,7 +335,7 @@ void TPuzzleEditor::ShowPuzzle(const TPuzzle& Puzzle) {
   FAttributes.Reload();
   FFunctions.Reload();
   FConditions.Reload();
-  for (int row = 0; row < FUi.E_Specifications->RowCount(); ++row) {
+  for (int row = 0; row < E_Specifications->RowCount(); ++row) {
     FitAttributeRow(row);
   }
   AutoSizeFunctionColumns();
@@ -340,39 +345,77 @@ void TPuzzleEditor::ShowPuzzle(const TPuzzle& Puzzle) {
 
 // An edit undone or redone: the rows the user was at stay current as far as they still exist.
 void TPuzzleEditor::RestorePuzzle(const TPuzzle& Puzzle) {
-  const int attributeRow = FUi.E_Specifications->currentRow();
-  const int functionRow = FUi.E_Functions->currentRow();
-  const int functionColumn = std::max(FUi.E_Functions->currentColumn(), 0);
-  const int conditionRow = FUi.E_Conditions->currentRow();
+  const int attributeRow = E_Specifications->currentRow();
+  const int functionRow = E_Functions->currentRow();
+  const int functionColumn = std::max(E_Functions->currentColumn(), 0);
+  const int conditionRow = E_Conditions->currentRow();
   ShowPuzzle(Puzzle);
   if (attributeRow >= 0) {
-    FUi.E_Specifications->setCurrentCell(
-        std::min(attributeRow, FUi.E_Specifications->RowCount() - 1), NameColumn);
+    E_Specifications->setCurrentCell(std::min(attributeRow, E_Specifications->RowCount() - 1),
+                                     NameColumn);
   }
   if (functionRow >= 0) {
-    FUi.E_Functions->setCurrentCell(std::min(functionRow, FUi.E_Functions->RowCount() - 1),
-                                    functionColumn);
+    E_Functions->setCurrentCell(std::min(functionRow, E_Functions->RowCount() - 1), functionColumn);
   }
-  if (conditionRow >= 0 && FUi.E_Conditions->count() > 0) {
-    FUi.E_Conditions->setCurrentRow(std::min(conditionRow, FUi.E_Conditions->count() - 1));
+  if (conditionRow >= 0 && E_Conditions->count() > 0) {
+    E_Conditions->setCurrentRow(std::min(conditionRow, E_Conditions->count() - 1));
   }
 }
 
 void TPuzzleEditor::SetLocked(bool Locked) {
   FLocked = Locked;
-  for (QWidget* part : {static_cast<QWidget*>(FUi.GroupBox2), static_cast<QWidget*>(FUi.GroupBox3),
-                        static_cast<QWidget*>(FUi.GroupBox5)}) {
+  for (QWidget* part : {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox3),
+                        static_cast<QWidget*>(GroupBox5)}) {
     part->setEnabled(!Locked);
+  }
+  for (QAction* action : {A_PuzzleSolve, A_PuzzleLoad}) {
+    action->setEnabled(!Locked);
+  }
+  ToolButton8->setEnabled(!Locked);
+}
+
+void TPuzzleEditor::BindToolButtons() {
+  const std::pair<QToolButton*, QAction*> bindings[] = {
+      {ToolButton1, A_PuzzleLoad},
+      {ToolButton2, A_PuzzleSave},
+      {ToolButton7, A_PuzzleSolve},
+      {B_SpecificationAdd, A_SpecificationsAdd},
+      {B_SpecificationDelete, A_SpecificationsDelete},
+      {ToolButton3, A_FunctionsAdd},
+      {ToolButton4, A_FunctionsDelete}};
+  for (const auto& [button, action] : bindings) {
+    // A button shows its action's caption as written: Qt would drop the "..." of "Laden...".
+    action->setIconText(action->text());
+    button->setDefaultAction(action);
   }
 }
 
+// A caption is never cut: a button is as wide as its caption needs in its font, with the margins
+// the style puts around it (its size hint says so), at least as designed.
+void TPuzzleEditor::FitToolButtonCaptions() {
+  for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton7}) {
+    const int width = std::max(button->minimumWidth(), button->sizeHint().width());
+    button->setMinimumWidth(width);
+    button->setMaximumWidth(width);
+    button->setToolTip(button->text());
+  }
+}
+
+void TPuzzleEditor::ShowSolveFigures(const TSolveFigures& Figures) {
+  const TShownFigures shown = ShownFigures(Figures);
+  L_Steps->setText(shown.Steps);
+  L_TermLength->setText(shown.TermLength);
+  L_TermDepth->setText(shown.MaxDepth);
+  L_CountMaxDepth->setText(shown.CountAtMaxDepth);
+  L_Loesungen->setText(shown.Solutions);
+}
+
 void TPuzzleEditor::ShowMessage(const QString& Text) {
-  QMessageBox::information(FUi.E_Conditions->window(), QApplication::applicationDisplayName(),
-                           Text);
+  QMessageBox::information(E_Conditions->window(), QApplication::applicationDisplayName(), Text);
 }
 
 void TPuzzleEditor::InitPuzzle() {
-  FUi.E_Specifications->setColumnWidth(LetterColumn, 0);
+  E_Specifications->setColumnWidth(LetterColumn, 0);
   SetPuzzle(InitialPuzzle());
 }
 
@@ -384,12 +427,12 @@ QString TPuzzleEditor::AttributeName(int Row) const {
 
 // A row made or filled by the program gets the height its letter needs, as a typed one would.
 void TPuzzleEditor::FitAttributeRow(int Row) {
-  FUi.E_Specifications->setRowHeight(Row, 0);
-  E_SpecificationsSetEditText(LetterColumn, Row, FUi.E_Specifications->Cells(LetterColumn, Row));
+  E_Specifications->setRowHeight(Row, 0);
+  E_SpecificationsSetEditText(LetterColumn, Row, E_Specifications->Cells(LetterColumn, Row));
 }
 
 void TPuzzleEditor::A_SpecificationsAddExecute() {
-  TStringGrid& grid = *FUi.E_Specifications;
+  TStringGrid& grid = *E_Specifications;
   const int rows = grid.RowCount();
   // A last attribute without a name is named first, before another one is added; the user is told
   // so, as the cursor in an empty cell is easily missed.
@@ -420,7 +463,7 @@ void TPuzzleEditor::A_SpecificationsAddExecute() {
 
 void TPuzzleEditor::A_SpecificationsDeleteExecute() {
   Edit(QStringLiteral("Merkmal löschen"), [this] {
-    TStringGrid& grid = *FUi.E_Specifications;
+    TStringGrid& grid = *E_Specifications;
     const int last = grid.RowCount() - 1;
     grid.SetCells(NameColumn, last, QString());
     grid.SetRowCount(std::max(last, 1));
@@ -429,7 +472,7 @@ void TPuzzleEditor::A_SpecificationsDeleteExecute() {
 }
 
 void TPuzzleEditor::E_SpecificationsSetEditText(int ACol, int ARow, const QString& Value) {
-  TStringGrid& grid = *FUi.E_Specifications;
+  TStringGrid& grid = *E_Specifications;
   const QFontMetrics metrics(grid.font());
   const int width = metrics.horizontalAdvance(Value);
   const int height = metrics.height();
@@ -440,7 +483,7 @@ void TPuzzleEditor::E_SpecificationsSetEditText(int ACol, int ARow, const QStrin
     grid.setRowHeight(ARow, height + 8);
   }
   emit Edited();
-  FUi.E_Conditions->viewport()->update();
+  E_Conditions->viewport()->update();
 }
 
 // Keys reach the grid itself only while no editor is open: an open editor has the focus and
@@ -455,13 +498,13 @@ bool TPuzzleEditor::E_SpecificationsKeyDown(int Key) {
 }
 
 void TPuzzleEditor::Panel1Resize() {
-  TStringGrid& grid = *FUi.E_Specifications;
+  TStringGrid& grid = *E_Specifications;
   grid.setColumnWidth(NameColumn,
                       std::max(0, grid.viewport()->width() - grid.columnWidth(LetterColumn)));
 }
 
 void TPuzzleEditor::A_FunctionsAddExecute() {
-  TStringGrid& grid = *FUi.E_Functions;
+  TStringGrid& grid = *E_Functions;
   const int rows = grid.RowCount();
   const int source = std::clamp(grid.currentRow(), 0, rows - 1);
   Edit(QStringLiteral("Funktion hinzufügen"), [&] {
@@ -478,7 +521,7 @@ void TPuzzleEditor::A_FunctionsAddExecute() {
 // user is asked first), those of later rows move up with their functions. The only function stays,
 // so that a new condition always has one to come from.
 void TPuzzleEditor::A_FunctionsDeleteExecute() {
-  TStringGrid& grid = *FUi.E_Functions;
+  TStringGrid& grid = *E_Functions;
   const int rows = grid.RowCount();
   if (rows <= 1) {
     ShowMessage(QStringLiteral("Die einzige Funktion kann nicht gelöscht werden!"));
@@ -491,7 +534,7 @@ void TPuzzleEditor::A_FunctionsDeleteExecute() {
   }
   const int affected = CountConditionsOfFunction(conditions, row);
   if (affected > 0 &&
-      QMessageBox::question(FUi.E_Conditions->window(), QApplication::applicationDisplayName(),
+      QMessageBox::question(E_Conditions->window(), QApplication::applicationDisplayName(),
                             DeletedConditionsQuestion(affected)) != QMessageBox::Yes) {
     return;
   }
@@ -508,8 +551,7 @@ void TPuzzleEditor::A_FunctionsDeleteExecute() {
 }
 
 void TPuzzleEditor::E_FunctionsSetEditText(int ACol, int ARow, const QString& Value) {
-  FUi.E_Functions->WidenColumn(ACol,
-                               QFontMetrics(FUi.E_Functions->font()).horizontalAdvance(Value) + 4);
+  E_Functions->WidenColumn(ACol, QFontMetrics(E_Functions->font()).horizontalAdvance(Value) + 4);
   Edit(QStringLiteral("Funktion ändern"), [&] {
     for (int i = 0; i < FConditions.rowCount(); ++i) {
       if (ConditionAt(i).FunctionRow == ARow) {
@@ -520,7 +562,7 @@ void TPuzzleEditor::E_FunctionsSetEditText(int ACol, int ARow, const QString& Va
 }
 
 void TPuzzleEditor::AutoSizeFunctionColumns() {
-  TStringGrid& grid = *FUi.E_Functions;
+  TStringGrid& grid = *E_Functions;
   const QFontMetrics metrics(grid.font());
   for (int row = 0; row < grid.RowCount(); ++row) {
     for (int col = 0; col < grid.columnCount(); ++col) {
@@ -536,9 +578,8 @@ void TPuzzleEditor::SetConditionFunction(int FunctionRow, int Index) {
     return;
   }
   TCondition condition = Index < 0 ? TCondition{} : ConditionAt(Index);
-  RebindCondition(condition, FunctionRow,
-                  ToLatin1(FUi.E_Functions->Cells(TemplateColumn, FunctionRow)),
-                  ToLatin1(FUi.E_Functions->Cells(DescriptionColumn, FunctionRow)));
+  RebindCondition(condition, FunctionRow, ToLatin1(E_Functions->Cells(TemplateColumn, FunctionRow)),
+                  ToLatin1(E_Functions->Cells(DescriptionColumn, FunctionRow)));
   Edit(Index < 0 ? QStringLiteral("Bedingung hinzufügen")
                  : QStringLiteral("Funktion der Bedingung ändern"),
        [&] {
@@ -574,7 +615,7 @@ void TPuzzleEditor::DeleteCondition(int Index) {
 }
 
 void TPuzzleEditor::UpdateCombinationCount() {
-  FUi.L_Kombinationen->setText(GermanWholeNumber(CombinationCount(FPuzzle.Attributes.size())));
+  L_Kombinationen->setText(GermanWholeNumber(CombinationCount(FPuzzle.Attributes.size())));
   emit Edited();
 }
 
@@ -585,7 +626,7 @@ bool TPuzzleEditor::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TPuzzleEditor::FilterEvent(QObject* Watched, QEvent& Event) {
-  if (Watched == FUi.E_Specifications && Event.type() == QEvent::KeyPress) {
+  if (Watched == E_Specifications && Event.type() == QEvent::KeyPress) {
     return E_SpecificationsKeyDown(static_cast<QKeyEvent&>(Event).key());
   }
   // The name column follows the attribute grid's width. The panels around the grids lay them
@@ -600,15 +641,15 @@ bool TPuzzleEditor::FilterEvent(QObject* Watched, QEvent& Event) {
     ShowErrors([this] { E_FunctionsDblClick(); });
     return true;
   }
-  if (Watched == FUi.ToolButton6 || Watched == FConditionsArea) {
+  if (Watched == ToolButton6 || Watched == FConditionsArea) {
     if (FilterDropTarget(Watched, Event)) {
       return true;
     }
   }
   const std::pair<const QWidget*, QAbstractItemView*> sources[] = {
-      {FSpecificationsArea, FUi.E_Specifications},
-      {FFunctionsArea, FUi.E_Functions},
-      {FConditionsArea, FUi.E_Conditions}};
+      {FSpecificationsArea, E_Specifications},
+      {FFunctionsArea, E_Functions},
+      {FConditionsArea, E_Conditions}};
   for (const auto& [area, source] : sources) {
     if (Watched == area) {
       return FilterDragSource(source, Event);
@@ -627,17 +668,17 @@ bool TPuzzleEditor::FilterDragSource(QWidget* Source, QEvent& Event) {
     const QPoint pos = press.position().toPoint();
     FDragStart = pos;
     FDraggedCondition = -1;
-    if (Source == FUi.E_Specifications) {
+    if (Source == E_Specifications) {
       FDragSource = E_SpecificationsMouseDown(pos) ? Source : nullptr;
       // A letter cell cannot be selected by the grid: the press is taken here. A press on a name
       // goes on to the grid, which selects the cell and may edit it.
-      return FDragSource != nullptr && FUi.E_Specifications->ColumnAt(pos) == LetterColumn;
+      return FDragSource != nullptr && E_Specifications->ColumnAt(pos) == LetterColumn;
     }
     const bool mayDrag =
-        Source == FUi.E_Functions ? E_FunctionsMouseDown(pos) : E_ConditionsMouseDown(pos);
+        Source == E_Functions ? E_FunctionsMouseDown(pos) : E_ConditionsMouseDown(pos);
     FDragSource = mayDrag ? Source : nullptr;
-    if (mayDrag && Source == FUi.E_Conditions) {
-      FDraggedCondition = FUi.E_Conditions->currentRow();
+    if (mayDrag && Source == E_Conditions) {
+      FDraggedCondition = E_Conditions->currentRow();
     }
     return false;
   }
@@ -673,12 +714,12 @@ bool TPuzzleEditor::FilterDragSource(QWidget* Source, QEvent& Event) {
 // What a drag would do shows before the drop: the placeholder an attribute would be bound to, the
 // list a function would be added to, the button a condition would be deleted by.
 void TPuzzleEditor::SetDropHighlight(QObject* Target, int Item, int Variable) {
-  FUi.E_Conditions->SetDropHighlight(Target == FUi.E_Conditions->viewport() && Item < 0);
-  FUi.ToolButton6->setDown(Target == FUi.ToolButton6);
+  E_Conditions->SetDropHighlight(Target == E_Conditions->viewport() && Item < 0);
+  ToolButton6->setDown(Target == ToolButton6);
   if (Item != FHighlightItem || Variable != FHighlightVariable) {
     FHighlightItem = Item;
     FHighlightVariable = Variable;
-    FUi.E_Conditions->viewport()->update();
+    E_Conditions->viewport()->update();
   }
 }
 
@@ -689,8 +730,8 @@ bool TPuzzleEditor::FilterDropTarget(QObject* Watched, QEvent& Event) {
     // whether this point takes the drop.
     auto& enter = static_cast<QDragEnterEvent&>(Event);
     const QObject* source = enter.source();
-    if (!FLocked && (source == FUi.E_Specifications || source == FUi.E_Functions ||
-                     source == FUi.E_Conditions)) {
+    if (!FLocked &&
+        (source == E_Specifications || source == E_Functions || source == E_Conditions)) {
       enter.acceptProposedAction();
     } else {
       enter.ignore();
@@ -700,11 +741,11 @@ bool TPuzzleEditor::FilterDropTarget(QObject* Watched, QEvent& Event) {
   case QEvent::DragMove: {
     auto& move = static_cast<QDragMoveEvent&>(Event);
     const QPoint pos = move.position().toPoint();
-    const bool accepted = Watched == FUi.ToolButton6 ? ToolButton6DragOver(move.source())
-                                                     : E_ConditionsDragOver(move.source(), pos);
+    const bool accepted = Watched == ToolButton6 ? ToolButton6DragOver(move.source())
+                                                 : E_ConditionsDragOver(move.source(), pos);
     int variable = -1;
     int item = -1;
-    if (accepted && move.source() == FUi.E_Specifications) {
+    if (accepted && move.source() == E_Specifications) {
       HitTestConditionVariable(pos.x(), pos.y(), variable, item);
     }
     SetDropHighlight(accepted ? Watched : nullptr, item, variable);
@@ -719,7 +760,7 @@ bool TPuzzleEditor::FilterDropTarget(QObject* Watched, QEvent& Event) {
     auto& drop = static_cast<QDropEvent&>(Event);
     SetDropHighlight(nullptr, -1, -1);
     ShowErrors([&] {
-      if (Watched == FUi.ToolButton6) {
+      if (Watched == ToolButton6) {
         ToolButton6DragDrop(drop.source());
       } else {
         E_ConditionsDragDrop(drop.source(), drop.position().toPoint());
@@ -739,7 +780,7 @@ bool TPuzzleEditor::FilterDropTarget(QObject* Watched, QEvent& Event) {
 // An attribute is dragged by its letter or by its name; the grid makes a pressed name current
 // itself.
 bool TPuzzleEditor::E_SpecificationsMouseDown(const QPoint& Pos) {
-  TStringGrid& grid = *FUi.E_Specifications;
+  TStringGrid& grid = *E_Specifications;
   const int row = grid.RowAt(Pos);
   const int col = grid.ColumnAt(Pos);
   if (row < 0 || col < 0) {
@@ -754,21 +795,21 @@ bool TPuzzleEditor::E_SpecificationsMouseDown(const QPoint& Pos) {
 // The grid makes the pressed cell current itself; the function dropped is the current row. A
 // press on a column border sizes the column instead.
 bool TPuzzleEditor::E_FunctionsMouseDown(const QPoint& Pos) {
-  return FUi.E_Functions->ColumnBorderAt(Pos) < 0;
+  return E_Functions->ColumnBorderAt(Pos) < 0;
 }
 
 bool TPuzzleEditor::E_ConditionsMouseDown(const QPoint& Pos) {
-  const int row = FUi.E_Conditions->RowAt(Pos);
+  const int row = E_Conditions->RowAt(Pos);
   if (row < 0) {
     return false;
   }
-  FUi.E_Conditions->setCurrentRow(row);
+  E_Conditions->setCurrentRow(row);
   return true;
 }
 
 void TPuzzleEditor::E_FunctionsDblClick() {
   if (!FLocked) {
-    SetConditionFunction(std::max(FUi.E_Functions->currentRow(), 0), -1);
+    SetConditionFunction(std::max(E_Functions->currentRow(), 0), -1);
   }
 }
 
@@ -776,11 +817,11 @@ bool TPuzzleEditor::HitTestConditionVariable(int X, int Y, int& VariableIndex, i
   VariableIndex = -1;
   ItemIndex = -1;
   const QPoint point(X, Y);
-  if (!FUi.E_Conditions->viewport()->rect().contains(point)) {
+  if (!E_Conditions->viewport()->rect().contains(point)) {
     return false;
   }
-  ItemIndex = FUi.E_Conditions->RowAt(point);
-  for (const TPlaceholderExtent& extent : FUi.E_Conditions->Extents(ItemIndex)) {
+  ItemIndex = E_Conditions->RowAt(point);
+  for (const TPlaceholderExtent& extent : E_Conditions->Extents(ItemIndex)) {
     if (extent.Left <= X && X <= extent.Right) {
       VariableIndex = extent.Variable;
       return true;
@@ -790,12 +831,12 @@ bool TPuzzleEditor::HitTestConditionVariable(int X, int Y, int& VariableIndex, i
 }
 
 bool TPuzzleEditor::E_ConditionsDragOver(const QObject* Source, const QPoint& Pos) {
-  if (Source == FUi.E_Functions) {
+  if (Source == E_Functions) {
     return true;
   }
   int variableIndex = -1;
   int itemIndex = -1;
-  return Source == FUi.E_Specifications &&
+  return Source == E_Specifications &&
          HitTestConditionVariable(Pos.x(), Pos.y(), variableIndex, itemIndex);
 }
 
@@ -803,31 +844,34 @@ void TPuzzleEditor::E_ConditionsDragDrop(const QObject* Source, const QPoint& Po
   int variableIndex = -1;
   int itemIndex = -1;
   const bool onPlaceholder = HitTestConditionVariable(Pos.x(), Pos.y(), variableIndex, itemIndex);
-  if (Source == FUi.E_Functions) {
-    SetConditionFunction(std::max(FUi.E_Functions->currentRow(), 0), itemIndex);
-  } else if (Source == FUi.E_Specifications && onPlaceholder &&
-             FUi.E_Specifications->currentRow() >= 0) {
-    BindAttribute(itemIndex, variableIndex, FUi.E_Specifications->currentRow());
+  if (Source == E_Functions) {
+    SetConditionFunction(std::max(E_Functions->currentRow(), 0), itemIndex);
+  } else if (Source == E_Specifications && onPlaceholder && E_Specifications->currentRow() >= 0) {
+    BindAttribute(itemIndex, variableIndex, E_Specifications->currentRow());
   }
 }
 
 bool TPuzzleEditor::ToolButton6DragOver(const QObject* Source) {
-  return Source == FUi.E_Conditions;
+  return Source == E_Conditions;
 }
 
 // The condition deleted is the one the drag began on, whatever the mouse passed on its way.
 void TPuzzleEditor::ToolButton6DragDrop(const QObject* Source) {
-  if (Source == FUi.E_Conditions) {
-    DeleteCondition(FDraggedCondition >= 0 ? FDraggedCondition : FUi.E_Conditions->currentRow());
+  if (Source == E_Conditions) {
+    DeleteCondition(FDraggedCondition >= 0 ? FDraggedCondition : E_Conditions->currentRow());
   }
 }
 
 void TPuzzleEditor::ToolButton5Click() {
-  if (FConditions.rowCount() == 0) {
+  const int count = FConditions.rowCount();
+  if (count == 0) {
     return;
   }
+  const QString question =
+      count == 1 ? QStringLiteral("Die Bedingung aus der Liste entfernen?")
+                 : QStringLiteral("Alle %1 Bedingungen aus der Liste entfernen?").arg(count);
   bool confirmed = true;
-  emit ConfirmClearConditions(confirmed);
+  emit ConfirmClearConditions(question + QStringLiteral(" (Strg+Z holt sie zurück.)"), confirmed);
   if (confirmed) {
     ClearConditions();
   }
@@ -880,7 +924,7 @@ QString TPuzzleEditor::ConditionText(int Index) {
 }
 
 int TPuzzleEditor::ConditionWidth(int Index) {
-  const QFontMetrics metrics(FUi.E_Conditions->font());
+  const QFontMetrics metrics(E_Conditions->font());
   int width = 0;
   for (const TConditionPiece& piece : ConditionPieces(Index)) {
     width += metrics.horizontalAdvance(piece.Text);
@@ -890,15 +934,15 @@ int TPuzzleEditor::ConditionWidth(int Index) {
 
 void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRect& Rect,
                                          bool Selected) {
-  Painter.setFont(FUi.E_Conditions->font());
+  Painter.setFont(E_Conditions->font());
   TConditionLine line(Painter, Rect,
-                      LineColours(FUi.E_Conditions->palette(),
+                      LineColours(E_Conditions->palette(),
                                   FPuzzle.Conditions.at(static_cast<std::size_t>(Index)).Checked,
                                   Selected));
   const std::vector<TConditionPiece> pieces = ConditionPieces(Index);
   std::vector<TPlaceholderExtent> extents;
   // The extents are recorded however the drawing ends, also when the line is full.
-  const auto record = qScopeGuard([&] { FUi.E_Conditions->SetExtents(Index, std::move(extents)); });
+  const auto record = qScopeGuard([&] { E_Conditions->SetExtents(Index, std::move(extents)); });
   int left = line.X();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const TConditionPiece& piece = pieces[i];
@@ -916,10 +960,10 @@ void TPuzzleEditor::E_ConditionsDrawItem(QPainter& Painter, int Index, const QRe
     if (endsPlaceholder) {
       extents.push_back({piece.Variable, left, line.X()});
       if (Index == FHighlightItem && piece.Variable == FHighlightVariable) {
-        Painter.setPen(QPen(FUi.E_Conditions->palette().color(QPalette::Highlight), 2));
+        Painter.setPen(QPen(E_Conditions->palette().color(QPalette::Highlight), 2));
         Painter.drawRect(
             QRect(left, Rect.top(), line.X() - left, Rect.height()).adjusted(1, 1, -1, -1));
-        Painter.setPen(FUi.E_Conditions->palette().color(QPalette::Text));
+        Painter.setPen(E_Conditions->palette().color(QPalette::Text));
       }
     }
     // A placeholder once begun is finished, so that its extent covers all of it.

@@ -1,15 +1,19 @@
 #pragma once
-// TPuzzleEditor: the puzzle tab ("Rätsel"). It owns the puzzle being edited, a TPuzzle, and the Qt
-// models through which the attribute grid, the function grid and the condition list show and edit
-// it. Building, solving and saving read the puzzle from here. Every edit of the puzzle is a step
-// of its history, which undo and redo walk.
+// TPuzzleEditor: the puzzle tab ("Rätsel"), laid out in U_PuzzleEditor.ui. It owns the puzzle
+// being edited, a TPuzzle, and the Qt models through which the attribute grid, the function grid
+// and the condition list show and edit it. Building, solving and saving read the puzzle from here.
+// Every edit of the puzzle is a step of the document's history, which undo and redo walk. The
+// tab's tool bar "Rätsel" (load, save, solve) and its statistics belong to the window's document
+// and solution view, which the window connects to them.
 #include "puzzle/U_Puzzle.h"
 #include "ui/U_PuzzleEditorUndo.h"
 #include "ui/U_PuzzleModels.h"
+#include "ui/U_SolutionModel.h"
+#include "ui_U_PuzzleEditor.h"
 
-#include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -20,10 +24,6 @@ class TGridEditDelegate;
 class TStringGrid;
 class QMenu;
 class QPainter;
-class QWidget;
-namespace Ui {
-class Form1;
-}
 
 // A piece of a condition's line as it is shown: text of its function's description, or a part of
 // a placeholder (an attribute's name, a separator, "+" or the blanks of an unbound one), Bound
@@ -36,22 +36,24 @@ struct TConditionPiece {
   int Placeholder = -1;
 };
 
-class TPuzzleEditor : public QObject {
+class TPuzzleEditor : public QWidget, public Ui::PuzzleEditor {
   Q_OBJECT
 
 public:
-  TPuzzleEditor(Ui::Form1& Ui, QObject* Parent = nullptr);
+  // History is the puzzle document's: the editor records its edits there and shows what undo and
+  // redo give back.
+  explicit TPuzzleEditor(TPuzzleHistory& History, QWidget* Parent = nullptr);
 
   const TPuzzle& Puzzle() const { return FPuzzle; }
   // Shows Puzzle, a loaded or a new one, in place of the current one; the conditions are taken as
   // they are. Its history starts afresh.
   void SetPuzzle(const TPuzzle& Puzzle);
-  TPuzzleHistory& History() { return FHistory; }
   // Takes back the last edit, or makes the last one taken back again; not while a solve runs.
   void Undo();
   void Redo();
   TCondition& ConditionAt(int Index) { return FConditions.Condition(Index); }
-  // While a solve runs the puzzle's structure must stay as the solve found it.
+  // While a run goes on the puzzle's structure must stay as the solve found it, and neither a
+  // solve nor a load may begin.
   void SetLocked(bool Locked);
   bool Locked() const { return FLocked; }
 
@@ -73,6 +75,8 @@ public:
   void BindAttribute(int ConditionIndex, int VariableIndex, int Row);
   void ClearConditions();
   void UpdateCombinationCount();
+  // The statistics of the running or last solve, in the group box " Statistik ".
+  void ShowSolveFigures(const TSolveFigures& Figures);
 
   // The condition list: drawing and drag and drop. The drag handlers get the drag's source widget
   // and a point of the target in its own coordinates.
@@ -110,18 +114,18 @@ protected:
 signals:
   // The puzzle changed: by the user, by a handler, or as a whole.
   void Edited();
-  // Asks whether the conditions may be cleared; the window knows whether there is unsaved work.
-  void ConfirmClearConditions(bool& Confirmed);
+  // Asks the user Question, to be answered "Ja" or "Nein" with "Nein" as the answer of Enter; the
+  // window asks in its dialogs, which tests answer.
+  void ConfirmClearConditions(const QString& Question, bool& Confirmed);
   // A word for the status line: why an action did not do what was asked.
   void StatusMessage(const QString& Text);
 
 private:
-  Ui::Form1& FUi;
   TPuzzle FPuzzle;
   TAttributeModel FAttributes;
   TFunctionModel FFunctions;
   TConditionModel FConditions;
-  TPuzzleHistory FHistory;
+  TPuzzleHistory& FHistory;
   bool FLocked = false;
   // An edit made of several changes of the models is one step: the outermost Edit records it.
   int FEditDepth = 0;
@@ -156,6 +160,8 @@ private:
   void ConnectHistory();
   void ShowPuzzle(const TPuzzle& Puzzle);
   void RestorePuzzle(const TPuzzle& Puzzle);
+  void BindToolButtons();
+  void FitToolButtonCaptions();
   void ConnectActions();
   void SetUpContextMenus();
   void SetUpAccessibleNames();

@@ -4,7 +4,6 @@
 #include "ui/U_Application.h"
 #include "ui/U_Latin1.h"
 #include "ui/U_PuzzleEditor.h"
-#include "ui_U_EnterTerm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,19 +24,19 @@ QString AttributeCaption(const TPuzzleAttribute& Attribute) {
 } // namespace
 
 void TPuzzleEditor::SetUpContextMenus() {
-  for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{
-           FUi.E_Specifications, FUi.E_Functions, FUi.E_Conditions}) {
+  for (QAbstractItemView* view :
+       std::initializer_list<QAbstractItemView*>{E_Specifications, E_Functions, E_Conditions}) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& Pos) { ShowErrors([&] { ShowContextMenu(view, Pos); }); });
   }
   // Del deletes the selected condition, as a click on "Löschen" does.
-  auto* deleteKey = new QAction(QStringLiteral("Bedingung löschen"), FUi.E_Conditions);
+  auto* deleteKey = new QAction(QStringLiteral("Bedingung löschen"), E_Conditions);
   deleteKey->setShortcut(QKeySequence::Delete);
   deleteKey->setShortcutContext(Qt::WidgetShortcut);
-  FUi.E_Conditions->addAction(deleteKey);
+  E_Conditions->addAction(deleteKey);
   connect(deleteKey, &QAction::triggered, this,
-          [this] { ShowErrors([this] { DeleteCondition(FUi.E_Conditions->currentRow()); }); });
+          [this] { ShowErrors([this] { DeleteCondition(E_Conditions->currentRow()); }); });
 }
 
 // A right click makes the row under the mouse current first, so that the menu is about what the
@@ -49,12 +48,12 @@ void TPuzzleEditor::ShowContextMenu(QAbstractItemView* View, const QPoint& Pos) 
   const QModelIndex at = View->indexAt(Pos);
   if (at.isValid()) {
     View->setCurrentIndex(
-        View->model()->index(at.row(), View == FUi.E_Specifications ? NameColumn : at.column()));
+        View->model()->index(at.row(), View == E_Specifications ? NameColumn : at.column()));
   }
   const int row = View->currentIndex().row();
-  std::unique_ptr<QMenu> menu = View == FUi.E_Specifications ? SpecificationsMenu(row)
-                                : View == FUi.E_Functions    ? FunctionsMenu(row)
-                                                             : ConditionsMenu(row);
+  std::unique_ptr<QMenu> menu = View == E_Specifications ? SpecificationsMenu(row)
+                                : View == E_Functions    ? FunctionsMenu(row)
+                                                         : ConditionsMenu(row);
   const QPoint where =
       at.isValid() || row < 0 ? Pos : View->visualRect(View->currentIndex()).center();
   QMenu* shown = menu.release();
@@ -63,22 +62,22 @@ void TPuzzleEditor::ShowContextMenu(QAbstractItemView* View, const QPoint& Pos) 
 }
 
 std::unique_ptr<QMenu> TPuzzleEditor::SpecificationsMenu(int Row) {
-  auto menu = std::make_unique<QMenu>(FUi.E_Specifications);
+  auto menu = std::make_unique<QMenu>(E_Specifications);
   menu->setObjectName(QStringLiteral("MerkmaleMenu"));
-  menu->addAction(FUi.A_SpecificationsAdd->icon(), QStringLiteral("Merkmal hinzufügen"),
-                  QKeySequence(Qt::Key_Insert), FUi.A_SpecificationsAdd, &QAction::trigger);
+  menu->addAction(A_SpecificationsAdd->icon(), QStringLiteral("Merkmal hinzufügen"),
+                  QKeySequence(Qt::Key_Insert), A_SpecificationsAdd, &QAction::trigger);
   QAction* rename = menu->addAction(QStringLiteral("Namen bearbeiten"), QKeySequence(Qt::Key_F2),
                                     this, [this, Row] {
-                                      FUi.E_Specifications->setCurrentCell(Row, NameColumn);
-                                      FUi.E_Specifications->setFocus();
-                                      FUi.E_Specifications->EditCell(Row, NameColumn);
+                                      E_Specifications->setCurrentCell(Row, NameColumn);
+                                      E_Specifications->setFocus();
+                                      E_Specifications->EditCell(Row, NameColumn);
                                     });
   rename->setEnabled(Row >= 0);
-  menu->addAction(FUi.A_SpecificationsDelete->icon(), QStringLiteral("Letztes Merkmal löschen"),
-                  FUi.A_SpecificationsDelete, &QAction::trigger);
+  menu->addAction(A_SpecificationsDelete->icon(), QStringLiteral("Letztes Merkmal löschen"),
+                  A_SpecificationsDelete, &QAction::trigger);
   menu->addSeparator();
   // What dragging the attribute onto a placeholder of the selected condition does.
-  const int condition = FUi.E_Conditions->currentRow();
+  const int condition = E_Conditions->currentRow();
   QMenu* bind = menu->addMenu(QStringLiteral("An Platzhalter der ausgewählten Bedingung binden"));
   bind->setEnabled(Row >= 0 && condition >= 0 && !ConditionAt(condition).Variables.empty());
   if (bind->isEnabled()) {
@@ -94,19 +93,19 @@ std::unique_ptr<QMenu> TPuzzleEditor::SpecificationsMenu(int Row) {
 }
 
 std::unique_ptr<QMenu> TPuzzleEditor::FunctionsMenu(int Row) {
-  auto menu = std::make_unique<QMenu>(FUi.E_Functions);
+  auto menu = std::make_unique<QMenu>(E_Functions);
   menu->setObjectName(QStringLiteral("FunktionenMenu"));
-  menu->addAction(FUi.A_FunctionsAdd->icon(), QStringLiteral("Funktion hinzufügen (Kopie)"),
-                  FUi.A_FunctionsAdd, &QAction::trigger);
-  menu->addAction(FUi.A_FunctionsDelete->icon(), QStringLiteral("Funktion löschen"),
-                  FUi.A_FunctionsDelete, &QAction::trigger)
+  menu->addAction(A_FunctionsAdd->icon(), QStringLiteral("Funktion hinzufügen (Kopie)"),
+                  A_FunctionsAdd, &QAction::trigger);
+  menu->addAction(A_FunctionsDelete->icon(), QStringLiteral("Funktion löschen"), A_FunctionsDelete,
+                  &QAction::trigger)
       ->setEnabled(Row >= 0);
   menu->addSeparator();
   // What a double click, or a drop below the conditions, and a drop on a condition do.
   menu->addAction(QStringLiteral("Neue Bedingung aus dieser Funktion"), this,
                   [this, Row] { ShowErrors([&] { SetConditionFunction(Row, -1); }); })
       ->setEnabled(Row >= 0);
-  const int condition = FUi.E_Conditions->currentRow();
+  const int condition = E_Conditions->currentRow();
   menu->addAction(
           QStringLiteral("Der ausgewählten Bedingung zuweisen"), this,
           [this, Row, condition] { ShowErrors([&] { SetConditionFunction(Row, condition); }); })
@@ -115,7 +114,7 @@ std::unique_ptr<QMenu> TPuzzleEditor::FunctionsMenu(int Row) {
 }
 
 std::unique_ptr<QMenu> TPuzzleEditor::ConditionsMenu(int Index) {
-  auto menu = std::make_unique<QMenu>(FUi.E_Conditions);
+  auto menu = std::make_unique<QMenu>(E_Conditions);
   menu->setObjectName(QStringLiteral("BedingungenMenu"));
   const bool onItem = Index >= 0 && Index < FConditions.rowCount();
   // One submenu per placeholder, with every attribute: binding as a drop of the attribute would.
@@ -134,7 +133,7 @@ std::unique_ptr<QMenu> TPuzzleEditor::ConditionsMenu(int Index) {
     }
     menu->addSeparator();
   }
-  const int function = std::max(FUi.E_Functions->currentRow(), 0);
+  const int function = std::max(E_Functions->currentRow(), 0);
   const QString functionName = QStringLiteral("„%1“").arg(FunctionCaption(function));
   menu->addAction(
           QStringLiteral("Funktion %1 zuweisen").arg(functionName), this,
@@ -143,11 +142,10 @@ std::unique_ptr<QMenu> TPuzzleEditor::ConditionsMenu(int Index) {
   menu->addAction(QStringLiteral("Neue Bedingung aus Funktion %1").arg(functionName), this,
                   [this, function] { ShowErrors([&] { SetConditionFunction(function, -1); }); });
   menu->addSeparator();
-  menu->addAction(FUi.ToolButton6->icon(), QStringLiteral("Bedingung löschen"),
-                  QKeySequence::Delete, this,
-                  [this, Index] { ShowErrors([&] { DeleteCondition(Index); }); })
+  menu->addAction(ToolButton6->icon(), QStringLiteral("Bedingung löschen"), QKeySequence::Delete,
+                  this, [this, Index] { ShowErrors([&] { DeleteCondition(Index); }); })
       ->setEnabled(onItem);
-  menu->addAction(FUi.ToolButton5->icon(), QStringLiteral("Alle Bedingungen entfernen..."), this,
+  menu->addAction(ToolButton5->icon(), QStringLiteral("Alle Bedingungen entfernen..."), this,
                   [this] { ShowErrors([this] { ToolButton5Click(); }); })
       ->setEnabled(FConditions.rowCount() > 0);
   return menu;
@@ -170,6 +168,6 @@ QString TPuzzleEditor::PlaceholderCaption(int Index, int Variable) {
 
 // A function as a menu names it: its description, or its template where it has none.
 QString TPuzzleEditor::FunctionCaption(int Row) const {
-  const QString description = FUi.E_Functions->Cells(DescriptionColumn, Row);
-  return description.isEmpty() ? FUi.E_Functions->Cells(TemplateColumn, Row) : description;
+  const QString description = E_Functions->Cells(DescriptionColumn, Row);
+  return description.isEmpty() ? E_Functions->Cells(TemplateColumn, Row) : description;
 }

@@ -6,70 +6,27 @@
 #include "ui/U_GridEditor.h"
 #include "ui/U_Latin1.h"
 #include "ui/U_LocaleNumber.h"
-#include "ui_U_EnterTerm.h"
 
 #include <QAction>
 #include <QHeaderView>
-#include <QLabel>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-int TSolutionModel::rowCount(const QModelIndex& Parent) const {
-  return Parent.isValid() ? 0 : std::max(1, static_cast<int>(FRows.size()));
-}
-
-int TSolutionModel::columnCount(const QModelIndex& Parent) const {
-  return Parent.isValid() ? 0 : static_cast<int>(FColumns);
-}
-
-QVariant TSolutionModel::data(const QModelIndex& Index, int Role) const {
-  if (!Index.isValid() || Role != Qt::DisplayRole) {
-    return {};
-  }
-  const auto row = static_cast<std::size_t>(Index.row());
-  const auto col = static_cast<std::size_t>(Index.column());
-  if (row >= FRows.size() || col >= FRows[row].size()) {
-    return QString();
-  }
-  return FromLatin1(FRows[row][col]);
-}
-
-QVariant TSolutionModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-  if (Orientation != Qt::Vertical || Role != Qt::DisplayRole) {
-    return QAbstractTableModel::headerData(Section, Orientation, Role);
-  }
-  return Section < static_cast<int>(FRows.size()) ? GermanWholeNumber(Section + 1) : QString();
-}
-
-void TSolutionModel::SetRows(TSolutionRows Rows) {
-  beginResetModel();
-  FRows = std::move(Rows);
-  FColumns = 1;
-  for (const TSolutionRow& row : FRows) {
-    FColumns = std::max(FColumns, row.size());
-  }
-  endResetModel();
-}
-
-TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
-    : QObject(Parent), FUi(Ui), FRun(Run), FHeader(new QLabel(FUi.TabSheet3)) {
-  FUi.E_Loesung->SetDataModel(&FModel);
+// The line above the grid tells what the tab shows: the count of solutions and the figures of the
+// run.
+TSolutionView::TSolutionView(TTransformRun& Run, QWidget* Parent) : QWidget(Parent), FRun(Run) {
+  setupUi(this);
+  E_Loesung->SetDataModel(&FModel);
   // Names drawn 2 pixels in, as in the puzzle grids, so a column of its widest name plus 4 shows
   // every name whole; the style's own margins would cut them.
-  FUi.E_Loesung->setItemDelegate(new TGridTextDelegate(FUi.E_Loesung));
-  FUi.E_Loesung->SetTipsForCutTexts(true);
-  // The tab "Lösung" tells what it shows: the count of solutions and the figures of the run.
-  FHeader->setObjectName(QStringLiteral("L_LoesungKopf"));
-  FHeader->setContentsMargins(4, 4, 4, 4);
-  FHeader->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  static_cast<QVBoxLayout*>(FUi.TabSheet3->layout())->insertWidget(0, FHeader);
-  FUi.E_Loesung->verticalHeader()->show();
-  FUi.E_Loesung->setAccessibleName(QStringLiteral("Lösungen"));
-  FHeader->setAccessibleName(QStringLiteral("Ergebnis des Lösens"));
+  E_Loesung->setItemDelegate(new TGridTextDelegate(E_Loesung));
+  E_Loesung->SetTipsForCutTexts(true);
+  E_Loesung->verticalHeader()->show();
+  E_Loesung->setAccessibleName(QStringLiteral("Lösungen"));
+  L_LoesungKopf->setAccessibleName(QStringLiteral("Ergebnis des Lösens"));
   SetUpCopying();
   connect(&FRun, &TTransformRun::StepsArrived, this,
           [this](const std::vector<TTransformStep>& Steps, int Count) {
@@ -87,7 +44,7 @@ TSolutionView::TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent)
 
 // Ctrl+C copies what is selected, or the whole table; the context menu offers both.
 void TSolutionView::SetUpCopying() {
-  TStringGrid& grid = *FUi.E_Loesung;
+  TStringGrid& grid = *E_Loesung;
   auto* copy = new QAction(QStringLiteral("&Kopieren"), &grid);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
@@ -111,7 +68,7 @@ std::string TSolutionView::SolutionText(bool All) const {
     taken[row].assign(rows[row].size(), All);
   }
   const QModelIndexList selected =
-      All ? QModelIndexList() : FUi.E_Loesung->selectionModel()->selectedIndexes();
+      All ? QModelIndexList() : E_Loesung->selectionModel()->selectedIndexes();
   bool any = All;
   for (const QModelIndex& cell : selected) {
     const auto row = static_cast<std::size_t>(cell.row());
@@ -205,7 +162,8 @@ void TSolutionView::SolveFinished(const TTransformOutcome& Outcome) {
     TApplication::ShowError(QString::fromUtf8(Outcome.Error));
     return;
   }
-  FUi.E_Loesungsterm->setText(FromLatin1(FResult->SolutionTerm));
+  FModel.Figures().SolutionTerm = FResult->SolutionTerm;
+  emit SolutionTermChanged(FromLatin1(FResult->SolutionTerm));
   FillSolutionGrid(*FResult);
   emit StatusMessage(QStringLiteral("Lösen beendet"));
 }
@@ -235,7 +193,7 @@ void TSolutionView::ForgetAnswer() {
 // Nothing of an earlier table stays; every column is as wide as its widest name plus 4.
 void TSolutionView::ShowSolutionRows(TSolutionRows Rows) {
   FModel.SetRows(std::move(Rows));
-  TStringGrid& grid = *FUi.E_Loesung;
+  TStringGrid& grid = *E_Loesung;
   const QFontMetrics metrics(grid.font());
   for (int col = 0; col < grid.columnCount(); ++col) {
     grid.setColumnWidth(col, 0);
@@ -251,7 +209,8 @@ void TSolutionView::ShowSolutionRows(TSolutionRows Rows) {
 
 void TSolutionView::ResetSolutionDisplay() {
   ForgetAnswer();
-  FUi.E_Loesungsterm->setText(QString());
+  FModel.Figures().SolutionTerm.clear();
+  emit SolutionTermChanged(QString());
   if (!FModel.Rows().empty()) {
     ShowSolutionRows({});
   }
@@ -269,36 +228,26 @@ void TSolutionView::ResetStatistics() {
 
 void TSolutionView::ShowFigures() {
   const TSolveFigures& figures = FModel.Figures();
-  const QString steps = GermanWholeNumber(figures.Steps);
-  const QString length = GermanWholeNumber(figures.TermLength);
-  const QString depth = GermanWholeNumber(figures.MaxDepth);
-  const QString countAtDepth = GermanWholeNumber(figures.CountAtMaxDepth);
-  const QString solutions =
-      figures.SolutionCount.empty() ? QString() : GermanWholeNumber(figures.SolutionCount);
-  FUi.L_Steps->setText(steps);
-  FUi.L_TermLength->setText(length);
-  FUi.L_TermDepth->setText(depth);
-  FUi.L_CountMaxDepth->setText(countAtDepth);
-  FUi.L_Loesungen->setText(solutions);
-
+  const TShownFigures shown = ShownFigures(figures);
   const QString statistics =
       QStringLiteral("Schritte: %1   Termlänge: %2   Max.Termtiefe: %3   Anzahl Terme mit max. "
                      "Termtiefe: %4")
-          .arg(steps, length, depth, countAtDepth);
+          .arg(shown.Steps, shown.TermLength, shown.MaxDepth, shown.CountAtMaxDepth);
   const QString completion =
       figures.Completed ? QStringLiteral("   ") + QString::fromUtf8(CompletionText()) : QString();
   QString state;
   if (FRunning) {
     state = QStringLiteral("Lösen läuft ...");
-  } else if (solutions.isEmpty()) {
+  } else if (shown.Solutions.isEmpty()) {
     state = QStringLiteral("Noch keine Lösung: „Lösen...“ auf der Seite „Rätsel“ löst das Rätsel.");
   } else {
-    state = QStringLiteral("Anzahl Lösungen: %1").arg(solutions);
+    state = QStringLiteral("Anzahl Lösungen: %1").arg(shown.Solutions);
   }
   // Warnings about the conditions stand beside the result they belong to.
   QString warnings;
   for (const std::string& warning : figures.Warnings) {
     warnings += QStringLiteral("\nWarnung: ") + QString::fromUtf8(warning);
   }
-  FHeader->setText(state + QStringLiteral("\n") + statistics + completion + warnings);
+  L_LoesungKopf->setText(state + QStringLiteral("\n") + statistics + completion + warnings);
+  emit FiguresChanged(figures);
 }

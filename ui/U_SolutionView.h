@@ -1,66 +1,25 @@
 #pragma once
-// TSolutionView: solving and the tab "Lösung". It owns the solution rows of the last solve (shown
-// by the grid E_Loesung through TSolutionModel), the solution term and the statistics of the
-// running or last solve.
+// TSolutionView: solving and the tab "Lösung". It owns the solution model (the rows of the last
+// solve, the solution term and the statistics of the running or last solve); its grid E_Loesung
+// shows the rows, the line above it the figures. The figures are also told to whoever shows
+// them elsewhere, the statistics of the tab "Rätsel".
 #include "puzzle/U_Solver.h"
+#include "ui/U_SolutionModel.h"
 #include "ui/U_TransformRun.h"
+#include "ui_U_SolutionView.h"
 
-#include <QAbstractTableModel>
-#include <QObject>
+#include <QWidget>
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QLabel;
-namespace Ui {
-class Form1;
-}
-
-// What the tab shows of a solve beside its rows: the figures of the rewriting's latest step, and
-// once the solve has answered, the number of its solutions and what the answer says besides.
-struct TSolveFigures {
-  long long Steps = 0;
-  long long TermLength = 0;
-  int MaxDepth = 0;
-  int CountAtMaxDepth = 0;
-  // The digits beside "Anzahl Lösungen:"; empty while there is no answer.
-  std::string SolutionCount;
-  // The budget ran out and the rest was counted without rewriting.
-  bool Completed = false;
-  // What the conditions say but their user can hardly have meant (German, UTF-8).
-  std::vector<std::string> Warnings;
-};
-
-// The solutions, one row each, a cell per true attribute's name. Shows at least one row.
-class TSolutionModel : public QAbstractTableModel {
-public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  int rowCount(const QModelIndex& Parent = {}) const override;
-  int columnCount(const QModelIndex& Parent = {}) const override;
-  QVariant data(const QModelIndex& Index, int Role) const override;
-  // The rows are numbered at the side: solution 1, 2, ...
-  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
-
-  const TSolutionRows& Rows() const { return FRows; }
-  void SetRows(TSolutionRows Rows);
-
-  const TSolveFigures& Figures() const { return FFigures; }
-  TSolveFigures& Figures() { return FFigures; }
-
-private:
-  TSolutionRows FRows;
-  TSolveFigures FFigures;
-  std::size_t FColumns = 1;
-};
-
-class TSolutionView : public QObject {
+class TSolutionView : public QWidget, public Ui::SolutionView {
   Q_OBJECT
 
 public:
-  TSolutionView(Ui::Form1& Ui, TTransformRun& Run, QObject* Parent = nullptr);
+  // Run is the window's one worker, shared with the converter.
+  explicit TSolutionView(TTransformRun& Run, QWidget* Parent = nullptr);
 
   TSolutionModel& Model() { return FModel; }
 
@@ -85,12 +44,14 @@ public:
 signals:
   void StatusMessage(const QString& Text);
   void RunningChanged(bool Running);
+  // The figures changed: a step of the run, its end, or an answer forgotten.
+  void FiguresChanged(const TSolveFigures& Figures);
+  // The solution term of an answer, or empty once the answer is forgotten.
+  void SolutionTermChanged(const QString& Term);
 
 private:
-  Ui::Form1& FUi;
   TTransformRun& FRun;
   TSolutionModel FModel;
-  QLabel* FHeader;
   bool FRunning = false;
   std::vector<TPuzzleAttribute> FAttributes;
   // Written by the worker before the run finishes, read once it has.
@@ -99,7 +60,7 @@ private:
   void ShowSteps(const std::vector<TTransformStep>& Steps, int Count);
   void SolveFinished(const TTransformOutcome& Outcome);
   void ShowSolutionRows(TSolutionRows Rows);
-  // Shows the model's figures in the labels and the header.
+  // Shows the model's figures in the header and tells them on.
   void ShowFigures();
   void ShowRefusal();
   // The answer of the last solve goes; the figures of its rewriting stay.

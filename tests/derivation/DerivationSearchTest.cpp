@@ -2,9 +2,9 @@
 // when checked; forms of different value are told apart by an assignment; and bounds end a
 // search that finds nothing.
 #include "derivation/DerivationSearch.h"
-#include "tests/support/TestNames.h"
-#include "tests/derivation/TestRules.h"
 #include "derivation/DerivationCheck.h"
+#include "tests/derivation/TestRules.h"
+#include "tests/support/TestNames.h"
 
 #include "engine/TermValue.h"
 
@@ -56,6 +56,30 @@ INSTANTIATE_TEST_SUITE_P(Pairs, EqualForms,
                                          // Already equal once in canonical order: C5 alone.
                                          TPair{"[b][a]", "[a][b]"}));
 
+// From the two initials alone: reflection needs a cross put in backward by position, then
+// transposition and position forward, and generation is C5 itself. The goal's side grows
+// backward from the goal here, so the meeting must join into steps that lead forward.
+// Integration and occultation need a step on a form before C5 orders it.
+class FromTheInitials : public testing::TestWithParam<TPair> {};
+
+TEST_P(FromTheInitials, AConsequenceIsDerivedAndTheDerivationHolds) {
+  const TPair& pair = GetParam();
+  // The number of forms bounds the search, never the clock, whatever the machine's speed.
+  TDerivationLimits limits;
+  limits.MaxForms = 10'000;
+  limits.TimeLimit = 600;
+  const TDerivationSearch search = FindDerivation(pair.Start, pair.Goal, InitialRules(), limits);
+  ASSERT_EQ(search.Outcome, TDerivationOutcome::Found) << NotFoundText(search);
+  EXPECT_EQ(search.Steps.back().Term, Canonical(pair.Goal));
+  const TDerivationCheck check = CheckDerivation(search.Steps, InitialRules());
+  EXPECT_TRUE(check.Valid) << "step " << check.FailedStep << ": " << check.Reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Consequences, FromTheInitials,
+                         testing::Values(TPair{"[[a]]", "a"}, TPair{"[[[a]b]]", "[a]b"},
+                                         TPair{"[ab]b", "[a]b"}, TPair{"[]a", "[]"},
+                                         TPair{"[[a]b]a", "a"}));
+
 class DifferentForms : public testing::TestWithParam<TPair> {};
 
 TEST_P(DifferentForms, AreToldApartByAnAssignment) {
@@ -98,6 +122,23 @@ TEST(DerivationSearch, KeepsToTheLengthOfForms) {
   limits.MaxTermLength = 10;
   EXPECT_EQ(FindDerivation("a", "[[a][b]][[a]b]", TestRules(), limits).Outcome,
             TDerivationOutcome::NotFound);
+}
+
+TEST(DerivationSearch, WidensTheLengthOfFormsWhileTheTimeLastsUnlessItIsSet) {
+  // Position alone only puts in and takes out what is worth nothing, never a double cross: every
+  // round runs out of forms within its length, and the next one gets more room until the clock
+  // ends the search.
+  TPatterns positionOnly;
+  positionOnly.Rules = {{"J1", "[[a]a]", ""}};
+  TDerivationLimits limits;
+  limits.TimeLimit = 0.5;
+  const TDerivationSearch widened = FindDerivation("[[a]]", "a", positionOnly, limits);
+  EXPECT_EQ(widened.Outcome, TDerivationOutcome::NotFound);
+  EXPECT_GT(widened.MaxTermLength, 5 + TDerivationLimits::DefaultLengthMargin);
+  limits.MaxTermLength = 15;
+  const TDerivationSearch kept = FindDerivation("[[a]]", "a", positionOnly, limits);
+  EXPECT_EQ(kept.Outcome, TDerivationOutcome::NotFound);
+  EXPECT_EQ(kept.MaxTermLength, 15u);
 }
 
 TEST(DerivationSearch, StopsWhenAsked) {

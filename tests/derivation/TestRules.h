@@ -12,3 +12,11 @@ inline TPatterns TestRules() {
       {"K", "[[a][b]]", "[[b][a]]"}};
   return patterns;
 }
+
+// Only the two initials of the calculus, position and transposition, from which every other
+// consequence is drawn.
+inline TPatterns InitialRules() {
+  TPatterns patterns;
+  patterns.Rules = {{"J1", "[[a]a]", ""}, {"J2", "[[ac][bc]]", "[[a][b]]c"}};
+  return patterns;
+}

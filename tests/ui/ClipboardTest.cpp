@@ -44,8 +44,8 @@ private:
   TForm1& Form() { return F.Form(); }
 
   void CopyRow(int Row) {
-    Form().StringGrid1->setCurrentCell(Row, 1);
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().StringGrid1->setCurrentCell(Row, 1);
+    Form().ConverterTab().Kopieren1->trigger();
   }
 
   void CheckPictureOf(const QString& Display) {
@@ -87,7 +87,7 @@ private slots:
     QFETCH(QString, display);
     QFETCH(QString, text);
     F.Type(typed);
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), display);
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), display);
     CopyRow(0);
     QCOMPARE(Formats(), (QStringList{ImageFormat, "text/plain"}));
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
@@ -112,9 +112,9 @@ private slots:
   void CopyingAStepRowCopiesItsTerm() {
     F.Type("[[a]][[]]");
     F.PressEnter();
-    const int last = Form().StringGrid1->RowCount() - 1;
-    QCOMPARE(Form().StringGrid1->Cells(0, last), QString("Ende"));
-    const QString display = Form().StringGrid1->Cells(1, last);
+    const int last = Form().ConverterTab().StringGrid1->RowCount() - 1;
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(0, last), QString("Ende"));
+    const QString display = Form().ConverterTab().StringGrid1->Cells(1, last);
     CopyRow(last);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(display).replace("[  ]", "[]"));
     CheckPictureOf(display);
@@ -137,7 +137,7 @@ private slots:
   // The empty term is shown as a space, but a space would be a variable when pasted back.
   void ARowShowingASpaceCopiesTheEmptyTermAndAWhiteCell() {
     F.Type("a");
-    QTest::keyClick(Form().E_Form, Qt::Key_Backspace);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Backspace);
     CopyRow(0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     const QImage picture = ClipboardPicture();

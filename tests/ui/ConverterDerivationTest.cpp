@@ -35,8 +35,8 @@ private:
   // waits for the search to end.
   void SearchByEnter(const QString& Start, const QString& Goal) {
     F.Type(Start);
-    QTest::keyClicks(Form().E_Goal, Goal);
-    QTest::keyClick(Form().E_Goal, Qt::Key_Return);
+    QTest::keyClicks(Form().ConverterTab().E_Goal, Goal);
+    QTest::keyClick(Form().ConverterTab().E_Goal, Qt::Key_Return);
     QVERIFY(F.WaitForRun());
   }
 
@@ -103,7 +103,7 @@ private slots:
     const QStringList terms = F.Column(1);
     QVERIFY(labels.size() >= 3);
     QCOMPARE(labels.first(), QString("Eingabe"));
-    QCOMPARE(terms.first(), Form().E_Form->text());
+    QCOMPARE(terms.first(), Form().ConverterTab().E_Form->text());
     QCOMPARE(labels.last(), QString("Ende"));
     // The grid shows an empty form as a space; the row holds the form itself.
     QCOMPARE(FromLatin1(Form().Converter().Derivation().back().Term), End);
@@ -135,7 +135,7 @@ private slots:
 
   void MenuActionSearchesAndEnterInTheInputStillTransforms() {
     F.Type("[[a]]");
-    QTest::keyClicks(Form().E_Goal, "a");
+    QTest::keyClicks(Form().ConverterTab().E_Goal, "a");
     auto* action = Form().findChild<QAction*>("A_FindDerivation");
     QVERIFY(action != nullptr);
     QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F8));
@@ -155,15 +155,15 @@ private slots:
     const QString status = Form().StatusText();
     QVERIFY2(status.startsWith("Keine Herleitung innerhalb der Grenzen gefunden: Formen bis "),
              qPrintable(status));
-    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
   }
 
   void GoalFieldTypesCrossesAndStaysEditableAfterASearch() {
-    QTest::keyClicks(Form().E_Goal, "(a)-/");
-    QCOMPARE(Form().E_Goal->text(), QString("[a][]"));
-    QVERIFY(!Form().E_Goal->placeholderText().isEmpty());
+    QTest::keyClicks(Form().ConverterTab().E_Goal, "(a)-/");
+    QCOMPARE(Form().ConverterTab().E_Goal->text(), QString("[a][]"));
+    QVERIFY(!Form().ConverterTab().E_Goal->placeholderText().isEmpty());
     SearchByEnter("[]", "");
-    QVERIFY(!Form().E_Goal->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Goal->isReadOnly());
   }
 
   // Each broken step is marked with its line and why, and those after it are checked from its
@@ -183,7 +183,7 @@ private slots:
     };
     Form().Converter().OpenDerivationClicked();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "C1", "C1", "Ende"}));
-    QCOMPARE(Form().E_Form->text(), QString("[[a]]b"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[[a]]b"));
     TConverterModel& model = Form().Converter().Model();
     const auto note = [&](int Row) { return model.index(Row, 0).data(Qt::ToolTipRole).toString(); };
     QVERIFY2(note(1).startsWith("Zeile 2: "), qPrintable(note(1)));
@@ -208,7 +208,7 @@ private slots:
     const QByteArray text = file.readAll();
     QVERIFY2(text.startsWith("Eingabe\t[[a][b]][[a]b]\n"), text.constData());
     QVERIFY2(text.endsWith("Ende\ta\n"), text.constData());
-    Form().E_Form->clear();
+    Form().ConverterTab().E_Form->clear();
     Form().Converter().ChooseDerivationFile = [&](bool) { return fileName + ".txt"; };
     Form().Converter().OpenDerivationClicked();
     const TDerivation opened = Form().Converter().Derivation();
@@ -235,26 +235,26 @@ private slots:
     ShowErrors([this] { Form().Converter().OpenDerivationClicked(); });
     QCOMPARE(watcher.Texts.size(), 1);
     QVERIFY2(watcher.Texts.first().contains("Zeile 1"), qPrintable(watcher.Texts.first()));
-    QCOMPARE(Form().E_Form->text(), QString("[a]"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[a]"));
   }
 
   // Escape stops a search at once, wherever the focus is, and the status line says so; the
   // forms can be edited again and the grid keeps what it showed.
   void EscapeStopsASearch() {
     F.Type("[[a][b]][a[c]][[b][c]][[d]e]");
-    QTest::keyClicks(Form().E_Goal, "[[a][b]][a[c]][[d]e]");
-    QTest::keyClick(Form().E_Goal, Qt::Key_Return);
+    QTest::keyClicks(Form().ConverterTab().E_Goal, "[[a][b]][a[c]][[d]e]");
+    QTest::keyClick(Form().ConverterTab().E_Goal, Qt::Key_Return);
     QVERIFY(Form().Running());
     QTest::qWait(100);
     QVERIFY2(Form().StatusText().startsWith("Weg wird gesucht: "), qPrintable(Form().StatusText()));
     QElapsedTimer stopping;
     stopping.start();
-    QTest::keyClick(Form().StringGrid1, Qt::Key_Escape);
+    QTest::keyClick(Form().ConverterTab().StringGrid1, Qt::Key_Escape);
     QVERIFY(QTest::qWaitFor([&] { return !Form().Running(); }, 5000));
     QVERIFY2(stopping.elapsed() < 500, qPrintable(QString::number(stopping.elapsed())));
     QCOMPARE(Form().StatusText(), QString("Suche abgebrochen"));
-    QVERIFY(!Form().E_Form->isReadOnly());
-    QVERIFY(!Form().E_Goal->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Goal->isReadOnly());
     QCOMPARE(F.Column(0), QStringList{"Eingabe"});
   }
 
@@ -266,7 +266,7 @@ private slots:
     AddCondition(Form(), 0, {{0, 1, 2}});
     const auto stepsOfSolve = [this] {
       F.Solve();
-      return Form().L_Steps->text();
+      return Form().PuzzleEditor().L_Steps->text();
     };
     const QString withAlgebra = stepsOfSolve();
     QTemporaryDir ownDir;
@@ -299,7 +299,7 @@ private slots:
     RulesAction("&Rätselregeln")->trigger();
     QCOMPARE(RuleFileLabel(), QString("Regeln: kreuzform.ini"));
     QVERIFY(Form().RuleFile().isEmpty());
-    Form().E_Form->clear();
+    Form().ConverterTab().E_Form->clear();
     F.Type("[[b]]");
     F.PressEnter();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));

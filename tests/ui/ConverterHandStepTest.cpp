@@ -70,7 +70,7 @@ private:
 
   TForm1& Form() { return F.Form(); }
   TConverter& Converter() { return Form().Converter(); }
-  TStringGrid& Grid() { return *Form().StringGrid1; }
+  TStringGrid& Grid() { return *Form().ConverterTab().StringGrid1; }
 
   // The point of the grid's viewport in the middle of the part Span of the last row's drawing.
   QPoint LastRowPoint(TTermSpan Span) {
@@ -111,7 +111,7 @@ private:
 private slots:
   void init() {
     F.Start(AlgebraRules);
-    Form().PageControl1->setCurrentWidget(Form().TabSheet1);
+    Form().PageControl1->setCurrentWidget(&Form().ConverterTab());
   }
   void cleanup() { F.Stop(); }
 
@@ -215,18 +215,19 @@ private slots:
     F.Type("[[a]]b");
     QMenu* menu = OpenContextMenu(Grid(), LastRowPoint({0, 5}));
     QVERIFY(menu != nullptr);
-    QCOMPARE(menu, Form().TU_SG_Popup);
+    QCOMPARE(menu, Form().ConverterTab().TU_SG_Popup);
     QAction* reflection = StepAction(*menu, "C1");
     QVERIFY(reflection != nullptr);
     QCOMPARE(reflection->text(), QString("C1   an [[a]]"));
-    QVERIFY(menu->actions().indexOf(reflection) < menu->actions().indexOf(Form().Kopieren1));
+    QVERIFY(menu->actions().indexOf(reflection) <
+            menu->actions().indexOf(Form().ConverterTab().Kopieren1));
     menu->hide();
     F.PressEnter();
     const QRect inputCell = Grid().visualRect(Grid().model()->index(0, 1));
     menu = OpenContextMenu(Grid(), inputCell.topLeft() + QPoint(3, 3));
     QVERIFY(menu != nullptr);
     QVERIFY(StepAction(*menu, "C1") == nullptr);
-    QCOMPARE(menu->actions().first(), Form().Kopieren1);
+    QCOMPARE(menu->actions().first(), Form().ConverterTab().Kopieren1);
     menu->hide();
   }
 
@@ -269,7 +270,7 @@ private slots:
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1"}));
     QCOMPARE(Grid().rowHeight(1), stepHeight);
     // On the puzzle tab the same keys act on the puzzle, not on these steps.
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     QVERIFY(!Form().UndoAction()->text().contains("Schritt"));
     Form().UndoClick();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1"}));
@@ -303,7 +304,7 @@ private slots:
     const QString fileName = F.Dir() + "/hand.txt";
     Converter().ChooseDerivationFile = [&](bool) { return fileName; };
     Converter().SaveDerivationClicked();
-    Form().E_Form->clear();
+    Form().ConverterTab().E_Form->clear();
     Converter().OpenDerivationClicked();
     QVERIFY2(Form().StatusText().startsWith("Herleitung gültig: "),
              qPrintable(Form().StatusText()));

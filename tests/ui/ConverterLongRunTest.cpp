@@ -153,8 +153,8 @@ private:
   // Presses Enter and Escape after Delay milliseconds, as the user would; returns when the run
   // has ended.
   void RunAndStopAfter(int Delay) {
-    QTimer::singleShot(Delay, Form().E_Form,
-                       [this] { QTest::keyClick(Form().E_Form, Qt::Key_Escape); });
+    QTimer::singleShot(Delay, Form().ConverterTab().E_Form,
+                       [this] { QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Escape); });
     F.PressEnter();
   }
 
@@ -259,11 +259,29 @@ private slots:
                                       .arg(german.toString(latest))
                                       .arg(german.toString(latest - kept - 1)));
     // The line has no term to copy; saying so leaves the clipboard alone.
-    Form().StringGrid1->setCurrentCell(kept + 1, 1);
+    Form().ConverterTab().StringGrid1->setCurrentCell(kept + 1, 1);
     QGuiApplication::clipboard()->setText("vorher");
     Form().Kopieren1Click();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
     QVERIFY2(Form().StatusText().contains("ausgelassene Schritte"),
+             qPrintable(Form().StatusText()));
+  }
+
+  // Escape stops a run also while another window is the active one, as after a dialog that left
+  // the focus nowhere: the key that reaches the input then passes up to the window.
+  void EscapeStopsARunWhileTheWindowIsNotTheActiveOne() {
+    F.Start(DoublingRule);
+    F.Type("[]ab");
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Return);
+    QTest::qWait(300);
+    QVERIFY(Form().Running());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([this] { return !Form().Running(); }, 2000));
+    QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: "),
              qPrintable(Form().StatusText()));
   }
 
@@ -281,7 +299,7 @@ private slots:
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: "),
              qPrintable(Form().StatusText()));
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     const int rows = grid.RowCount();
     QVERIFY2(rows > 200, qPrintable(QString::number(rows)));
     QVERIFY(rows <= 1 + Converter().StepKeeping.Steps + 2);
@@ -324,7 +342,7 @@ private slots:
              qPrintable(boxes.Texts[0]));
     QCOMPARE(F.Column(0), QStringList{"Eingabe"});
     QCOMPARE(Form().StatusText(), QString());
-    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
   }
 
   // What the rule file's reading found odd is shown also when the run never ends and is stopped.
@@ -366,7 +384,7 @@ private slots:
   // An empty input says what to type.
   void TheEmptyInputShowsAHint() {
     F.Start();
-    const QString hint = Form().E_Form->placeholderText();
+    const QString hint = Form().ConverterTab().E_Form->placeholderText();
     QVERIFY2(hint.contains("Term") && hint.contains("Enter"), qPrintable(hint));
   }
 };

@@ -52,9 +52,9 @@ private:
 
   // The value table dialog opened from the grid's menu on Row.
   const QAbstractItemModel* ValueTableOfRow(int Row) {
-    Form().StringGrid1->setCurrentCell(Row, 1);
-    Form().TU_SG_Popup->actions().at(1)->trigger();
-    const auto dialogs = Form().StringGrid1->findChildren<TValueTableDialog*>();
+    Form().ConverterTab().StringGrid1->setCurrentCell(Row, 1);
+    Form().ConverterTab().TU_SG_Popup->actions().at(1)->trigger();
+    const auto dialogs = Form().ConverterTab().StringGrid1->findChildren<TValueTableDialog*>();
     return dialogs.isEmpty() ? nullptr : dialogs.last()->TableView()->model();
   }
 
@@ -106,7 +106,7 @@ private slots:
     QCOMPARE(marks, Marks);
     QCOMPARE(notes, Notes);
     // A marked label is shown whole, icon and all.
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     for (int row = 1; row < Labels.size(); ++row) {
       if (!Marks[row].isEmpty()) {
         QVERIFY(grid.columnWidth(0) >= grid.sizeHintForIndex(grid.model()->index(row, 0)).width());
@@ -132,7 +132,8 @@ private slots:
     F.Start({"C1=[[a]]=a"});
     F.Type("[[x]]y");
     F.PressEnter();
-    const QAbstractItemModel* table = ValueTableOfRow(Form().StringGrid1->RowCount() - 1);
+    const QAbstractItemModel* table =
+        ValueTableOfRow(Form().ConverterTab().StringGrid1->RowCount() - 1);
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 4);
     QCOMPARE(table->index(0, 2).data().toString(), QString("0"));

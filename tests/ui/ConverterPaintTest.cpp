@@ -58,7 +58,7 @@ private:
   // view are sized then, and the grid lays out resized rows on a timer of its own, whose repaint
   // comes one round of events later.
   QImage ShownViewport() {
-    QWidget* viewport = Form().StringGrid1->viewport();
+    QWidget* viewport = Form().ConverterTab().StringGrid1->viewport();
     for (int round = 0; round < 3; ++round) {
       QCoreApplication::sendPostedEvents();
       QCoreApplication::processEvents();
@@ -72,7 +72,7 @@ private:
   }
 
   void CheckEveryVisibleRowIsDrawn(const QString& Where) {
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     QWidget* viewport = grid.viewport();
     // Nothing of the window lies over the grid's visible area or cuts it off.
     QCOMPARE(viewport->visibleRegion(), QRegion(viewport->rect()));
@@ -117,7 +117,7 @@ private slots:
     F.Type("[[a][b]]c");
     F.PressEnter();
     Form().Converter().AddTransformRows(VariedSteps(80), 80, 80);
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     QScrollBar& bar = *grid.verticalScrollBar();
     QTRY_VERIFY(bar.maximum() > 0);
     CheckEveryVisibleRowIsDrawn("at the start");

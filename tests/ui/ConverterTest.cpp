@@ -33,8 +33,8 @@ private:
   // Every row shown carries the measurements of the term it shows.
   void CheckRecordsMatchRows() {
     const QFontMetrics metrics = GridMetrics(Form());
-    for (int row = 0; row < Form().StringGrid1->RowCount(); ++row) {
-      const QString shown = Form().StringGrid1->Cells(1, row);
+    for (int row = 0; row < Form().ConverterTab().StringGrid1->RowCount(); ++row) {
+      const QString shown = Form().ConverterTab().StringGrid1->Cells(1, row);
       if (!shown.isEmpty()) {
         QCOMPARE(Form().Converter().Model().Drawing(row).Width, MeasuredWidth(metrics, shown));
       }
@@ -46,8 +46,8 @@ private slots:
   void cleanup() { F.Stop(); }
 
   void StartsWithOneEmptyRow() {
-    QCOMPARE(Form().StringGrid1->RowCount(), 1);
-    QCOMPARE(Form().StringGrid1->columnCount(), 2);
+    QCOMPARE(Form().ConverterTab().StringGrid1->RowCount(), 1);
+    QCOMPARE(Form().ConverterTab().StringGrid1->columnCount(), 2);
     QCOMPARE(F.Column(0), QStringList{QString()});
     QCOMPARE(F.Column(1), QStringList{QString()});
     CheckRecordsMatchRows();
@@ -55,7 +55,7 @@ private slots:
     QCOMPARE(Form().Converter().DrawTemplate.Crosses.End, ']');
     QCOMPARE(Form().Converter().DrawTemplate.LineWidth, 1);
     QCOMPARE(Form().Converter().DrawTemplate.Gap, 2);
-    QVERIFY(Form().PuzzleFileName.empty());
+    QVERIFY(Form().PuzzleFileName().empty());
   }
 
   void TypedKeysAreMapped_data() {
@@ -75,9 +75,9 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     F.Type(typed);
-    QCOMPARE(Form().E_Form->text(), stored);
-    QCOMPARE(Form().StringGrid1->Cells(0, 0), QString("Eingabe"));
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), stored);
+    QCOMPARE(Form().ConverterTab().E_Form->text(), stored);
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(0, 0), QString("Eingabe"));
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), stored);
   }
 
   void ModifiedKeysAreMappedWhenTheyType_data() {
@@ -94,32 +94,32 @@ private slots:
     QFETCH(QString, stored);
     F.Type("a");
     QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::KeyboardModifiers(modifiers), "(");
-    QApplication::sendEvent(Form().E_Form, &key);
-    QCOMPARE(Form().E_Form->text(), stored);
+    QApplication::sendEvent(Form().ConverterTab().E_Form, &key);
+    QCOMPARE(Form().ConverterTab().E_Form->text(), stored);
   }
 
   void PastedTextIsNotMapped() {
     QGuiApplication::clipboard()->setText("(a-b)/");
-    QTest::keyClick(Form().E_Form, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form().E_Form->text(), QString("(a-b)/"));
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("(a-b)/"));
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("(a-b)/"));
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), QString("(a-b)/"));
   }
 
   void OnlyLatin1IsAccepted() {
     for (const QString& typed : {QString("a"), QString::fromUtf8("€"), QString::fromUtf8("ä")}) {
       QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
-      QApplication::sendEvent(Form().E_Form, &key);
+      QApplication::sendEvent(Form().ConverterTab().E_Form, &key);
     }
-    QCOMPARE(Form().E_Form->text(), QString::fromUtf8("aä"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString::fromUtf8("aä"));
     QGuiApplication::clipboard()->setText(QString::fromUtf8("x€"));
-    QTest::keyClick(Form().E_Form, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Form().E_Form->text(), QString::fromUtf8("aä"));
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString::fromUtf8("aä"));
   }
 
   void EmptyCrossIsShownWithTwoSpaces() {
     F.Type("[][[]]");
-    QCOMPARE(Form().E_Form->text(), QString("[][[]]"));
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("[  ][[  ]]"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[][[]]"));
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), QString("[  ][[  ]]"));
   }
 
   void EnterOnUnbalancedInputDoesNothing_data() {
@@ -133,7 +133,7 @@ private slots:
     QFETCH(QString, typed);
     F.Type(typed);
     F.PressEnter();
-    QCOMPARE(Form().StringGrid1->RowCount(), 1);
+    QCOMPARE(Form().ConverterTab().StringGrid1->RowCount(), 1);
     CheckRecordsMatchRows();
   }
 
@@ -204,7 +204,7 @@ private slots:
 
   void EmptyInputShowsASpaceAndTransforms() {
     F.Type("a");
-    QTest::keyClick(Form().E_Form, Qt::Key_Backspace);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Backspace);
     QCOMPARE(F.Column(1), QStringList{" "});
     F.PressEnter();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "Ende"}));
@@ -214,7 +214,7 @@ private slots:
   void ChangingTheInputDiscardsTheSteps() {
     F.Type("[[a]]");
     F.PressEnter();
-    QCOMPARE(Form().StringGrid1->RowCount(), 3);
+    QCOMPARE(Form().ConverterTab().StringGrid1->RowCount(), 3);
     F.Type("x");
     QCOMPARE(F.Column(0), QStringList{"Eingabe"});
     QCOMPARE(F.Column(1), QStringList{"[[a]]x"});
@@ -227,10 +227,12 @@ private slots:
     const QFontMetrics metrics = GridMetrics(Form());
     const QStringList terms = F.Column(1);
     for (int row = 0; row < terms.size(); ++row) {
-      QCOMPARE(Form().StringGrid1->rowHeight(row), MeasuredHeight(metrics, terms[row]) + 4);
+      QCOMPARE(Form().ConverterTab().StringGrid1->rowHeight(row),
+               MeasuredHeight(metrics, terms[row]) + 4);
       QCOMPARE(Form().Converter().Model().Drawing(row).Height, MeasuredHeight(metrics, terms[row]));
     }
-    QVERIFY(Form().StringGrid1->rowHeight(0) > Form().StringGrid1->rowHeight(1));
+    QVERIFY(Form().ConverterTab().StringGrid1->rowHeight(0) >
+            Form().ConverterTab().StringGrid1->rowHeight(1));
   }
 
   void TermColumnOnlyWidens() {
@@ -239,11 +241,11 @@ private slots:
     F.Type(wide);
     const int wideWidth = MeasuredWidth(metrics, wide) + 4;
     QVERIFY(wideWidth > 64);
-    QCOMPARE(Form().StringGrid1->columnWidth(1), wideWidth);
-    Form().E_Form->selectAll();
+    QCOMPARE(Form().ConverterTab().StringGrid1->columnWidth(1), wideWidth);
+    Form().ConverterTab().E_Form->selectAll();
     F.Type("a");
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("a"));
-    QCOMPARE(Form().StringGrid1->columnWidth(1), wideWidth);
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), QString("a"));
+    QCOMPARE(Form().ConverterTab().StringGrid1->columnWidth(1), wideWidth);
   }
 
   // A result wider than the grid starts at its beginning with its labels in view, also after
@@ -253,13 +255,13 @@ private slots:
     for (int i = 0; i < 120; ++i) {
       wide += QString("[[%1]]").arg(QChar('a' + i % 26));
     }
-    TStringGrid& grid = *Form().StringGrid1;
-    Form().E_Form->setText(wide); // as "Term" of the puzzle page puts it there
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
+    Form().ConverterTab().E_Form->setText(wide); // as "Term" of the puzzle page puts it there
     F.PressEnter();
     QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
     QCOMPARE(grid.horizontalScrollBar()->value(), 0);
     grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
-    Form().E_Form->selectAll();
+    Form().ConverterTab().E_Form->selectAll();
     F.Type("[[a]]");
     F.PressEnter();
     QCOMPARE(F.Column(0), (QStringList{"Eingabe", "C1", "Ende"}));
@@ -272,11 +274,11 @@ private slots:
     F.Start({"Doppelkreuzregel=[[a]]=a"});
     F.Type("[[abcdefghijklmnop]]");
     // "Eingabe" is shown whole, in a column at least as wide as designed.
-    QCOMPARE(Form().StringGrid1->columnWidth(0),
+    QCOMPARE(Form().ConverterTab().StringGrid1->columnWidth(0),
              std::max(64, GridMetrics(Form()).horizontalAdvance("Eingabe") + 4));
     F.PressEnter();
     QCOMPARE(F.Column(0)[1], QString("Doppelkreuzregel"));
-    QCOMPARE(Form().StringGrid1->columnWidth(0),
+    QCOMPARE(Form().ConverterTab().StringGrid1->columnWidth(0),
              GridMetrics(Form()).horizontalAdvance("Doppelkreuzregel") + 4);
   }
 
@@ -286,9 +288,9 @@ private slots:
     F.Type("[x]");
     TMessageBoxWatcher boxes;
     bool readOnlyWhileRunning = false;
-    QTimer::singleShot(300, Form().E_Form, [&] {
-      readOnlyWhileRunning = Form().E_Form->isReadOnly();
-      QTest::keyClick(Form().E_Form, Qt::Key_Escape);
+    QTimer::singleShot(300, Form().ConverterTab().E_Form, [&] {
+      readOnlyWhileRunning = Form().ConverterTab().E_Form->isReadOnly();
+      QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Escape);
     });
     F.PressEnter();
     QVERIFY(readOnlyWhileRunning);
@@ -297,12 +299,12 @@ private slots:
     QVERIFY2(Form().StatusText().startsWith("Umformung abgebrochen: ") &&
                  Form().StatusText().contains(" Schritte"),
              qPrintable(Form().StatusText()));
-    QVERIFY(!Form().E_Form->isReadOnly());
-    QVERIFY(Form().StringGrid1->RowCount() > 2); // the steps shown so far stay
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
+    QVERIFY(Form().ConverterTab().StringGrid1->RowCount() > 2); // the steps shown so far stay
     QCOMPARE(F.Column(0)[1], QString("R"));
     CheckRecordsMatchRows();
     F.Type("y"); // the window takes input again
-    QCOMPARE(Form().E_Form->text(), QString("[x]y"));
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[x]y"));
   }
 
   void ClosingTheWindowEndsALongTransformationQuietly() {
@@ -314,7 +316,7 @@ private slots:
     F.PressEnter();
     QVERIFY(!Form().isVisible());
     QVERIFY(boxes.Texts.isEmpty());
-    QVERIFY(!Form().E_Form->isReadOnly());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
     CheckRecordsMatchRows();
   }
 
@@ -356,25 +358,25 @@ private slots:
   void ContextMenuOnARowMakesItCurrent() {
     F.Type("[[a]]");
     F.PressEnter();
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     const QPoint onRow2(grid.columnViewportPosition(1) + 3, grid.rowViewportPosition(2) + 3);
     QContextMenuEvent event(QContextMenuEvent::Mouse, onRow2, grid.viewport()->mapToGlobal(onRow2));
     QApplication::sendEvent(grid.viewport(), &event);
     QCOMPARE(grid.currentRow(), 2);
     QCOMPARE(grid.currentColumn(), 1);
-    QVERIFY(Form().TU_SG_Popup->isVisible());
-    Form().TU_SG_Popup->hide();
+    QVERIFY(Form().ConverterTab().TU_SG_Popup->isVisible());
+    Form().ConverterTab().TU_SG_Popup->hide();
   }
 
   void ContextMenuBelowTheRowsDoesNotOpen() {
     F.Type("a");
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     TMessageBoxWatcher boxes;
     const QPoint below(10, grid.rowViewportPosition(0) + grid.rowHeight(0) + 20);
     QContextMenuEvent event(QContextMenuEvent::Mouse, below, grid.viewport()->mapToGlobal(below));
     QApplication::sendEvent(grid.viewport(), &event);
     QTest::qWait(100);
-    QVERIFY(!Form().TU_SG_Popup->isVisible());
+    QVERIFY(!Form().ConverterTab().TU_SG_Popup->isVisible());
     QVERIFY(boxes.Texts.isEmpty());
     QCOMPARE(grid.currentRow(), 0);
   }
@@ -382,13 +384,13 @@ private slots:
   void ContextMenuFromTheKeyboardActsOnTheCurrentRow() {
     F.Type("[[a]]");
     F.PressEnter();
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     grid.setCurrentCell(1, 1);
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), grid.mapToGlobal(QPoint()));
     QApplication::sendEvent(&grid, &event);
     QCOMPARE(grid.currentRow(), 1);
-    QVERIFY(Form().TU_SG_Popup->isVisible());
-    Form().TU_SG_Popup->hide();
+    QVERIFY(Form().ConverterTab().TU_SG_Popup->isVisible());
+    Form().ConverterTab().TU_SG_Popup->hide();
   }
 
   void VeryLongAndVeryDeepTermsAreShown_data() {
@@ -401,19 +403,19 @@ private slots:
 
   void VeryLongAndVeryDeepTermsAreShown() {
     QFETCH(QString, term);
-    Form().E_Form->setText(term);
+    Form().ConverterTab().E_Form->setText(term);
     const QFontMetrics metrics = GridMetrics(Form());
     QCOMPARE(Form().Converter().Model().Drawing(0).Width, MeasuredWidth(metrics, term));
     QCOMPARE(Form().Converter().Model().Drawing(0).Height, MeasuredHeight(metrics, term));
     // Beyond the largest section Qt allows, the row or column ends there.
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     QCOMPARE(grid.rowHeight(0), std::min(MeasuredHeight(metrics, term) + 4,
                                          grid.verticalHeader()->maximumSectionSize()));
     QCOMPARE(grid.columnWidth(1), std::min(MeasuredWidth(metrics, term) + 4,
                                            grid.horizontalHeader()->maximumSectionSize()));
     const QImage shown = Form().grab().toImage();
-    const QRect cell = Form().StringGrid1->CellRect(0, 1);
-    const QPoint firstBar = Form().StringGrid1->viewport()->mapTo(
+    const QRect cell = Form().ConverterTab().StringGrid1->CellRect(0, 1);
+    const QPoint firstBar = Form().ConverterTab().StringGrid1->viewport()->mapTo(
         &Form(), cell.topLeft() + QPoint(3, 2)); // the outermost overbar, 2 pixels in
     QCOMPARE(shown.pixelColor(firstBar), QColor(Qt::black));
   }

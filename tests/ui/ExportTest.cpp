@@ -34,8 +34,8 @@ private:
 
   int RowsHeight() {
     int height = 0;
-    for (int row = 0; row < Form().StringGrid1->RowCount(); ++row)
-      height += Form().StringGrid1->rowHeight(row);
+    for (int row = 0; row < Form().ConverterTab().StringGrid1->RowCount(); ++row)
+      height += Form().ConverterTab().StringGrid1->rowHeight(row);
     return height;
   }
 
@@ -50,7 +50,7 @@ private slots:
     QFile file(F.Dir() + "/u.txt");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QStringList expected;
-    for (int row = 0; row < Form().StringGrid1->RowCount(); ++row)
+    for (int row = 0; row < Form().ConverterTab().StringGrid1->RowCount(); ++row)
       expected << F.Column(0)[row] + "\t" + F.Column(1)[row].replace("[  ]", "[]");
     QCOMPARE(QString::fromUtf8(file.readAll()), expected.join("\n") + "\n");
     QCOMPARE(expected.first(), QStringLiteral("Eingabe\t[[b]][]a"));
@@ -69,7 +69,7 @@ private slots:
     QVERIFY(viewBox.hasMatch());
     const QSize size(viewBox.captured(1).toInt(), viewBox.captured(2).toInt());
     QCOMPARE(size.height(), RowsHeight());
-    QVERIFY(size.width() >= Form().StringGrid1->columnWidth(1) + 64);
+    QVERIFY(size.width() >= Form().ConverterTab().StringGrid1->columnWidth(1) + 64);
 
     Export("u.png", 2);
     QCOMPARE(QImageReader(F.Dir() + "/u.png").size(), size * 2);
@@ -90,7 +90,7 @@ private slots:
     F.Stop();
     F.Start({"R=[a]=[[[a]]]"}); // wraps its match for ever
     F.Type("[x]");
-    QTest::keyClick(Form().E_Form, Qt::Key_Return);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Return);
     QVERIFY(Form().Running());
     bool dialogOpened = false;
     QTimer closer; // ends a dialog that should not have opened, so the test cannot hang on it
@@ -134,7 +134,7 @@ private slots:
   // stop ends it quietly with nothing written, and the window takes the next export. Rows of
   // 30 000 letters take a while to draw.
   void StopEndsTheExportQuietlyAndWritesNothing() {
-    Form().E_Form->setText(QString("ab").repeated(15'000));
+    Form().ConverterTab().E_Form->setText(QString("ab").repeated(15'000));
     F.PressEnter();
     QVERIFY(F.WaitForRun());
     TMessageBoxWatcher boxes;

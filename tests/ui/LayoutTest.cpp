@@ -130,7 +130,7 @@ private slots:
     QCOMPARE(Form().PageControl1->tabText(0), QString("Formumwandler"));
     QCOMPARE(Form().PageControl1->tabText(1), QString::fromUtf8("Rätsel"));
     QCOMPARE(Form().PageControl1->tabText(2), QString::fromUtf8("Lösung"));
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().ConverterTab());
   }
 
   void ActionsCarryCaptionCategoryAndPicture_data() {
@@ -209,12 +209,14 @@ private slots:
     QCOMPARE(PictureOf(toolButton->icon()), ListImage(picture));
   }
 
-  void DeletingFunctionsIsOffered() { QVERIFY(Form().A_FunctionsDelete->isEnabled()); }
+  void DeletingFunctionsIsOffered() {
+    QVERIFY(Form().PuzzleEditor().A_FunctionsDelete->isEnabled());
+  }
 
   void TheGridMenuHoldsKopierenWertetabelleAndTheExport() {
-    const QList<QAction*> items = Form().TU_SG_Popup->actions();
+    const QList<QAction*> items = Form().ConverterTab().TU_SG_Popup->actions();
     QCOMPARE(items.size(), 3);
-    QCOMPARE(items[0], Form().Kopieren1);
+    QCOMPARE(items[0], Form().ConverterTab().Kopieren1);
     QCOMPARE(items[0]->text(), QString("&Kopieren"));
     QCOMPARE(items[1]->text(), QString("&Wertetabelle"));
     QCOMPARE(items[2]->text(), QString("Umformung &exportieren..."));
@@ -222,14 +224,14 @@ private slots:
 
   void FontsHaveTheDesignedPixelSizes() {
     QCOMPARE(Form().font().pixelSize(), 13);
-    QCOMPARE(Form().GroupBox1->font().pixelSize(), 13);
-    QCOMPARE(Form().TabSheet1->font().pixelSize(), 16);
-    QCOMPARE(Form().E_Form->font().pixelSize(), 16);
-    QCOMPARE(Form().StringGrid1->font().pixelSize(), 16);
+    QCOMPARE(Form().PuzzleEditor().GroupBox1->font().pixelSize(), 13);
+    QCOMPARE(Form().ConverterTab().font().pixelSize(), 16);
+    QCOMPARE(Form().ConverterTab().E_Form->font().pixelSize(), 16);
+    QCOMPARE(Form().ConverterTab().StringGrid1->font().pixelSize(), 16);
   }
 
   void FixedColumnCellsCannotBeSelected() {
-    TStringGrid& grid = *Form().E_Specifications;
+    TStringGrid& grid = *Form().PuzzleEditor().E_Specifications;
     const QModelIndex fixed = grid.model()->index(0, 0);
     QVERIFY(!(fixed.flags() & Qt::ItemIsSelectable));
     QVERIFY(!(fixed.flags() & Qt::ItemIsEditable));
@@ -241,25 +243,25 @@ private slots:
     grid.SetRowCount(3);
     QVERIFY(!(grid.model()->index(2, 0).flags() & Qt::ItemIsSelectable));
     grid.SetRowCount(1);
-    Form().StringGrid1->setCurrentCell(0, 0);
-    QCOMPARE(Form().StringGrid1->currentColumn(), 1);
+    Form().ConverterTab().StringGrid1->setCurrentCell(0, 0);
+    QCOMPARE(Form().ConverterTab().StringGrid1->currentColumn(), 1);
   }
 
   void TheFirstPuzzle() {
-    QCOMPARE(Form().E_Specifications->RowCount(), 1);
-    QCOMPARE(Form().E_Specifications->Cells(0, 0), QString("a"));
-    QCOMPARE(Form().E_Specifications->Cells(1, 0), QString());
-    QCOMPARE(Form().E_Functions->RowCount(), 1);
-    QCOMPARE(Form().E_Functions->Cells(0, 0), QString("<1|{a}>"));
-    QCOMPARE(Form().E_Functions->Cells(1, 0), QString("nur 1 aus {a}"));
-    QCOMPARE(Form().E_Conditions->count(), 0);
-    QCOMPARE(Form().L_Loesungen->text(), QString());
-    QCOMPARE(Form().E_Loesungsterm->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(0, 0), QString("a"));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 0), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(0, 0), QString("<1|{a}>"));
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(1, 0), QString("nur 1 aus {a}"));
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 0);
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), QString());
   }
 
   void TheInputHasTheFocus() {
     QApplication::setActiveWindow(&Form());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().E_Form));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().ConverterTab().E_Form));
   }
 };
 
@@ -309,7 +311,7 @@ private slots:
     QFETCH(QString, control);
     QFETCH(QString, caption);
     if (control == "StringGrid1") {
-      TStringGrid& grid = *Form().StringGrid1;
+      TStringGrid& grid = *Form().ConverterTab().StringGrid1;
       F.Type("[a]");
       if (caption != "Eingabe") {
         Form().Converter().AddTransformRows({{caption.toStdString(), "[a]", 1, 1}}, 1, 1);
@@ -327,7 +329,7 @@ private slots:
     }
     if (auto* label = Form().findChild<QLabel*>(control)) {
       QCOMPARE(label->text(), caption);
-      Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+      Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
       QTRY_VERIFY(label->isVisible());
       QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->contentsRect().width());
       QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
@@ -336,7 +338,7 @@ private slots:
     auto* button = Form().findChild<QToolButton*>(control);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     QTRY_VERIFY(button->isVisible());
     // The style's size hint is what the caption needs with the button's margins in its font.
     QVERIFY2(button->width() >= button->sizeHint().width(),

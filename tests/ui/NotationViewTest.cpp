@@ -47,7 +47,7 @@ private:
 
   // The size the engine measures for Display in Notation with the grid's font.
   static QSize Measured(TForm1& Form, const std::string& Display, TNotation Notation) {
-    TQtCanvas canvas(Form.StringGrid1->font());
+    TQtCanvas canvas(Form.ConverterTab().StringGrid1->font());
     TTermDrawInfo info;
     info.Canvas = &canvas;
     info.Notation = Notation;
@@ -103,10 +103,10 @@ private slots:
       const QSize size = Measured(Form(), DisplayForm(shown.Term, drawing), notation);
       QCOMPARE(drawing.Notation, notation);
       QCOMPARE(QSize(drawing.Width, drawing.Height), size);
-      QCOMPARE(Form().StringGrid1->rowHeight(row), size.height() + 4);
+      QCOMPARE(Form().ConverterTab().StringGrid1->rowHeight(row), size.height() + 4);
       widest = std::max(widest, size.width());
     }
-    QVERIFY(Form().StringGrid1->columnWidth(1) >= widest + 4);
+    QVERIFY(Form().ConverterTab().StringGrid1->columnWidth(1) >= widest + 4);
   }
 
   void GridCellShowsTheTermAsTheEngineDrawsIt_data() {
@@ -120,17 +120,18 @@ private slots:
     NotationAction(notation)->trigger();
     F.Type(QStringLiteral("[[a]b][c]"));
     const TTermDrawInfo info = Form().Converter().Model().Drawing(0);
-    QWidget* viewport = Form().StringGrid1->viewport();
-    const QRect cell = Form().StringGrid1->visualRect(Form().StringGrid1->model()->index(0, 1));
+    QWidget* viewport = Form().ConverterTab().StringGrid1->viewport();
+    const QRect cell = Form().ConverterTab().StringGrid1->visualRect(
+        Form().ConverterTab().StringGrid1->model()->index(0, 1));
     const QImage shown = viewport->grab()
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32)
                              .copy(cell.left() + 2, cell.top() + 2, info.Width, info.Height);
 
     QImage drawn(info.Width, info.Height, QImage::Format_RGB32);
-    const QColor background = Form().StringGrid1->palette().color(QPalette::Base);
+    const QColor background = Form().ConverterTab().StringGrid1->palette().color(QPalette::Base);
     drawn.fill(background);
-    TQtCanvas canvas(Form().StringGrid1->font());
+    TQtCanvas canvas(Form().ConverterTab().StringGrid1->font());
     TTermDrawInfo drawInfo = info;
     drawInfo.Canvas = &canvas;
     QPainter painter(&drawn);
@@ -155,19 +156,19 @@ private slots:
   // Parentheses copy as text that reads back; other notations keep the cross characters.
   void CopiedTextFollowsTheNotation() {
     Transform("[[a]b]");
-    Form().StringGrid1->setCurrentCell(0, 1);
+    Form().ConverterTab().StringGrid1->setCurrentCell(0, 1);
     NotationAction(TNotation::Parens)->trigger();
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().Kopieren1->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("((a)b)"));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
     NotationAction(TNotation::Box)->trigger();
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().Kopieren1->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("[[a]b]"));
     QCOMPARE(QGuiApplication::clipboard()->image().size(),
              Measured(Form(), "[[a]b]", TNotation::Box));
     // Ovals in one bit per pixel: the outline's pixels are black, the inside stays white.
     NotationAction(TNotation::Circle)->trigger();
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().Kopieren1->trigger();
     const QImage ovals = QGuiApplication::clipboard()->image();
     QCOMPARE(ovals.size(), Measured(Form(), "[[a]b]", TNotation::Circle));
     QCOMPARE(ovals.pixel(0, ovals.height() / 2), qRgb(0, 0, 0));
@@ -178,12 +179,12 @@ private slots:
   // "(" typed is mapped to "["; pasted, it is a variable, whose parenthesis text could not be
   // read back: the copy is refused with a message and the clipboard stays as it was.
   void ParenthesisAsVariableIsNotCopiedInParentheses() {
-    Form().E_Form->setText(QStringLiteral("[a]("));
+    Form().ConverterTab().E_Form->setText(QStringLiteral("[a]("));
     NotationAction(TNotation::Parens)->trigger();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
     TMessageBoxWatcher boxes;
-    Form().StringGrid1->setCurrentCell(0, 1);
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().StringGrid1->setCurrentCell(0, 1);
+    Form().ConverterTab().Kopieren1->trigger();
     QTRY_COMPARE(boxes.Texts.size(), 1);
     QVERIFY(boxes.Texts.first().contains(QStringLiteral("als Variable")));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));

@@ -41,17 +41,18 @@ private:
 
   // Paints the list as the screen would; the drawing records the placeholders' extents.
   QImage Render() {
-    Form().E_Conditions->doItemsLayout();
-    return Form().E_Conditions->viewport()->grab().toImage();
+    Form().PuzzleEditor().E_Conditions->doItemsLayout();
+    return Form().PuzzleEditor().E_Conditions->viewport()->grab().toImage();
   }
 
   QRect ItemRect(int Index) {
-    return Form().E_Conditions->visualRect(Form().E_Conditions->model()->index(Index, 0));
+    return Form().PuzzleEditor().E_Conditions->visualRect(
+        Form().PuzzleEditor().E_Conditions->model()->index(Index, 0));
   }
 
   // Where placeholder Variable of condition Index was drawn first; -1 while it was not drawn.
   TPlaceholderExtent Occurrence(int Index, int Variable = 0) {
-    for (const TPlaceholderExtent& extent : Form().E_Conditions->Extents(Index)) {
+    for (const TPlaceholderExtent& extent : Form().PuzzleEditor().E_Conditions->Extents(Index)) {
       if (extent.Variable == Variable) {
         return extent;
       }
@@ -60,12 +61,12 @@ private:
   }
 
   int Width(const QString& Text) {
-    return QFontMetrics(Form().E_Conditions->font()).horizontalAdvance(Text);
+    return QFontMetrics(Form().PuzzleEditor().E_Conditions->font()).horizontalAdvance(Text);
   }
 
   QObject* Source(int Kind) {
-    QObject* sources[] = {Form().E_Specifications, Form().E_Functions, Form().E_Conditions,
-                          Form().E_Form};
+    QObject* sources[] = {Form().PuzzleEditor().E_Specifications, Form().PuzzleEditor().E_Functions,
+                          Form().PuzzleEditor().E_Conditions, Form().ConverterTab().E_Form};
     return sources[Kind];
   }
 
@@ -91,14 +92,14 @@ private:
 private slots:
   void init() {
     F.Start();
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
   }
   void cleanup() { F.Stop(); }
 
   void ItemsAreSixteenHigh() {
     AddCondition(Form(), 0);
     QCOMPARE(ItemRect(0).height(), 16);
-    QVERIFY(Form().E_Conditions->model()->index(0, 0).data().toString().isEmpty());
+    QVERIFY(Form().PuzzleEditor().E_Conditions->model()->index(0, 0).data().toString().isEmpty());
     QCOMPARE(ConditionCheck(Form(), 0), Qt::Checked);
   }
 
@@ -131,7 +132,7 @@ private slots:
     const TPlaceholderExtent occurrence = Occurrence(0);
     QVERIFY(occurrence.Left > 0);
     const int top = ItemRect(0).top();
-    const QColor listColour = Form().E_Conditions->palette().color(QPalette::Base);
+    const QColor listColour = Form().PuzzleEditor().E_Conditions->palette().color(QPalette::Base);
     // Names, blanks and "+" lie on aqua, the separators between list members on the list's
     // colour. The line's top row lies above every glyph: the background alone shows there.
     int x = occurrence.Left;
@@ -153,7 +154,7 @@ private slots:
   void AConditionWiderThanTheListScrollsSideways() {
     const QString description = QString(200, 'w') + " x y";
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x][y]", description}});
-    QScrollBar& bar = *Form().E_Conditions->horizontalScrollBar();
+    QScrollBar& bar = *Form().PuzzleEditor().E_Conditions->horizontalScrollBar();
     AddCondition(Form(), 0);
     Render();
     QCOMPARE(bar.maximum(), 0); // a short condition needs no scrolling
@@ -161,7 +162,7 @@ private slots:
     Render();
     QCOMPARE(Form().ConditionAt(wide).Variables.size(), std::size_t{2});
     QTRY_VERIFY(bar.maximum() > 0);
-    const int visible = Form().E_Conditions->viewport()->width();
+    const int visible = Form().PuzzleEditor().E_Conditions->viewport()->width();
     const int y = ItemRect(wide).center().y();
     int variable = -1;
     int item = -1;
@@ -177,9 +178,10 @@ private slots:
     QCOMPARE(variable, 1);
     QCOMPARE(item, wide);
 
-    QHelpEvent help(QEvent::ToolTip, QPoint(visible / 2, y),
-                    Form().E_Conditions->viewport()->mapToGlobal(QPoint(visible / 2, y)));
-    QApplication::sendEvent(Form().E_Conditions->viewport(), &help);
+    QHelpEvent help(
+        QEvent::ToolTip, QPoint(visible / 2, y),
+        Form().PuzzleEditor().E_Conditions->viewport()->mapToGlobal(QPoint(visible / 2, y)));
+    QApplication::sendEvent(Form().PuzzleEditor().E_Conditions->viewport(), &help);
     QTRY_VERIFY(QToolTip::isVisible());
     // The unbound placeholders stand as four blanks, as drawn.
     QCOMPARE(QToolTip::text(), QString(200, 'w') + " " + QString(4, ' ') + " " + QString(4, ' '));
@@ -193,7 +195,7 @@ private slots:
         "nur 1 aus {a}, und zwar genau eines, nicht zwei und nicht keines, das sei klar";
     SetFunctions(Form(), {{"<1|{a}>", description}});
     Form().PuzzleEditor().AutoSizeFunctionColumns();
-    TStringGrid& grid = *Form().E_Functions;
+    TStringGrid& grid = *Form().PuzzleEditor().E_Functions;
     const QRect shown = grid.CellRect(0, 1) & grid.viewport()->rect();
     QVERIFY(grid.fontMetrics().horizontalAdvance(description) + 4 > shown.width());
     const auto tipAt = [&](const QPoint& At) {
@@ -266,22 +268,22 @@ private slots:
 
   void AFunctionDroppedBelowTheItemsMakesACondition() {
     MakeTwoConditions();
-    Form().E_Functions->setCurrentCell(1, 0);
-    Form().L_Loesungen->setText("4");
-    Form().E_ConditionsDragDrop(Form().E_Functions, {5, ItemRect(1).bottom() + 10});
-    QCOMPARE(Form().E_Conditions->count(), 3);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(1, 0);
+    Form().PuzzleEditor().L_Loesungen->setText("4");
+    Form().E_ConditionsDragDrop(Form().PuzzleEditor().E_Functions, {5, ItemRect(1).bottom() + 10});
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
     QCOMPARE(Form().ConditionAt(2).FunctionRow, 1);
     QCOMPARE(ConditionCheck(Form(), 2), Qt::Checked);
-    QCOMPARE(Form().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
   }
 
   void AFunctionDroppedOnAConditionRebindsItInPlace() {
     MakeTwoConditions();
     SetConditionCheck(Form(), 1, Qt::Unchecked);
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}, {"[x][y]", ""}});
-    Form().E_Functions->setCurrentCell(2, 0);
-    Form().E_ConditionsDragDrop(Form().E_Functions, ItemRect(1).center());
-    QCOMPARE(Form().E_Conditions->count(), 2);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(2, 0);
+    Form().E_ConditionsDragDrop(Form().PuzzleEditor().E_Functions, ItemRect(1).center());
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 2);
     const TCondition& rebound = Form().ConditionAt(1);
     QCOMPARE(rebound.FunctionRow, 2);
     QCOMPARE(rebound.Variables[0].Values, std::vector<int>{0}); // x kept its attribute
@@ -304,20 +306,20 @@ private slots:
                  {singlePlaceholder, 1, 1, {1}}};
     for (const auto& drop : drops) {
       QVERIFY(Form().E_SpecificationsMouseDown(
-          Form().E_Specifications->CellRect(drop.Row, 0).center()));
-      Form().E_ConditionsDragDrop(Form().E_Specifications, drop.At);
+          Form().PuzzleEditor().E_Specifications->CellRect(drop.Row, 0).center()));
+      Form().E_ConditionsDragDrop(Form().PuzzleEditor().E_Specifications, drop.At);
       QCOMPARE(Form().ConditionAt(drop.Item).Variables[0].Values, drop.Values);
       Render();
     }
     // Dropped beside the placeholder nothing changes.
-    Form().E_ConditionsDragDrop(Form().E_Specifications,
+    Form().E_ConditionsDragDrop(Form().PuzzleEditor().E_Specifications,
                                 {Occurrence(0).Left - 3, ItemRect(0).center().y()});
     QCOMPARE(Form().ConditionAt(0).Variables[0].Values, (std::vector<int>{1, 0}));
   }
 
   void PressesChooseWhatIsDragged() {
     MakeTwoConditions();
-    TStringGrid& attributes = *Form().E_Specifications;
+    TStringGrid& attributes = *Form().PuzzleEditor().E_Specifications;
     QVERIFY(!Form().E_SpecificationsMouseDown({5, attributes.CellRect(1, 0).bottom() + 10}));
     QVERIFY(Form().E_SpecificationsMouseDown(attributes.CellRect(1, 0).center()));
     QCOMPARE(attributes.currentRow(), 1);
@@ -327,38 +329,38 @@ private slots:
     QCOMPARE(attributes.currentRow(), 0);
     QVERIFY(!Form().E_ConditionsMouseDown({5, ItemRect(1).bottom() + 10}));
     QVERIFY(Form().E_ConditionsMouseDown(ItemRect(1).center()));
-    QCOMPARE(Form().E_Conditions->currentRow(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->currentRow(), 1);
   }
 
   void AConditionDroppedOnLoeschenIsDeleted() {
     MakeTwoConditions();
-    Form().E_Conditions->setCurrentRow(0);
-    Form().ToolButton6DragDrop(Form().E_Functions);
-    QCOMPARE(Form().E_Conditions->count(), 2);
-    Form().ToolButton6DragDrop(Form().E_Conditions);
-    QCOMPARE(Form().E_Conditions->count(), 1);
+    Form().PuzzleEditor().E_Conditions->setCurrentRow(0);
+    Form().ToolButton6DragDrop(Form().PuzzleEditor().E_Functions);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 2);
+    Form().ToolButton6DragDrop(Form().PuzzleEditor().E_Conditions);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 1);
     QCOMPARE(Form().ConditionAt(0).FunctionRow, 1);
   }
 
   void HinzufuegenEmptiesTheList() {
     MakeTwoConditions();
-    QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
-    QCOMPARE(Form().E_Conditions->count(), 0);
-    QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
-    QCOMPARE(Form().E_Conditions->count(), 0);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton5, Qt::LeftButton);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 0);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton5, Qt::LeftButton);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 0);
   }
 
   void ADoubleClickOnAFunctionMakesACondition() {
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
-    TStringGrid& functions = *Form().E_Functions;
+    TStringGrid& functions = *Form().PuzzleEditor().E_Functions;
     const QPoint cell = functions.CellRect(1, 0).center();
     DoubleClick(functions, cell);
-    QCOMPARE(Form().E_Conditions->count(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 1);
     QCOMPARE(Form().ConditionAt(0).FunctionRow, 1);
     QVERIFY(!functions.viewport()->findChild<QLineEdit*>()); // no editor opened as well
     // Below the last row the current row is taken.
     DoubleClick(functions, {cell.x(), functions.CellRect(1, 0).bottom() + 20});
-    QCOMPARE(Form().E_Conditions->count(), 2);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 2);
     QCOMPARE(Form().ConditionAt(1).FunctionRow, 1);
   }
 
@@ -366,7 +368,7 @@ private slots:
   // a press starts no drag of the function.
   void AFunctionColumnIsSizedAtItsBorder() {
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}});
-    TStringGrid& functions = *Form().E_Functions;
+    TStringGrid& functions = *Form().PuzzleEditor().E_Functions;
     const int width = functions.columnWidth(0);
     const int y = functions.CellRect(0, 0).center().y();
     const QPoint border(functions.columnViewportPosition(0) + width, y);
@@ -383,7 +385,7 @@ private slots:
     QTest::mouseMove(functions.viewport(), wider - QPoint(40, 0));
     QTest::mouseRelease(functions.viewport(), Qt::LeftButton, {}, wider - QPoint(40, 0));
     QCOMPARE(functions.columnWidth(0), width - 15);
-    QCOMPARE(Form().E_Conditions->count(), 0);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 0);
   }
 
   void TheThousandthConditionIsTheLast() {
@@ -395,8 +397,8 @@ private slots:
     Form().E_FunctionsDblClick();
     QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(
                               "Es können keine weiteren Bedingungen eingegeben werden!")});
-    QCOMPARE(Form().E_Conditions->count(), MaxConditions);
-    Form().E_Functions->setCurrentCell(1, 0);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), MaxConditions);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(1, 0);
     Form().SetConditionFunction(1, 5);
     QCOMPARE(Form().ConditionAt(5).FunctionRow, 1);
   }

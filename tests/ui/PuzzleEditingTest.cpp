@@ -28,8 +28,8 @@ void TypeInto(QWidget* Widget, const QString& Text) {
 
 QStringList Letters(TForm1& Form) {
   QStringList letters;
-  for (int row = 0; row < Form.E_Specifications->RowCount(); ++row) {
-    letters << Form.E_Specifications->Cells(0, row);
+  for (int row = 0; row < Form.PuzzleEditor().E_Specifications->RowCount(); ++row) {
+    letters << Form.PuzzleEditor().E_Specifications->Cells(0, row);
   }
   return letters;
 }
@@ -44,9 +44,9 @@ QString VariableLetters(const TCondition& Condition) {
 
 // Names every attribute and adds one until there are Count.
 void AddNamedAttributes(TForm1& Form, int Count) {
-  while (Form.E_Specifications->RowCount() < Count) {
-    const int last = Form.E_Specifications->RowCount() - 1;
-    Form.E_Specifications->SetCells(1, last, QString("Name %1").arg(last));
+  while (Form.PuzzleEditor().E_Specifications->RowCount() < Count) {
+    const int last = Form.PuzzleEditor().E_Specifications->RowCount() - 1;
+    Form.PuzzleEditor().E_Specifications->SetCells(1, last, QString("Name %1").arg(last));
     Form.A_SpecificationsAddExecute();
   }
 }
@@ -70,20 +70,23 @@ private slots:
 
   void TheFirstPuzzleShowsTwoCombinations() {
     QCOMPARE(Letters(Form()), QStringList{"a"});
-    QCOMPARE(Form().L_Kombinationen->text(), QString("2"));
-    QCOMPARE(Form().L_Loesungen->text(), QString());
-    QVERIFY(Form().E_Specifications->columnWidth(0) >=
-            QFontMetrics(Form().E_Specifications->font()).horizontalAdvance("a") + 4);
-    QVERIFY(Form().E_Functions->columnWidth(1) >=
-            QFontMetrics(Form().E_Functions->font()).horizontalAdvance("nur 1 aus {a}") + 4);
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(), QString("2"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
+    QVERIFY(Form().PuzzleEditor().E_Specifications->columnWidth(0) >=
+            QFontMetrics(Form().PuzzleEditor().E_Specifications->font()).horizontalAdvance("a") +
+                4);
+    QVERIFY(
+        Form().PuzzleEditor().E_Functions->columnWidth(1) >=
+        QFontMetrics(Form().PuzzleEditor().E_Functions->font()).horizontalAdvance("nur 1 aus {a}") +
+            4);
   }
 
   void AddingWithoutANameOpensTheNameInstead() {
     Form().A_SpecificationsAddExecute();
-    QCOMPARE(Form().E_Specifications->RowCount(), 1);
-    QCOMPARE(Form().E_Specifications->currentRow(), 0);
-    QCOMPARE(Form().E_Specifications->currentColumn(), 1);
-    QVERIFY(EditorOf(*Form().E_Specifications));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->currentRow(), 0);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->currentColumn(), 1);
+    QVERIFY(EditorOf(*Form().PuzzleEditor().E_Specifications));
   }
 
   void AddedAttributesGetTheirLetters_data() {
@@ -106,30 +109,30 @@ private slots:
     QFETCH(QString, combinations);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AddNamedAttributes(Form(), rows);
-    QCOMPARE(Form().E_Specifications->RowCount(), rows);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), rows);
     QCOMPARE(Letters(Form()).last(), lastLetter);
-    QCOMPARE(Form().E_Specifications->Cells(1, rows - 1), QString());
-    QCOMPARE(Form().E_Specifications->currentRow(), rows - 1);
-    QCOMPARE(Form().L_Kombinationen->text(), combinations);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, rows - 1), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->currentRow(), rows - 1);
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(), combinations);
   }
 
   void TheFiftyThirdAttributeIsRefused() {
     AddNamedAttributes(Form(), 52);
-    Form().E_Specifications->SetCells(1, 51, "Zett");
-    Form().L_Loesungen->setText("7");
+    Form().PuzzleEditor().E_Specifications->SetCells(1, 51, "Zett");
+    Form().PuzzleEditor().L_Loesungen->setText("7");
     TMessageBoxWatcher boxes;
     Form().A_SpecificationsAddExecute();
     QCOMPARE(boxes.Texts, QStringList{"Maximale Anzahl erreicht!"});
-    QCOMPARE(Form().E_Specifications->RowCount(), 52);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), 52);
     QCOMPARE(Letters(Form()).last(), QString("Z"));
-    QCOMPARE(Form().E_Specifications->Cells(1, 51), QString("Zett"));
-    QCOMPARE(Form().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 51), QString("Zett"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
   }
 
   void InsertAddsAnAttribute() {
-    Form().E_Specifications->SetCells(1, 0, "Rot");
-    Form().E_Specifications->setFocus();
-    QTest::keyClick(Form().E_Specifications, Qt::Key_Insert);
+    Form().PuzzleEditor().E_Specifications->SetCells(1, 0, "Rot");
+    Form().PuzzleEditor().E_Specifications->setFocus();
+    QTest::keyClick(Form().PuzzleEditor().E_Specifications, Qt::Key_Insert);
     QCOMPARE(Letters(Form()), (QStringList{"a", "b"}));
   }
 
@@ -137,43 +140,44 @@ private slots:
   void CombinationsAreWrittenTheGermanWay() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AddNamedAttributes(Form(), 10);
-    QCOMPARE(Form().L_Kombinationen->text(), QString("1.024"));
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(), QString("1.024"));
   }
 
   void DeletingRemovesTheLastRowButKeepsOne() {
     AddNamedAttributes(Form(), 3);
-    Form().E_Specifications->SetCells(1, 2, "Blau");
+    Form().PuzzleEditor().E_Specifications->SetCells(1, 2, "Blau");
     Form().A_SpecificationsDeleteExecute();
     QCOMPARE(Letters(Form()), (QStringList{"a", "b"}));
-    QCOMPARE(Form().L_Kombinationen->text(), QString("4"));
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(), QString("4"));
     Form().A_SpecificationsDeleteExecute();
     Form().A_SpecificationsDeleteExecute();
     QCOMPARE(Letters(Form()), QStringList{"a"});
-    QCOMPARE(Form().E_Specifications->Cells(1, 0), QString());
-    QCOMPARE(Form().L_Kombinationen->text(), QString("2"));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 0), QString());
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(), QString("2"));
   }
 
   void TypingANameStoresEveryKeystrokeAndRefusesWhatLatin1Lacks() {
-    Form().L_Loesungen->setText("3");
-    Form().E_Specifications->setCurrentCell(0, 1);
-    QLineEdit* editor = EditorOf(*Form().E_Specifications);
+    Form().PuzzleEditor().L_Loesungen->setText("3");
+    Form().PuzzleEditor().E_Specifications->setCurrentCell(0, 1);
+    QLineEdit* editor = EditorOf(*Form().PuzzleEditor().E_Specifications);
     QVERIFY(editor);
     TypeInto(editor, QString::fromUtf8("Grün"));
-    QCOMPARE(Form().E_Specifications->Cells(1, 0), QString::fromUtf8("Grün"));
-    QCOMPARE(Form().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 0), QString::fromUtf8("Grün"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
     TypeInto(editor, QString::fromUtf8("€"));
-    QCOMPARE(Form().E_Specifications->Cells(1, 0), QString::fromUtf8("Grün"));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 0), QString::fromUtf8("Grün"));
     editor->setCursorPosition(1);
     QTest::keyClick(editor, Qt::Key_Delete);
-    QCOMPARE(Form().E_Specifications->Cells(1, 0), QString::fromUtf8("Gün"));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, 0), QString::fromUtf8("Gün"));
     QCOMPARE(editor->cursorPosition(), 1);
   }
 
   void TheNameColumnFollowsTheGridsWidth() {
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
-    Form().Splitter2->setSizes({300, 150});
-    QTRY_COMPARE(Form().E_Specifications->columnWidth(0) + Form().E_Specifications->columnWidth(1),
-                 Form().E_Specifications->viewport()->width());
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
+    Form().PuzzleEditor().Splitter2->setSizes({300, 150});
+    QTRY_COMPARE(Form().PuzzleEditor().E_Specifications->columnWidth(0) +
+                     Form().PuzzleEditor().E_Specifications->columnWidth(1),
+                 Form().PuzzleEditor().E_Specifications->viewport()->width());
   }
 
   void EditingATemplateRebindsItsConditionsLetterByLetter() {
@@ -181,19 +185,19 @@ private slots:
     const int own = AddCondition(Form(), 0, {{0, 1}});
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
     const int other = AddCondition(Form(), 1, {{1}});
-    Form().E_Functions->setCurrentCell(0, 0);
-    QLineEdit* editor = EditorOf(*Form().E_Functions);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(0, 0);
+    QLineEdit* editor = EditorOf(*Form().PuzzleEditor().E_Functions);
     QVERIFY(editor);
     editor->setCursorPosition(5);
     QTest::keyClick(editor, Qt::Key_Backspace);
-    QCOMPARE(Form().E_Functions->Cells(0, 0), QString("<1|{}>"));
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(0, 0), QString("<1|{}>"));
     QCOMPARE(VariableLetters(Form().ConditionAt(own)), QString());
-    Form().L_Loesungen->setText("2");
+    Form().PuzzleEditor().L_Loesungen->setText("2");
     QTest::keyClicks(editor, "b");
     QCOMPARE(VariableLetters(Form().ConditionAt(own)), QString("b"));
     QVERIFY(Form().ConditionAt(own).Variables[0].IsList);
     QVERIFY(Form().ConditionAt(own).Variables[0].Values.empty());
-    QCOMPARE(Form().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
     QTest::keyClicks(editor, "a");
     QCOMPARE(VariableLetters(Form().ConditionAt(own)), QString("ba"));
     QCOMPARE(Form().ConditionAt(other).Variables[0].Values, std::vector<int>{1});
@@ -201,30 +205,32 @@ private slots:
   }
 
   void EditingADescriptionWidensItsColumn() {
-    const int before = Form().E_Functions->columnWidth(1);
-    Form().E_Functions->setCurrentCell(0, 1);
-    QLineEdit* editor = EditorOf(*Form().E_Functions);
+    const int before = Form().PuzzleEditor().E_Functions->columnWidth(1);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(0, 1);
+    QLineEdit* editor = EditorOf(*Form().PuzzleEditor().E_Functions);
     QVERIFY(editor);
     editor->end(false);
     QTest::keyClicks(editor, " und noch ein langer Zusatz");
-    const QString text = Form().E_Functions->Cells(1, 0);
+    const QString text = Form().PuzzleEditor().E_Functions->Cells(1, 0);
     QCOMPARE(text, QString("nur 1 aus {a} und noch ein langer Zusatz"));
     QCOMPARE(
-        Form().E_Functions->columnWidth(1),
-        std::max(before, QFontMetrics(Form().E_Functions->font()).horizontalAdvance(text) + 4));
+        Form().PuzzleEditor().E_Functions->columnWidth(1),
+        std::max(before,
+                 QFontMetrics(Form().PuzzleEditor().E_Functions->font()).horizontalAdvance(text) +
+                     4));
   }
 
   void AnAddedFunctionIsACopyOpenForItsDescription() {
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x][y]", "x oder y"}});
     const int condition = AddCondition(Form(), 1);
-    Form().E_Functions->setCurrentCell(1, 0);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(1, 0);
     Form().A_FunctionsAddExecute();
-    QCOMPARE(Form().E_Functions->RowCount(), 3);
-    QCOMPARE(Form().E_Functions->Cells(0, 2), QString("[x][y]"));
-    QCOMPARE(Form().E_Functions->Cells(1, 2), QString("x oder y"));
-    QCOMPARE(Form().E_Functions->currentRow(), 2);
-    QCOMPARE(Form().E_Functions->currentColumn(), 1);
-    QLineEdit* editor = Form().E_Functions->viewport()->findChild<QLineEdit*>();
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), 3);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(0, 2), QString("[x][y]"));
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(1, 2), QString("x oder y"));
+    QCOMPARE(Form().PuzzleEditor().E_Functions->currentRow(), 2);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->currentColumn(), 1);
+    QLineEdit* editor = Form().PuzzleEditor().E_Functions->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     QTest::keyClicks(editor, " neu");
     QCOMPARE(Form().ConditionAt(condition).Text, std::string("x oder y"));
@@ -247,14 +253,14 @@ private slots:
     for (int row : {0, 1, 2, 1}) {
       AddCondition(Form(), row, {{row}});
     }
-    Form().E_Functions->setCurrentCell(1, 0);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(1, 0);
     TMessageBoxAnswer boxes(static_cast<QMessageBox::StandardButton>(answer));
     Form().A_FunctionsDeleteExecute();
     QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(
                               "Mit der Funktion werden auch 2 Bedingungen gelöscht. Fortfahren?")});
-    QCOMPARE(Form().E_Functions->RowCount(), functions);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), functions);
     QList<int> remaining;
-    for (int i = 0; i < Form().E_Conditions->count(); ++i) {
+    for (int i = 0; i < Form().PuzzleEditor().E_Conditions->count(); ++i) {
       remaining << Form().ConditionAt(i).FunctionRow;
     }
     QCOMPARE(remaining, rows);
@@ -267,12 +273,12 @@ private slots:
   void AFunctionWithoutConditionsGoesWithoutAQuestion() {
     SetFunctions(Form(), {{"[x]", ""}, {"[y]", ""}});
     AddCondition(Form(), 1);
-    Form().E_Functions->setCurrentCell(0, 1);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(0, 1);
     TMessageBoxAnswer boxes(QMessageBox::No);
     Form().A_FunctionsDeleteExecute();
     QVERIFY(boxes.Texts.isEmpty());
-    QCOMPARE(Form().E_Functions->RowCount(), 1);
-    QCOMPARE(Form().E_Functions->Cells(0, 0), QString("[y]"));
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->Cells(0, 0), QString("[y]"));
     QCOMPARE(Form().ConditionAt(0).FunctionRow, 0);
   }
 
@@ -282,8 +288,8 @@ private slots:
     Form().A_FunctionsDeleteExecute();
     QCOMPARE(boxes.Texts,
              QStringList{QString::fromUtf8("Die einzige Funktion kann nicht gelöscht werden!")});
-    QCOMPARE(Form().E_Functions->RowCount(), 1);
-    QCOMPARE(Form().E_Conditions->count(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 1);
   }
 };
 

@@ -201,7 +201,7 @@ private slots:
     QCOMPARE(FDialogs, QList<TForm1::TFileDialogKind>{TForm1::TFileDialogKind::Save});
     QCOMPARE(Content(file), bytes);
     QVERIFY(Content(FChosen).contains("0=a;Rot;"));
-    QCOMPARE(Form().PuzzleFileName, FChosen.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), FChosen.toStdString());
     FQuestions.clear();
     QVERIFY(Form().SavePuzzle());
     QVERIFY(FQuestions.isEmpty());
@@ -234,7 +234,7 @@ private slots:
     QCOMPARE(asked.size(), 2);
     QVERIFY(asked[1].testFlag(QMessageBox::SaveAll));
     QCOMPARE(Content(file), bytes);
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
   }
 
   void AFileThatLoadedWholeIsSavedWithoutAQuestion() {
@@ -271,7 +271,7 @@ private slots:
   void ANameWithoutExtensionGetsIni() {
     FChosen = F.Dir() + "/mein";
     QVERIFY(Form().SavePuzzleAs());
-    QCOMPARE(Form().PuzzleFileName, (F.Dir() + "/mein.ini").toStdString());
+    QCOMPARE(Form().PuzzleFileName(), (F.Dir() + "/mein.ini").toStdString());
     QVERIFY(QFile::exists(F.Dir() + "/mein.ini"));
     QVERIFY(!QFile::exists(F.Dir() + "/mein"));
   }
@@ -307,7 +307,7 @@ private slots:
     QVERIFY(Drop(data));
     QCOMPARE(FQuestions.size(), 2);
     QCOMPARE(Form().Puzzle().Attributes.front().Name, std::string("Fallen"));
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
   }
 
   void DroppedTextOrAFolderIsNotTaken() {
@@ -362,7 +362,7 @@ private slots:
                                       "geschrieben ist: \"Rätsel.ini\". Zum Öffnen umbenennen, "
                                       "z. B. mit convmv -f latin1 -t utf8 --notest NAME."));
     QCOMPARE(shownAfterwards, QString());
-    QCOMPARE(Form().PuzzleFileName, std::string());
+    QCOMPARE(Form().PuzzleFileName(), std::string());
   }
 
   void LeftoversOfKilledSavesGoWhenTheWindowStarts() {

@@ -76,9 +76,9 @@ private slots:
   void TheSamplePuzzleLoads() {
     const QString sample = QFINDTESTDATA("../fixtures/format-example.ini");
     QVERIFY(!sample.isEmpty());
-    Form().L_Loesungen->setText("5");
+    Form().PuzzleEditor().L_Loesungen->setText("5");
     Answer(sample);
-    QTest::mouseClick(Form().ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton1, Qt::LeftButton);
     QCOMPARE(FCalls.size(), 1);
     QCOMPARE(FCalls[0].Kind, TForm1::TFileDialogKind::Open);
     // Not the program's folder, which an installed program may not write into; where it starts
@@ -88,9 +88,9 @@ private slots:
     QCOMPARE(Shown(Form()),
              (QStringList{"a=Rot", QString::fromUtf8("b=Grün"), "c=Blau", "<1|{a}>|nur 1 aus {a}",
                           "[x][y]|", "0 a:0,1,2", "1 x:0 y:-1"}));
-    QCOMPARE(Form().PuzzleFileName, sample.toStdString());
-    QCOMPARE(Form().L_Kombinationen->text(), QString("8"));
-    QCOMPARE(Form().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleFileName(), sample.toStdString());
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(), QString("8"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
   }
 
   void ASavedPuzzleLoadsAsSaved() {
@@ -105,7 +105,7 @@ private slots:
     Answer(file);
     Form().A_PuzzleSaveExecute();
     QVERIFY(QFile::exists(file));
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
 
     Form().ClearConditions();
     SetAttributes(Form(), {"anders"});
@@ -140,7 +140,7 @@ private slots:
     Form().A_PuzzleLoadExecute();
     Form().A_PuzzleSaveExecute();
     QCOMPARE(Shown(Form()), before);
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), content);
@@ -157,7 +157,7 @@ private slots:
     TMessageBoxWatcher boxes;
     Form().A_PuzzleLoadExecute();
     QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8(SkippedEntriesMessage(2))});
-    QCOMPARE(Form().E_Conditions->count(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 1);
     QCOMPARE(Bindings(Form().ConditionAt(0)), QString("0 x:0"));
   }
 
@@ -173,12 +173,12 @@ private slots:
     other.close();
     Answer(garbage);
     TMessageBoxWatcher boxes;
-    QTest::mouseClick(Form().ToolButton1, Qt::LeftButton);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton1, Qt::LeftButton);
     QCOMPARE(boxes.Texts, QStringList{QString::fromUtf8("Die Datei \"") + garbage +
                                       QString::fromUtf8("\" enthält kein Rätsel.")});
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     QCOMPARE(Shown(Form()), before);
-    QCOMPARE(Form().PuzzleFileName, file.toStdString());
+    QCOMPARE(Form().PuzzleFileName(), file.toStdString());
   }
 
   // Puzzles a file can hold but no solve can answer: the solve says why in the error box, and the
@@ -207,7 +207,7 @@ private slots:
     QFETCH(QByteArray, puzzle);
     QFETCH(QString, message);
     F.Solve(); // the start puzzle fills the table first
-    QVERIFY(Form().E_Loesung->RowCount() > 0);
+    QVERIFY(Form().SolutionView().E_Loesung->RowCount() > 0);
     const QString file = F.Dir() + "/kaputt.ini";
     QFile broken(file);
     QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -216,19 +216,19 @@ private slots:
     Answer(file);
     Form().A_PuzzleLoadExecute();
     TMessageBoxWatcher boxes;
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
-    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton7, Qt::LeftButton);
     QVERIFY(F.WaitForRun());
     QCOMPARE(boxes.Texts, QStringList{message});
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     QStringList cells;
-    for (int row = 0; row < Form().E_Loesung->RowCount(); ++row) {
-      for (int col = 0; col < Form().E_Loesung->columnCount(); ++col) {
-        cells << Form().E_Loesung->Cells(col, row);
+    for (int row = 0; row < Form().SolutionView().E_Loesung->RowCount(); ++row) {
+      for (int col = 0; col < Form().SolutionView().E_Loesung->columnCount(); ++col) {
+        cells << Form().SolutionView().E_Loesung->Cells(col, row);
       }
     }
     QCOMPARE(cells.join(QString()), QString());
-    QCOMPARE(Form().L_Loesungen->text(), QString());
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString());
   }
 
   // A file may bring more attributes than the editor adds; their combinations are still counted
@@ -246,8 +246,9 @@ private slots:
     many.close();
     Answer(file);
     Form().A_PuzzleLoadExecute();
-    QCOMPARE(Form().E_Specifications->RowCount(), 100);
-    QCOMPARE(Form().L_Kombinationen->text(), QString("1.267.650.600.228.229.401.496.703.205.376"));
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), 100);
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(),
+             QString("1.267.650.600.228.229.401.496.703.205.376"));
   }
 };
 

@@ -32,7 +32,7 @@ private:
 
   QStringList SolutionCells() {
     QStringList cells;
-    TStringGrid& grid = *Form().E_Loesung;
+    TStringGrid& grid = *Form().SolutionView().E_Loesung;
     for (int row = 0; row < grid.RowCount(); ++row) {
       for (int col = 0; col < grid.columnCount(); ++col) {
         cells << grid.Cells(col, row);
@@ -47,14 +47,15 @@ private:
   }
 
   QStringList Statistics() {
-    return {Form().L_Steps->text(), Form().L_TermLength->text(), Form().L_TermDepth->text(),
-            Form().L_CountMaxDepth->text()};
+    return {Form().PuzzleEditor().L_Steps->text(), Form().PuzzleEditor().L_TermLength->text(),
+            Form().PuzzleEditor().L_TermDepth->text(),
+            Form().PuzzleEditor().L_CountMaxDepth->text()};
   }
 
 private slots:
   void init() {
     F.Start(DoubleCrossRule);
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
   }
   void cleanup() { F.Stop(); }
 
@@ -62,19 +63,19 @@ private slots:
     MakeExample();
     F.Solve();
     QCOMPARE(Statistics(), (QStringList{"3", "21", "2", "3"}));
-    QCOMPARE(Form().E_Loesungsterm->text(), QString("[[a]bc][[b]ac][[c]ab]"));
-    QCOMPARE(Form().E_Loesung->RowCount(), 3);
+    QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), QString("[[a]bc][[b]ac][[c]ab]"));
+    QCOMPARE(Form().SolutionView().E_Loesung->RowCount(), 3);
     QCOMPARE(SolutionCells(), (QStringList{"Rot", QString::fromUtf8("Grün"), "Blau"}));
-    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString("3"));
     // The rewriting finished: nothing was counted without it.
     QVERIFY(!HeaderText().contains(QString::fromUtf8("Rest ohne Umformung")));
-    const QFontMetrics metrics(Form().E_Loesung->font());
+    const QFontMetrics metrics(Form().SolutionView().E_Loesung->font());
     int widest = 0;
     for (const QString& name : SolutionCells()) {
       widest = std::max(widest, metrics.horizontalAdvance(name));
     }
-    QCOMPARE(Form().E_Loesung->columnWidth(0), widest + 4);
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet2);
+    QCOMPARE(Form().SolutionView().E_Loesung->columnWidth(0), widest + 4);
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().PuzzleEditor());
   }
 
   // A rule that keeps wrapping its match never ends the rewriting, but it is "gültig": the
@@ -82,12 +83,12 @@ private slots:
   void ARestCountedWithoutRewritingIsNamedBesideTheStatistics() {
     F.Stop();
     F.Start({"R=[a]=[[[a]]]"});
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     MakeExample();
     F.Solve();
-    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString("3"));
     QCOMPARE(SolutionCells(), (QStringList{"Rot", QString::fromUtf8("Grün"), "Blau"}));
-    QVERIFY(QLocale(QLocale::German).toInt(Form().L_Steps->text()) > 1);
+    QVERIFY(QLocale(QLocale::German).toInt(Form().PuzzleEditor().L_Steps->text()) > 1);
     QVERIFY2(HeaderText().contains(QString::fromUtf8("Rest ohne Umformung gezählt")),
              qPrintable(HeaderText()));
   }
@@ -99,14 +100,14 @@ private slots:
     wide.Count = 7;
     wide.Rows = {{0, 1}, {0}, {1}, {0}, {1}, {2}};
     Form().FillSolutionGrid(wide);
-    QCOMPARE(Form().E_Loesung->columnCount(), 2);
-    QCOMPARE(Form().E_Loesung->RowCount(), 7);
+    QCOMPARE(Form().SolutionView().E_Loesung->columnCount(), 2);
+    QCOMPARE(Form().SolutionView().E_Loesung->RowCount(), 7);
     F.Solve();
     const QStringList first = SolutionCells();
     F.Solve();
     QCOMPARE(SolutionCells(), first);
-    QCOMPARE(Form().E_Loesung->columnCount(), 1);
-    QCOMPARE(Form().E_Loesung->RowCount(), 3);
+    QCOMPARE(Form().SolutionView().E_Loesung->columnCount(), 1);
+    QCOMPARE(Form().SolutionView().E_Loesung->RowCount(), 3);
   }
 
   void TheSolutionTableIsNumberedAndCopies_data() {
@@ -132,8 +133,8 @@ private slots:
     result.Count = 3;
     result.Rows = {{0, 2}, {1}, {0, 1, 2}};
     Form().FillSolutionGrid(result);
-    TStringGrid& grid = *Form().E_Loesung;
-    Form().PageControl1->setCurrentWidget(Form().TabSheet3);
+    TStringGrid& grid = *Form().SolutionView().E_Loesung;
+    Form().PageControl1->setCurrentWidget(&Form().SolutionView());
     QVERIFY(grid.verticalHeader()->isVisible());
     QCOMPARE(grid.model()->headerData(2, Qt::Vertical).toString(), QString("3"));
     grid.clearSelection();
@@ -182,9 +183,9 @@ private slots:
       AddCondition(Form(), 0); // exactly one of nothing: never
     }
     F.Solve();
-    QCOMPARE(Form().E_Loesungsterm->text(), term);
+    QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), term);
     QCOMPARE(SolutionCells(), QStringList{cell});
-    QCOMPARE(Form().L_Loesungen->text(), count);
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), count);
   }
 
   // The term and the figures of the solve before stay as they were.
@@ -192,65 +193,66 @@ private slots:
     SetAttributes(Form(), {"Rot"});
     SetFunctions(Form(), {{"[x]", ""}});
     F.Solve();
-    const QString stepsBefore = Form().L_Steps->text();
+    const QString stepsBefore = Form().PuzzleEditor().L_Steps->text();
     QVERIFY(stepsBefore != QString("0"));
     AddCondition(Form(), 0);
-    Form().E_Loesungsterm->setText("alt");
+    Form().PuzzleEditor().E_Loesungsterm->setText("alt");
     TMessageBoxWatcher boxes;
-    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton7, Qt::LeftButton);
     QCOMPARE(boxes.Texts.size(), 1);
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
-    QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
-    QCOMPARE(Form().L_Steps->text(), stepsBefore);
+    QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), QString("alt"));
+    QCOMPARE(Form().PuzzleEditor().L_Steps->text(), stepsBefore);
   }
 
   void EscapeStopsALongSolve() {
     F.Stop();
     // Wraps its match for ever; not "gültig", so no budget of the solver's ends the run.
     F.Start({"R=[a]=[[[a]]][]"});
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     SetAttributes(Form(), {"Rot"});
     SetFunctions(Form(), {{"[x]", ""}});
     AddCondition(Form(), 0, {{0}});
-    Form().E_Loesungsterm->setText("alt");
+    Form().PuzzleEditor().E_Loesungsterm->setText("alt");
     TMessageBoxWatcher boxes;
-    QTimer::singleShot(300, Form().E_Conditions,
-                       [&] { QTest::keyClick(Form().E_Conditions, Qt::Key_Escape); });
-    QTest::mouseClick(Form().ToolButton7, Qt::LeftButton);
+    QTimer::singleShot(300, Form().PuzzleEditor().E_Conditions, [&] {
+      QTest::keyClick(Form().PuzzleEditor().E_Conditions, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton7, Qt::LeftButton);
     QVERIFY(F.WaitForRun());
     // The one box says why the run had no budget of the solver's.
     QCOMPARE(boxes.Texts.size(), 1);
     QVERIFY2(boxes.Texts.front().startsWith(QString::fromUtf8("Die Regel R ist nicht gültig")),
              qPrintable(boxes.Texts.join("|")));
     QCOMPARE(Form().StatusText(), QString("Umformung abgebrochen"));
-    QVERIFY(QLocale(QLocale::German).toInt(Form().L_Steps->text()) > 1);
-    QCOMPARE(Form().E_Loesungsterm->text(), QString("alt"));
-    QVERIFY(!Form().E_Form->isReadOnly());
-    Form().L_Steps->setText("0");
+    QVERIFY(QLocale(QLocale::German).toInt(Form().PuzzleEditor().L_Steps->text()) > 1);
+    QCOMPARE(Form().PuzzleEditor().E_Loesungsterm->text(), QString("alt"));
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
+    Form().PuzzleEditor().L_Steps->setText("0");
     F.Stop();
     F.Start(DoubleCrossRule);
     MakeExample();
     F.Solve(); // the next solve runs to its end
-    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString("3"));
   }
 
   void TermPutsThePuzzleTermIntoTheConverter() {
     MakeExample();
-    QTest::mouseClick(Form().ToolButton8, Qt::LeftButton);
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
-    QCOMPARE(Form().E_Form->text(), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
-    QCOMPARE(Form().StringGrid1->Cells(1, 0), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton8, Qt::LeftButton);
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().ConverterTab());
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
+    QCOMPARE(Form().ConverterTab().StringGrid1->Cells(1, 0), QString("[[[[a]bc][a[b]c][ab[c]]]]"));
   }
 
   void TermWithAnUnboundPlaceholderLeavesTheInput() {
     SetFunctions(Form(), {{"[x]", ""}});
     AddCondition(Form(), 0);
-    Form().E_Form->setText("[a]");
+    Form().ConverterTab().E_Form->setText("[a]");
     TMessageBoxWatcher boxes;
-    QTest::mouseClick(Form().ToolButton8, Qt::LeftButton);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton8, Qt::LeftButton);
     QCOMPARE(boxes.Icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
-    QCOMPARE(Form().PageControl1->currentWidget(), Form().TabSheet1);
-    QCOMPARE(Form().E_Form->text(), QString("[a]"));
+    QCOMPARE(Form().PageControl1->currentWidget(), &Form().ConverterTab());
+    QCOMPARE(Form().ConverterTab().E_Form->text(), QString("[a]"));
   }
 };
 

@@ -5,24 +5,24 @@
 #include <QMenu>
 
 void SetAttributes(TForm1& Form, const QStringList& Names) {
-  Form.E_Specifications->SetRowCount(static_cast<int>(Names.size()));
+  Form.PuzzleEditor().E_Specifications->SetRowCount(static_cast<int>(Names.size()));
   for (int row = 0; row < Names.size(); ++row) {
-    Form.E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
-    Form.E_Specifications->SetCells(1, row, Names[row]);
+    Form.PuzzleEditor().E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
+    Form.PuzzleEditor().E_Specifications->SetCells(1, row, Names[row]);
   }
 }
 
 void SetFunctions(TForm1& Form, const QList<std::pair<QString, QString>>& Functions) {
-  Form.E_Functions->SetRowCount(static_cast<int>(Functions.size()));
+  Form.PuzzleEditor().E_Functions->SetRowCount(static_cast<int>(Functions.size()));
   for (int row = 0; row < Functions.size(); ++row) {
-    Form.E_Functions->SetCells(0, row, Functions[row].first);
-    Form.E_Functions->SetCells(1, row, Functions[row].second);
+    Form.PuzzleEditor().E_Functions->SetCells(0, row, Functions[row].first);
+    Form.PuzzleEditor().E_Functions->SetCells(1, row, Functions[row].second);
   }
 }
 
 int AddCondition(TForm1& Form, int FunctionRow, const QList<QList<int>>& Bindings) {
   Form.SetConditionFunction(FunctionRow, -1);
-  const int index = Form.E_Conditions->count() - 1;
+  const int index = Form.PuzzleEditor().E_Conditions->count() - 1;
   for (int v = 0; v < Bindings.size(); ++v) {
     for (int row : Bindings[v]) {
       Form.BindAttribute(index, v, row);
@@ -32,15 +32,16 @@ int AddCondition(TForm1& Form, int FunctionRow, const QList<QList<int>>& Binding
 }
 
 Qt::CheckState ConditionCheck(TForm1& Form, int Index) {
-  return Form.E_Conditions->model()
+  return Form.PuzzleEditor()
+      .E_Conditions->model()
       ->index(Index, 0)
       .data(Qt::CheckStateRole)
       .value<Qt::CheckState>();
 }
 
 void SetConditionCheck(TForm1& Form, int Index, Qt::CheckState State) {
-  Form.E_Conditions->model()->setData(Form.E_Conditions->model()->index(Index, 0), State,
-                                      Qt::CheckStateRole);
+  Form.PuzzleEditor().E_Conditions->model()->setData(
+      Form.PuzzleEditor().E_Conditions->model()->index(Index, 0), State, Qt::CheckStateRole);
 }
 
 TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Answer) {

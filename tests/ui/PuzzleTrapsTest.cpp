@@ -26,7 +26,8 @@ private:
   TForm1& Form() { return F.Form(); }
 
   QRect ItemRect(int Index) {
-    return Form().E_Conditions->visualRect(Form().E_Conditions->model()->index(Index, 0));
+    return Form().PuzzleEditor().E_Conditions->visualRect(
+        Form().PuzzleEditor().E_Conditions->model()->index(Index, 0));
   }
 
   // Rot, Blau, Gelb; "nur 1 aus {a}" and "[x]"; a condition of each, nothing bound.
@@ -35,7 +36,7 @@ private:
     SetFunctions(Form(), {{"<1|{a}>", "nur 1 aus {a}"}, {"[x]", ""}});
     AddCondition(Form(), 0);
     AddCondition(Form(), 1);
-    Form().E_Conditions->doItemsLayout();
+    Form().PuzzleEditor().E_Conditions->doItemsLayout();
   }
 
   // Each condition as its function row and bindings: "0 a= | 1 x=-1".
@@ -68,7 +69,7 @@ private:
 private slots:
   void init() {
     F.Start();
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
   }
   void cleanup() { F.Stop(); }
 
@@ -84,11 +85,11 @@ private slots:
   void AddShowsWhereTheNameGoes() {
     QFETCH(bool, lastNamed);
     QFETCH(int, rows);
-    TStringGrid& grid = *Form().E_Specifications;
+    TStringGrid& grid = *Form().PuzzleEditor().E_Specifications;
     if (lastNamed) {
       grid.SetCells(1, 0, "Rot");
     }
-    QTest::mouseClick(Form().B_SpecificationAdd, Qt::LeftButton);
+    QTest::mouseClick(Form().PuzzleEditor().B_SpecificationAdd, Qt::LeftButton);
     QCOMPARE(grid.RowCount(), rows);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
@@ -107,7 +108,7 @@ private slots:
   // click edits; past the drag distance the attribute is dragged.
   void ANameStartsADragPastTheDragDistance() {
     MakePuzzle();
-    TStringGrid& grid = *Form().E_Specifications;
+    TStringGrid& grid = *Form().PuzzleEditor().E_Specifications;
     QWidget* area = grid.viewport();
     const QPoint name = grid.CellRect(2, 1).center();
     const int distance = QApplication::startDragDistance();
@@ -135,20 +136,20 @@ private slots:
   // one dropped on "Löschen" is still the second.
   void TheConditionDroppedOnLoeschenIsTheOneDragged() {
     MakePuzzle();
-    QWidget* list = Form().E_Conditions->viewport();
+    QWidget* list = Form().PuzzleEditor().E_Conditions->viewport();
     const QPoint start = ItemRect(1).center();
     QTest::mousePress(list, Qt::LeftButton, {}, start);
-    QCOMPARE(Form().E_Conditions->currentRow(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->currentRow(), 1);
     const QPoint overFirst(start.x(), ItemRect(0).bottom() - 1);
     QVERIFY((start - overFirst).manhattanLength() < QApplication::startDragDistance());
     QTest::mouseMove(list, overFirst);
-    QCOMPARE(Form().E_Conditions->currentRow(), 1);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->currentRow(), 1);
     // Past the drag distance the drag begins; dropped on the button, it deletes what was pressed.
-    QVERIFY(DragBegins(Form().E_Conditions, [&] {
+    QVERIFY(DragBegins(Form().PuzzleEditor().E_Conditions, [&] {
       QTest::mouseMove(list, {start.x(), ItemRect(0).top() - 1});
     }));
-    QVERIFY(Form().ToolButton6DragOver(Form().E_Conditions));
-    Form().ToolButton6DragDrop(Form().E_Conditions);
+    QVERIFY(Form().ToolButton6DragOver(Form().PuzzleEditor().E_Conditions));
+    Form().ToolButton6DragDrop(Form().PuzzleEditor().E_Conditions);
     QCOMPARE(Conditions(), QString("0 a="));
   }
 
@@ -162,14 +163,14 @@ private slots:
   void LoeschenDeletesTheSelectedCondition() {
     QFETCH(int, way);
     MakePuzzle();
-    Form().E_Conditions->setCurrentRow(0);
-    Form().E_Conditions->setFocus();
+    Form().PuzzleEditor().E_Conditions->setCurrentRow(0);
+    Form().PuzzleEditor().E_Conditions->setFocus();
     if (way == 0) {
-      QTest::mouseClick(Form().ToolButton6, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().ToolButton6, Qt::LeftButton);
     } else if (way == 1) {
-      QTest::keyClick(Form().E_Conditions, Qt::Key_Delete);
+      QTest::keyClick(Form().PuzzleEditor().E_Conditions, Qt::Key_Delete);
     } else {
-      QMenu* menu = OpenContextMenu(*Form().E_Conditions, ItemRect(0).center());
+      QMenu* menu = OpenContextMenu(*Form().PuzzleEditor().E_Conditions, ItemRect(0).center());
       QVERIFY(menu);
       QAction* remove = MenuPath(menu, {QString::fromUtf8("Bedingung löschen")});
       QVERIFY(remove);
@@ -178,13 +179,13 @@ private slots:
     }
     QCOMPARE(Conditions(), QString("1 x=-1"));
     // With nothing selected nothing goes.
-    Form().E_Conditions->setCurrentIndex({});
-    QTest::mouseClick(Form().ToolButton6, Qt::LeftButton);
-    QCOMPARE(Form().E_Conditions->count(), 1);
+    Form().PuzzleEditor().E_Conditions->setCurrentIndex({});
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton6, Qt::LeftButton);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 1);
   }
 
   void TheClearButtonSaysWhatItDoes() {
-    QToolButton* button = Form().ToolButton5;
+    QToolButton* button = Form().PuzzleEditor().ToolButton5;
     QVERIFY(button->text() != QString::fromUtf8("Hinzufügen"));
     QVERIFY(button->toolTip().contains("Alle Bedingungen"));
     QVERIFY(button->toolTip().contains("entfernen"));
@@ -222,10 +223,10 @@ private slots:
       }
     });
     answer.start(20);
-    QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
+    QTest::mouseClick(Form().PuzzleEditor().ToolButton5, Qt::LeftButton);
     QVERIFY(neinIsDefault);
     QVERIFY(question.contains("Alle 2 Bedingungen"));
-    QCOMPARE(Form().E_Conditions->count(), left);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), left);
   }
 
   void ContextMenusDoWhatBarsAndDragsDo_data() {
@@ -270,11 +271,12 @@ private slots:
     QFETCH(int, functions);
     QFETCH(QString, conditions);
     MakePuzzle();
-    Form().E_Conditions->setCurrentRow(1);
-    Form().E_Functions->setCurrentCell(0, 0);
-    TStringGrid* grids[] = {Form().E_Specifications, Form().E_Functions};
-    QAbstractItemView& target =
-        view < 2 ? static_cast<QAbstractItemView&>(*grids[view]) : *Form().E_Conditions;
+    Form().PuzzleEditor().E_Conditions->setCurrentRow(1);
+    Form().PuzzleEditor().E_Functions->setCurrentCell(0, 0);
+    TStringGrid* grids[] = {Form().PuzzleEditor().E_Specifications,
+                            Form().PuzzleEditor().E_Functions};
+    QAbstractItemView& target = view < 2 ? static_cast<QAbstractItemView&>(*grids[view])
+                                         : *Form().PuzzleEditor().E_Conditions;
     const QPoint at = view < 2 ? grids[view]->CellRect(row, 1).center() : ItemRect(row).center();
     QMenu* menu = OpenContextMenu(target, at);
     QVERIFY(menu);
@@ -288,8 +290,8 @@ private slots:
       action->trigger();
     }
     menu->close();
-    QCOMPARE(Form().E_Specifications->RowCount(), attributes);
-    QCOMPARE(Form().E_Functions->RowCount(), functions);
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(), attributes);
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(), functions);
     QCOMPARE(Conditions(), conditions);
   }
 
@@ -297,7 +299,7 @@ private slots:
   // and the keys walk to the second attribute of its placeholder.
   void APlaceholderIsBoundFromTheKeyboard() {
     MakePuzzle();
-    TConditionList& list = *Form().E_Conditions;
+    TConditionList& list = *Form().PuzzleEditor().E_Conditions;
     list.setFocus();
     QTest::keyClick(&list, Qt::Key_End);
     QTest::keyClick(&list, Qt::Key_Up);
@@ -338,12 +340,12 @@ private slots:
     AddCondition(Form(), 0, {{0}, {1}});
     AddCondition(Form(), 0, {{0}, {1}});
     SetConditionCheck(Form(), 1, checked ? Qt::Checked : Qt::Unchecked);
-    Form().E_Conditions->setCurrentRow(1);
+    Form().PuzzleEditor().E_Conditions->setCurrentRow(1);
     if (!selected) {
-      Form().E_Conditions->selectionModel()->clearSelection();
+      Form().PuzzleEditor().E_Conditions->selectionModel()->clearSelection();
     }
-    Form().E_Conditions->doItemsLayout();
-    const QImage picture = Form().E_Conditions->viewport()->grab().toImage();
+    Form().PuzzleEditor().E_Conditions->doItemsLayout();
+    const QImage picture = Form().PuzzleEditor().E_Conditions->viewport()->grab().toImage();
     const auto luminance = [](QColor C) {
       const auto channel = [](double V) {
         return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4);
@@ -365,7 +367,7 @@ private slots:
       }
       return (light + 0.05) / (dark + 0.05);
     };
-    const std::vector<TPlaceholderExtent>& extents = Form().E_Conditions->Extents(1);
+    const std::vector<TPlaceholderExtent>& extents = Form().PuzzleEditor().E_Conditions->Extents(1);
     QCOMPARE(extents.size(), std::size_t(2));
     const int textLeft = ItemRect(1).left() + 24;
     QVERIFY(contrast(extents[0].Left, extents[0].Right, 1) >= 4.5);
@@ -373,12 +375,12 @@ private slots:
     QVERIFY(textLeft < extents[0].Left);
     const int top = ItemRect(1).top();
     const QColor ground = picture.pixelColor(extents[0].Left + 1, top);
-    const QColor checkedGround =
-        picture.pixelColor(Form().E_Conditions->Extents(0)[0].Left + 1, ItemRect(0).top());
+    const QColor checkedGround = picture.pixelColor(
+        Form().PuzzleEditor().E_Conditions->Extents(0)[0].Left + 1, ItemRect(0).top());
     QCOMPARE(ground == checkedGround, checked);
     const QColor between = picture.pixelColor(extents[0].Right + 1, top);
-    const QColor checkedBetween =
-        picture.pixelColor(Form().E_Conditions->Extents(0)[0].Right + 1, ItemRect(0).top());
+    const QColor checkedBetween = picture.pixelColor(
+        Form().PuzzleEditor().E_Conditions->Extents(0)[0].Right + 1, ItemRect(0).top());
     QCOMPARE(between == checkedBetween, !selected);
   }
 
@@ -399,7 +401,7 @@ private slots:
     }
     SetAttributes(Form(), names);
     Form().UpdateCombinationCount();
-    QLabel* count = Form().L_Kombinationen;
+    QLabel* count = Form().PuzzleEditor().L_Kombinationen;
     QCOMPARE(count->text(), QString("4.503.599.627.370.496"));
     // The whole number is shown, and not over the caption's text.
     const QFontMetrics metrics(count->font());
@@ -407,7 +409,7 @@ private slots:
     QVERIFY(textWidth <= count->contentsRect().width());
     const QRect numberArea(count->geometry().right() - textWidth, count->geometry().top(),
                            textWidth, count->geometry().height());
-    QLabel* caption = Form().Label1;
+    QLabel* caption = Form().PuzzleEditor().Label1;
     const QRect captionArea(caption->geometry().topLeft(),
                             QSize(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
                                   caption->geometry().height()));
@@ -416,7 +418,8 @@ private slots:
 
   // Screen readers can tell every control of the puzzle and solution tabs.
   void TheControlsHaveAccessibleNames() {
-    for (QWidget* tab : {Form().TabSheet2, Form().TabSheet3}) {
+    for (QWidget* tab :
+         std::initializer_list<QWidget*>{&Form().PuzzleEditor(), &Form().SolutionView()}) {
       for (QWidget* control : tab->findChildren<QWidget*>()) {
         const bool speaks =
             qobject_cast<QAbstractItemView*>(control) || qobject_cast<QLineEdit*>(control) ||

@@ -64,26 +64,26 @@ private:
   }
 
   void MakeEdit(int Kind) {
-    TStringGrid& functions = *Form().E_Functions;
+    TStringGrid& functions = *Form().PuzzleEditor().E_Functions;
     switch (Kind) {
     case AttributeAdded:
-      QTest::mouseClick(Form().B_SpecificationAdd, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().B_SpecificationAdd, Qt::LeftButton);
       break;
     case AttributeDeleted:
-      QTest::mouseClick(Form().B_SpecificationDelete, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().B_SpecificationDelete, Qt::LeftButton);
       break;
     case AttributeRenamed:
-      TypeIntoCell(*Form().E_Specifications, 1, 1, "Lila");
+      TypeIntoCell(*Form().PuzzleEditor().E_Specifications, 1, 1, "Lila");
       break;
     case FunctionAdded:
       functions.setCurrentCell(1, 0);
-      QTest::mouseClick(Form().ToolButton3, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().ToolButton3, Qt::LeftButton);
       break;
     case FunctionDeleted: {
       // Its condition goes with it, after a question.
       functions.setCurrentCell(1, 0);
       TMessageBoxAnswer yes(QMessageBox::Yes);
-      QTest::mouseClick(Form().ToolButton4, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().ToolButton4, Qt::LeftButton);
       break;
     }
     case FunctionDescriptionTyped:
@@ -97,8 +97,11 @@ private:
     case ConditionRebound:
       functions.setCurrentCell(1, 0);
       Form().E_ConditionsDragDrop(
-          Form().E_Functions,
-          Form().E_Conditions->visualRect(Form().E_Conditions->model()->index(0, 0)).center());
+          Form().PuzzleEditor().E_Functions,
+          Form()
+              .PuzzleEditor()
+              .E_Conditions->visualRect(Form().PuzzleEditor().E_Conditions->model()->index(0, 0))
+              .center());
       break;
     case AttributeBound: {
       std::unique_ptr<QMenu> menu = Form().PuzzleEditor().ConditionsMenu(0);
@@ -111,11 +114,11 @@ private:
       SetConditionCheck(Form(), 1, Qt::Unchecked);
       break;
     case ConditionDeleted:
-      Form().E_Conditions->setCurrentRow(0);
-      QTest::mouseClick(Form().ToolButton6, Qt::LeftButton);
+      Form().PuzzleEditor().E_Conditions->setCurrentRow(0);
+      QTest::mouseClick(Form().PuzzleEditor().ToolButton6, Qt::LeftButton);
       break;
     default:
-      QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().ToolButton5, Qt::LeftButton);
       break;
     }
   }
@@ -123,21 +126,24 @@ private:
   // The grids and the list show the puzzle the editor holds.
   void VerifyViewsShowThePuzzle() {
     const TPuzzle& puzzle = Form().Puzzle();
-    QCOMPARE(Form().E_Specifications->RowCount(), static_cast<int>(puzzle.Attributes.size()));
-    for (int row = 0; row < Form().E_Specifications->RowCount(); ++row) {
-      QCOMPARE(Form().E_Specifications->Cells(1, row),
+    QCOMPARE(Form().PuzzleEditor().E_Specifications->RowCount(),
+             static_cast<int>(puzzle.Attributes.size()));
+    for (int row = 0; row < Form().PuzzleEditor().E_Specifications->RowCount(); ++row) {
+      QCOMPARE(Form().PuzzleEditor().E_Specifications->Cells(1, row),
                FromLatin1(puzzle.Attributes[static_cast<std::size_t>(row)].Name));
     }
-    QCOMPARE(Form().E_Functions->RowCount(), static_cast<int>(puzzle.Functions.size()));
-    QCOMPARE(Form().E_Conditions->count(), static_cast<int>(puzzle.Conditions.size()));
-    QCOMPARE(Form().L_Kombinationen->text(),
+    QCOMPARE(Form().PuzzleEditor().E_Functions->RowCount(),
+             static_cast<int>(puzzle.Functions.size()));
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(),
+             static_cast<int>(puzzle.Conditions.size()));
+    QCOMPARE(Form().PuzzleEditor().L_Kombinationen->text(),
              GermanWholeNumber(CombinationCount(puzzle.Attributes.size())));
   }
 
 private slots:
   void init() {
     F.Start();
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     MakePuzzle();
   }
   void cleanup() { F.Stop(); }
@@ -206,26 +212,27 @@ private slots:
     QVERIFY(!Form().RedoAction()->isEnabled());
     Form().UndoAction()->trigger();
     QCOMPARE(ConditionCheck(Form(), 0), Qt::Checked);
-    QCOMPARE(Form().E_Conditions->count(), 2);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 2);
   }
 
   // Strg+Z and Strg+Umschalt+Z on the puzzle tab; on the converter tab they leave the puzzle be.
   void TheKeysActOnTheTabInFront() {
     Form().E_FunctionsDblClick();
-    QCOMPARE(Form().E_Conditions->count(), 3);
-    Form().E_Conditions->setFocus();
-    QTest::keyClick(Form().E_Conditions, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Form().E_Conditions->count(), 2);
-    QTest::keyClick(Form().E_Conditions, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(Form().E_Conditions->count(), 3);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
+    Form().PuzzleEditor().E_Conditions->setFocus();
+    QTest::keyClick(Form().PuzzleEditor().E_Conditions, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 2);
+    QTest::keyClick(Form().PuzzleEditor().E_Conditions, Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
 
-    Form().PageControl1->setCurrentWidget(Form().TabSheet1);
+    Form().PageControl1->setCurrentWidget(&Form().ConverterTab());
     QVERIFY(!Form().UndoAction()->isEnabled());
-    Form().StringGrid1->setFocus();
-    QTest::keyClick(Form().StringGrid1, Qt::Key_Z, Qt::ControlModifier);
+    Form().ConverterTab().StringGrid1->setFocus();
+    QTest::keyClick(Form().ConverterTab().StringGrid1, Qt::Key_Z, Qt::ControlModifier);
     Form().UndoClick();
-    QCOMPARE(Form().E_Conditions->count(), 3);
-    Form().PageControl1->setCurrentWidget(Form().TabSheet2);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
+    Form().PageControl1->setCurrentWidget(&Form().PuzzleEditor());
     QVERIFY(Form().UndoAction()->isEnabled());
   }
 
@@ -253,7 +260,7 @@ private slots:
     }
     QVERIFY(!Form().UndoAction()->isEnabled());
     QVERIFY(!Form().RedoAction()->isEnabled());
-    QVERIFY(Form().PuzzleEditor().History().Stack().count() == 0);
+    QVERIFY(Form().Document().History().Stack().count() == 0);
   }
 
   // Undone back to the puzzle as saved, the puzzle holds no unsaved changes; done again, it does.
@@ -296,10 +303,10 @@ private slots:
     Form().E_FunctionsDblClick();
     Form().PuzzleEditor().SetLocked(true);
     Form().UndoClick();
-    QCOMPARE(Form().E_Conditions->count(), 3);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 3);
     Form().PuzzleEditor().SetLocked(false);
     Form().UndoClick();
-    QCOMPARE(Form().E_Conditions->count(), 2);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 2);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/ui/UiTest.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -46,11 +47,11 @@ void TFormFixture::Stop() {
 }
 
 void TFormFixture::Type(const QString& Text) {
-  QTest::keyClicks(FForm->E_Form, Text);
+  QTest::keyClicks(FForm->ConverterTab().E_Form, Text);
 }
 
 void TFormFixture::PressEnter() {
-  QTest::keyClick(FForm->E_Form, Qt::Key_Return);
+  QTest::keyClick(FForm->ConverterTab().E_Form, Qt::Key_Return);
   WaitForRun();
 }
 
@@ -65,8 +66,8 @@ bool TFormFixture::WaitForRun() {
 
 QStringList TFormFixture::Column(int Col) {
   QStringList cells;
-  for (int row = 0; row < FForm->StringGrid1->RowCount(); ++row) {
-    cells << FForm->StringGrid1->Cells(Col, row);
+  for (int row = 0; row < FForm->ConverterTab().StringGrid1->RowCount(); ++row) {
+    cells << FForm->ConverterTab().StringGrid1->Cells(Col, row);
   }
   return cells;
 }
@@ -85,7 +86,7 @@ TMessageBoxWatcher::TMessageBoxWatcher() {
 }
 
 QFontMetrics GridMetrics(TForm1& Form) {
-  return QFontMetrics(Form.StringGrid1->font());
+  return QFontMetrics(Form.ConverterTab().StringGrid1->font());
 }
 
 int MeasuredWidth(const QFontMetrics& Metrics, const QString& Display) {
@@ -116,8 +117,15 @@ int MeasuredHeight(const QFontMetrics& Metrics, const QString& Display) {
 }
 
 int main(int Argc, char** Argv) {
-  // Window sizes and recent files go to a settings file of the tests, not the user's.
+  // Window sizes and recent files go to a settings file of the tests, not the user's: one of this
+  // run alone, since test runs of other checkouts on the same machine would otherwise write into
+  // the same file while this one reads it.
   QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settingsDir;
+  if (!settingsDir.isValid()) {
+    qFatal("Ordner für die Einstellungen kann nicht angelegt werden");
+  }
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
   TApplication application(Argc, Argv);
   // Every qExec installs Qt Test's handler of fatal signals again over the one before, and a
   // crash then passes from one to the next without end, printing as it goes. Without the handler

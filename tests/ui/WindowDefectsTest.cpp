@@ -41,14 +41,15 @@ QAction* MenuItem(TForm1& Form, const QString& Menu, const QString& Caption) {
 // What the solution tab and the statistics show.
 QStringList SolutionDisplay(TForm1& Form) {
   QStringList shown;
-  TStringGrid& grid = *Form.E_Loesung;
+  TStringGrid& grid = *Form.SolutionView().E_Loesung;
   for (int row = 0; row < grid.RowCount(); ++row) {
     for (int col = 0; col < grid.columnCount(); ++col) {
       shown << grid.Cells(col, row);
     }
   }
-  shown << Form.L_Loesungen->text() << Form.E_Loesungsterm->text() << Form.L_Steps->text()
-        << Form.L_TermLength->text() << Form.L_TermDepth->text() << Form.L_CountMaxDepth->text();
+  shown << Form.PuzzleEditor().L_Loesungen->text() << Form.PuzzleEditor().E_Loesungsterm->text()
+        << Form.PuzzleEditor().L_Steps->text() << Form.PuzzleEditor().L_TermLength->text()
+        << Form.PuzzleEditor().L_TermDepth->text() << Form.PuzzleEditor().L_CountMaxDepth->text();
   return shown;
 }
 
@@ -74,7 +75,7 @@ private slots:
   void CtrlCCopiesTheTermOfTheCurrentRow() {
     F.Type("[  ][[]]a");
     F.PressEnter();
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     grid.setFocus();
     grid.setCurrentCell(0, 1);
     QGuiApplication::clipboard()->clear();
@@ -90,11 +91,11 @@ private slots:
     QTest::failOnWarning(QRegularExpression("[Aa]mbiguous"));
     F.Type("[  ][[]]a");
     F.PressEnter();
-    TStringGrid& grid = *Form().StringGrid1;
+    TStringGrid& grid = *Form().ConverterTab().StringGrid1;
     grid.setFocus();
     grid.setCurrentCell(1, 1);
     QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::dataChanged);
-    Form().Kopieren1->trigger();
+    Form().ConverterTab().Kopieren1->trigger();
     const qsizetype changesOfOneCopy = changes.size();
     QVERIFY(changesOfOneCopy > 0);
     changes.clear();
@@ -113,11 +114,11 @@ private slots:
     QCOMPARE(copy->shortcut(), QKeySequence(QKeySequence::Copy));
     F.Type("[  ][[]]a");
     F.PressEnter();
-    Form().StringGrid1->setFocus();
-    Form().StringGrid1->setCurrentCell(1, 1);
+    Form().ConverterTab().StringGrid1->setFocus();
+    Form().ConverterTab().StringGrid1->setCurrentCell(1, 1);
     QGuiApplication::clipboard()->clear();
     copy->trigger();
-    QVERIFY(StepTerm(1) != Form().StringGrid1->Cells(1, 1));
+    QVERIFY(StepTerm(1) != Form().ConverterTab().StringGrid1->Cells(1, 1));
     QCOMPARE(QGuiApplication::clipboard()->text(), StepTerm(1));
     QVERIFY(!QGuiApplication::clipboard()->image().isNull());
   }
@@ -127,11 +128,11 @@ private slots:
     QTest::failOnWarning(QRegularExpression("[Aa]mbiguous"));
     F.Type("[[a]]b");
     F.PressEnter();
-    Form().StringGrid1->setCurrentCell(1, 1);
-    Form().E_Form->setFocus();
-    Form().E_Form->setSelection(0, 3);
+    Form().ConverterTab().StringGrid1->setCurrentCell(1, 1);
+    Form().ConverterTab().E_Form->setFocus();
+    Form().ConverterTab().E_Form->setSelection(0, 3);
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(Form().E_Form, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("[[a"));
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
   }
@@ -164,16 +165,16 @@ private slots:
     AddCondition(Form(), 0, {{0, 1, 2}});
     Form().A_PuzzleSolveExecute();
     QVERIFY(F.WaitForRun());
-    QCOMPARE(Form().L_Loesungen->text(), QString("3"));
-    QCOMPARE(Form().E_Loesung->RowCount(), 3);
-    QCOMPARE(Form().L_Steps->text(), QString("3"));
+    QCOMPARE(Form().PuzzleEditor().L_Loesungen->text(), QString("3"));
+    QCOMPARE(Form().SolutionView().E_Loesung->RowCount(), 3);
+    QCOMPARE(Form().PuzzleEditor().L_Steps->text(), QString("3"));
     auto* header = Form().findChild<QLabel*>("L_LoesungKopf");
     QVERIFY(header);
     QVERIFY2(header->text().contains(QString::fromUtf8("Anzahl Lösungen: 3")),
              qPrintable(header->text()));
 
     if (how == "Laden...") {
-      Form().A_PuzzleLoad->trigger();
+      Form().PuzzleEditor().A_PuzzleLoad->trigger();
     } else {
       QAction* item =
           MenuItem(Form(), "&Datei", how == "Neu" ? "&Neu" : QString::fromUtf8("Ö&ffnen..."));
@@ -181,12 +182,12 @@ private slots:
       item->trigger();
     }
 
-    QCOMPARE(Form().E_Conditions->count(), 0);
+    QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), 0);
     QCOMPARE(SolutionDisplay(Form()), nothingSolved);
-    QCOMPARE(Form().E_Loesung->RowCount(), 1);
-    QCOMPARE(Form().E_Loesung->Cells(0, 0), QString());
-    QCOMPARE(Form().L_Steps->text(), QString("0"));
-    QCOMPARE(Form().L_TermLength->text(), QString("0"));
+    QCOMPARE(Form().SolutionView().E_Loesung->RowCount(), 1);
+    QCOMPARE(Form().SolutionView().E_Loesung->Cells(0, 0), QString());
+    QCOMPARE(Form().PuzzleEditor().L_Steps->text(), QString("0"));
+    QCOMPARE(Form().PuzzleEditor().L_TermLength->text(), QString("0"));
     QVERIFY2(header->text().contains(QString::fromUtf8("Noch keine Lösung")),
              qPrintable(header->text()));
     QVERIFY2(header->text().contains("Schritte: 0"), qPrintable(header->text()));
@@ -208,7 +209,7 @@ private slots:
     QFETCH(QString, counts);
     F.Type(typed);
     F.PressEnter();
-    QCOMPARE(Form().StringGrid1->RowCount(), 1);
+    QCOMPARE(Form().ConverterTab().StringGrid1->RowCount(), 1);
     QVERIFY2(Form().StatusText().contains(counts), qPrintable(Form().StatusText()));
   }
 
@@ -280,7 +281,7 @@ private slots:
       Form().A_PuzzleLoadExecute();
       break;
     case 2:
-      QTest::mouseClick(Form().ToolButton5, Qt::LeftButton);
+      QTest::mouseClick(Form().PuzzleEditor().ToolButton5, Qt::LeftButton);
       break;
     default:
       Form().NewPuzzle();
@@ -290,7 +291,7 @@ private slots:
     if (action == 0) {
       QCOMPARE(Form().isVisible(), workStays); // the window stays open with the work
     } else {
-      QCOMPARE(Form().E_Conditions->count(), workStays ? 1 : 0);
+      QCOMPARE(Form().PuzzleEditor().E_Conditions->count(), workStays ? 1 : 0);
     }
   }
 
@@ -352,16 +353,16 @@ private slots:
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    QTest::keyClick(Form().E_Form, Qt::Key_Return);
+    QTest::keyClick(Form().ConverterTab().E_Form, Qt::Key_Return);
     QVERIFY(Form().Running());
     auto* stop = Form().findChild<QPushButton*>("B_Stop");
     QVERIFY(stop);
     QTRY_VERIFY(stop->isVisible());
     QTest::qWait(500);
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QVERIFY(Form().E_Form->isReadOnly());
-    QVERIFY(!Form().A_PuzzleSolve->isEnabled());
-    const int rowsWhileRunning = Form().StringGrid1->RowCount();
+    QVERIFY(Form().ConverterTab().E_Form->isReadOnly());
+    QVERIFY(!Form().PuzzleEditor().A_PuzzleSolve->isEnabled());
+    const int rowsWhileRunning = Form().ConverterTab().StringGrid1->RowCount();
     QVERIFY(rowsWhileRunning > 2); // the steps show while it runs
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(F.WaitForRun());
@@ -370,8 +371,8 @@ private slots:
              qPrintable(Form().StatusText()));
     QVERIFY(boxes.Texts.isEmpty());
     QVERIFY(!stop->isVisible());
-    QVERIFY(!Form().E_Form->isReadOnly());
-    QVERIFY(Form().A_PuzzleSolve->isEnabled());
+    QVERIFY(!Form().ConverterTab().E_Form->isReadOnly());
+    QVERIFY(Form().PuzzleEditor().A_PuzzleSolve->isEnabled());
   }
 
   void ClosingDuringASolveStopsItFirst() {

@@ -25,7 +25,7 @@ void PrintPoint(const char* What, const QWidget* Widget, QPoint Point) {
 // Each condition as its function row and the attributes bound to its placeholders.
 std::string Conditions(TForm1& Form) {
   std::string text;
-  for (int i = 0; i < Form.E_Conditions->count(); ++i) {
+  for (int i = 0; i < Form.PuzzleEditor().E_Conditions->count(); ++i) {
     const TCondition& condition = Form.ConditionAt(i);
     text += (i > 0 ? " |" : "") + std::string(" ") + std::to_string(condition.FunctionRow);
     for (const TConditionVariable& variable : condition.Variables) {
@@ -39,11 +39,11 @@ std::string Conditions(TForm1& Form) {
 }
 
 void PrintPlaces(TForm1& Form) {
-  TStringGrid& attributes = *Form.E_Specifications;
+  TStringGrid& attributes = *Form.PuzzleEditor().E_Specifications;
   PrintPoint("Merkmal b", attributes.viewport(), attributes.CellRect(1, 0).center());
-  TStringGrid& functions = *Form.E_Functions;
+  TStringGrid& functions = *Form.PuzzleEditor().E_Functions;
   PrintPoint("Funktion", functions.viewport(), functions.CellRect(0, 1).center());
-  TConditionList& list = *Form.E_Conditions;
+  TConditionList& list = *Form.PuzzleEditor().E_Conditions;
   const QRect item = list.visualRect(list.model()->index(0, 0));
   const TPlaceholderExtent& placeholder = list.Extents(0).at(0);
   PrintPoint("Platzhalter", list.viewport(),
@@ -52,7 +52,7 @@ void PrintPlaces(TForm1& Form) {
   PrintPoint("Name c", attributes.viewport(), attributes.CellRect(2, 1).center());
   // The second condition, right below the "Löschen" button, and the button itself: a drag from
   // there straight up passes over the first condition.
-  QToolButton& remove = *Form.ToolButton6;
+  QToolButton& remove = *Form.PuzzleEditor().ToolButton6;
   const QPoint below = list.viewport()->mapFromGlobal(remove.mapToGlobal(remove.rect().center()));
   PrintPoint("Bedingung 2", list.viewport(), {below.x(), item.bottom() + 1 + item.height() / 2});
   PrintPoint("Löschen", &remove, remove.rect().center());
@@ -73,12 +73,12 @@ int main(int Argc, char** Argv) {
   TApplication application(Argc, Argv);
   TForm1 form;
   form.show();
-  form.PageControl1->setCurrentWidget(form.TabSheet2);
+  form.PageControl1->setCurrentWidget(&form.PuzzleEditor());
   const char* names[] = {"Rot", "Blau", "Gelb"};
-  form.E_Specifications->SetRowCount(3);
+  form.PuzzleEditor().E_Specifications->SetRowCount(3);
   for (int row = 0; row < 3; ++row) {
-    form.E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
-    form.E_Specifications->SetCells(1, row, names[row]);
+    form.PuzzleEditor().E_Specifications->SetCells(0, row, QString(QChar(AttributeLetter(row))));
+    form.PuzzleEditor().E_Specifications->SetCells(1, row, names[row]);
   }
   form.UpdateCombinationCount();
   form.SetConditionFunction(0, -1);
@@ -107,10 +107,11 @@ int main(int Argc, char** Argv) {
   // Once solved and shown, where the table is.
   bool solutionShown = false;
   QObject::connect(&poll, &QTimer::timeout, &form, [&form, &solutionShown] {
-    if (!solutionShown && !form.L_Loesungen->text().isEmpty() &&
-        form.PageControl1->currentWidget() == form.TabSheet3) {
+    if (!solutionShown && !form.PuzzleEditor().L_Loesungen->text().isEmpty() &&
+        form.PageControl1->currentWidget() == &form.SolutionView()) {
       solutionShown = true;
-      PrintPoint("Lösung", form.E_Loesung->viewport(), form.E_Loesung->CellRect(0, 0).center());
+      PrintPoint("Lösung", form.SolutionView().E_Loesung->viewport(),
+                 form.SolutionView().E_Loesung->CellRect(0, 0).center());
       std::fflush(stdout);
     }
   });
