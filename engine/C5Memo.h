@@ -115,6 +115,14 @@ struct TC5Memo {
   std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;
 };
 
-// ApplyC5, remembering in Memo between the passes over one term as it changes.
-int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
-            TC5Memo& Memo);
+// How many characters a pass reads, compares or moves between two looks at the stop check. A
+// pass over a long or wide term can take a minute; this answers a stop within milliseconds and
+// costs one call to the check (a clock reading) per some ten thousand characters.
+inline constexpr std::size_t C5StopPollWork = std::size_t{1} << 16;
+
+// ApplyC5, remembering in Memo between the passes over one term as it changes, and asking
+// Options' stop check (which also watches the time limit when made by WithTimeLimit) every
+// C5StopPollWork characters of work. When the check ends the pass with TTransformStopped, Term
+// and Memo are left half rewritten: the caller drops both.
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,
+            const TTransformOptions& Options);

@@ -10,6 +10,7 @@
 // that comes out unchanged costs no copy at all, and a deep chain of crosses is not copied once
 // per level.
 #include "engine/C5Memo.h"
+#include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 
 #include <algorithm>
@@ -109,9 +110,10 @@ public:
   // a solve and are worth remembering.
   static constexpr std::size_t MinRememberedCross = 32;
 
-  TCanonicalPass(std::string& Term, TCrosses Crosses, TC5Stacks& Stacks, TC5Memo* Memo)
+  TCanonicalPass(std::string& Term, TCrosses Crosses, TC5Stacks& Stacks, TC5Memo* Memo,
+                 const TTransformOptions* Options)
       : FTerm(Term), FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End),
-        FFrames(Stacks.Frames), FChunks(Stacks.Chunks), FMemo(Memo) {
+        FFrames(Stacks.Frames), FChunks(Stacks.Chunks), FMemo(Memo), FOptions(Options) {
     FFrames.clear();
     FChunks.clear();
   }
@@ -119,6 +121,7 @@ public:
   int Run(int& MaxDepth, int& CountAtMaxDepth) {
     OpenFrame(0);
     std::size_t pos = 0;
+    std::size_t readSinceCount = 0;
     while (pos < FTerm.size()) {
       const char c = FTerm[pos];
       if (IsStartCross(c)) {
@@ -132,6 +135,10 @@ public:
         break;
       }
       ++pos;
+      if (++readSinceCount == CountBatch) {
+        CountWork(CountBatch);
+        readSinceCount = 0;
+      }
     }
     // Crosses still open here never closed: they and everything after them are dropped, so only
     // the root frame's own chunks are written.
@@ -174,6 +181,29 @@ private:
   std::string FRootCrossText;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
+  // Whose stop check the pass asks now and then; null when nobody can stop it.
+  const TTransformOptions* FOptions;
+  std::size_t FWorkSincePoll = 0;
+
+  // The loops that do little per step count their steps in a local and hand them on in batches:
+  // a count in the pass itself, which every write into the term might change, costs a load and a
+  // store per step.
+  static constexpr std::size_t CountBatch = 1024;
+  static constexpr std::size_t CountedSortSize = std::size_t{1} << 15;
+
+  // Counts Characters of work done and asks the stop check once enough has piled up since the
+  // last look. The check throws, and the term is left half rewritten: the caller drops it.
+  void CountWork(std::size_t Characters) {
+    FWorkSincePoll += Characters;
+    if (FWorkSincePoll >= C5StopPollWork)
+      PollStop();
+  }
+
+  [[gnu::noinline, gnu::cold]] void PollStop() {
+    FWorkSincePoll = 0;
+    if (FOptions)
+      CheckStopRequested(*FOptions);
+  }
 
   bool IsStartCross(char c) const { return FCrossesDiffer && c == FCrosses.Start; }
   bool IsEndCross(char c) const { return FCrossesDiffer && c == FCrosses.End; }
@@ -363,7 +393,8 @@ private:
 
   // The keys of every cross in the balanced Text, at every depth, and the length of the longest
   // cross inside it.
-  TC5Memo::TKeyFilter CrossKeysOf(std::string_view Text, std::size_t& LongestInner) const {
+  TC5Memo::TKeyFilter CrossKeysOf(std::string_view Text, std::size_t& LongestInner) {
+    CountWork(Text.size());
     std::vector<std::uint64_t> prefix(Text.size() + 1, 0);
     std::vector<std::uint64_t> power(Text.size() + 1, 1);
     for (std::size_t k = 0; k < Text.size(); ++k) {
@@ -413,10 +444,22 @@ private:
   std::size_t FinishFrame(TFrame& Frame) {
     if (Frame.Unordered) {
       const std::span<TChunk> chunks = ChunksOf(Frame);
-      std::sort(chunks.begin(), chunks.end(), [&](const TChunk& a, const TChunk& b) {
+      const auto inOrder = [&](const TChunk& a, const TChunk& b) {
         const int order = Compare(a, b);
         return order != 0 ? order < 0 : a.Begin < b.Begin;
-      });
+      };
+      // A sort of fewer chunks ends within milliseconds; counting its comparisons would cost it
+      // more than that.
+      if (chunks.size() < CountedSortSize) {
+        std::sort(chunks.begin(), chunks.end(), inOrder);
+      } else {
+        std::size_t comparisons = 0;
+        std::sort(chunks.begin(), chunks.end(), [&](const TChunk& a, const TChunk& b) {
+          if (++comparisons % CountBatch == 0)
+            CountWork(CountBatch);
+          return inOrder(a, b);
+        });
+      }
       const auto last =
           std::unique(chunks.begin(), chunks.end(),
                       [&](const TChunk& a, const TChunk& b) { return Compare(a, b) == 0; });
@@ -448,6 +491,8 @@ private:
         variablesGathered = true;
       }
       const std::size_t readLength = chunk.Length;
+      // Most siblings are passed over at a glance; the searches count their own work.
+      CountWork(Chunks.size() - shallower);
       for (std::size_t j = shallower; j < Chunks.size();) {
         if (Chunks[j].Length == 1) {
           RemoveVariables(chunk, FVariableRuns[j].Bytes);
@@ -487,6 +532,7 @@ private:
     const TByteSet found = Chunk.Bytes & Variables;
     if (found.none())
       return;
+    CountWork(Chunk.Length);
     char* data = FTerm.data() + Chunk.Begin;
     std::size_t write = 0;
     for (std::size_t read = 0; read < Chunk.Length; ++read) {
@@ -508,6 +554,7 @@ private:
     if (Copy.Length > Chunk.Length || (Copy.Bytes & ~Chunk.Bytes).any() ||
         !MayHoldCross(Chunk, Copy))
       return;
+    CountWork(Chunk.Length);
     const std::string_view copy = Text(Copy);
     const std::string_view text = Text(Chunk);
     char* data = FTerm.data() + Chunk.Begin;
@@ -610,11 +657,11 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
   if (Term.empty())
     return 0;
   TC5Stacks stacks;
-  return TCanonicalPass(Term, Crosses, stacks, nullptr).Run(MaxDepth, CountAtMaxDepth);
+  return TCanonicalPass(Term, Crosses, stacks, nullptr, nullptr).Run(MaxDepth, CountAtMaxDepth);
 }
 
-int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
-            TC5Memo& Memo) {
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,
+            const TTransformOptions& Options) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   ++Memo.Pass;
@@ -627,7 +674,8 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
     Memo.Stacks.reset(new TC5Stacks);
   TC5Stacks& stacks = *Memo.Stacks;
   stacks.Chunks.reserve(stacks.ChunkRoom);
-  const int changes = TCanonicalPass(Term, Crosses, stacks, &Memo).Run(MaxDepth, CountAtMaxDepth);
+  const int changes =
+      TCanonicalPass(Term, Crosses, stacks, &Memo, &Options).Run(MaxDepth, CountAtMaxDepth);
   stacks.ChunkRoom = stacks.Chunks.capacity();
   std::vector<TChunk>().swap(stacks.Chunks);
   return changes;

@@ -52,8 +52,8 @@ inline void CheckStopRequested(const TTransformOptions& Options) {
 }
 
 // Options whose stop check also ends the run, with the time error, once Options.Limits.MaxSeconds
-// have passed since this call. Every poll of the stop check (once per cycle and inside long rule
-// scans) therefore looks at the clock too.
+// have passed since this call. Every poll of the stop check (once per cycle, inside long C5 passes
+// and inside long rule scans) therefore looks at the clock too.
 TTransformOptions WithTimeLimit(const TTransformOptions& Options);
 
 // Throws the length error when a term of Length characters would exceed the limit.

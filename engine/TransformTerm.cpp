@@ -1,9 +1,9 @@
 // The transformation driver: substitutions, then cycles of C5 and the rules until nothing changes.
+#include "config/U_Utils.h"
 #include "engine/C5Memo.h"
 #include "engine/RuleScan.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
-#include "config/U_Utils.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -111,7 +111,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
     int maxDepth = 0;
     int countAtMaxDepth = 0;
     std::string label = "C5";
-    int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, memo);
+    int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, memo, timed);
     // The pass walks every character, also of the crosses it takes from its memo: it finds where
     // they end, looks them up and writes their results.
     work.Add(length);

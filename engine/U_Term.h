@@ -73,8 +73,8 @@ struct TTransformOptions {
   // The rule file; empty: kreuzform's rule file beside the program.
   std::string RuleFileName;
   TTransformLimits Limits;
-  // Polled once per cycle and inside long rule scans; returning true stops the transformation
-  // with the error "Umformung abgebrochen" (TTransformStopped, reason Stopped).
+  // Polled once per cycle and inside long C5 passes and rule scans; returning true stops the
+  // transformation with the error "Umformung abgebrochen" (TTransformStopped, reason Stopped).
   std::function<bool()> StopRequested;
   // Told, before the first step, each warning (German, UTF-8) about something in the rule file
   // that cannot mean what it seems to; the transformation goes on. Empty when unassigned.

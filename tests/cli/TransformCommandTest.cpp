@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,38 @@ TEST_F(TransformCommandTest, ASelfRepeatingRuleEndsWithAnError) {
   EXPECT_EQ(result.Status, 2);
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, "kreuzform-cli: Regel \"S\" nach 1000000 Ersetzungen abgebrochen\n");
+}
+
+// A random term of about Length characters whose crosses nest at most three deep: a wide space
+// of hundreds of thousands of crosses, whose first C5 pass takes copies of shallow crosses out
+// of deep ones for many seconds.
+std::string WideRandomTerm(std::size_t Length) {
+  std::mt19937 random(3);
+  std::string term;
+  int depth = 0;
+  while (term.size() < Length) {
+    const unsigned choice = random() % 4;
+    if (choice == 0 && depth < 3) {
+      term += '[';
+      ++depth;
+    } else if (choice == 1 && depth > 0) {
+      term += ']';
+      --depth;
+    } else {
+      term += static_cast<char>('a' + random() % 26);
+    }
+  }
+  return term + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// The time limit also ends the first pass: no step is written, only the message.
+TEST_F(TransformCommandTest, TheTimeLimitEndsALongFirstPass) {
+  WriteFile("none.ini", "[Regeln]\n");
+  const TCliResult result =
+      Run({"transform", "--rules", "none.ini", "--time-limit", "1"}, WideRandomTerm(3'000'000));
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "kreuzform-cli: Umformung nach 1 Sekunde abgebrochen\n");
 }
 
 } // namespace

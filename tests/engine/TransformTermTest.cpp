@@ -1,6 +1,7 @@
 // The transformation driver: substitutions, the cycles of C5 and the rules with their step
 // reports, the rule file read afresh, and the limits that end a run.
 #include "config/U_FileUtils.h"
+#include "engine/C5Memo.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 #include "tests/engine/reference/PlainEngine.h"
@@ -8,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -297,6 +300,145 @@ TEST(TimeLimitText, WritesSecondsAsAGermanReaderDoes) {
   EXPECT_EQ(TimeLimitText(60), "Umformung nach 60 Sekunden abgebrochen");
   EXPECT_EQ(TimeLimitText(1), "Umformung nach 1 Sekunde abgebrochen");
   EXPECT_EQ(TimeLimitText(2.5), "Umformung nach 2,5 Sekunden abgebrochen");
+}
+
+// Terms whose first C5 pass does much more than C5StopPollWork characters of work, each in
+// another part of the pass. The first look at the stop check is the cycle's, before the pass;
+// the reading of a term looks at most once per C5StopPollWork characters. So a stop at look
+// number StopAt(term) can only come from inside the pass, and from its long part, unless that
+// part is the reading.
+struct TLongPassCase {
+  std::string Name;
+  std::function<std::string()> Term;
+  std::function<int(const std::string& Term)> StopAt;
+};
+
+void PrintTo(const TLongPassCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+int FirstLookInsideThePass(const std::string&) {
+  return 2;
+}
+
+int FirstLookBeyondTheReading(const std::string& Term) {
+  return 2 + static_cast<int>(Term.size() / C5StopPollWork);
+}
+
+// Reading: crosses nested many poll intervals deep, which the pass only reads.
+std::string LongChainTerm() {
+  return std::string(2 * C5StopPollWork, '[') + std::string(2 * C5StopPollWork, ']');
+}
+
+// Sorting: forty thousand crosses of four letters in descending order, which the sort compares
+// many more times than the term has characters.
+std::string LongSortTerm() {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<std::string> crosses;
+  for (std::size_t a = 0; a < letters.size() && crosses.size() < 40'000; ++a)
+    for (std::size_t b = a + 1; b < letters.size() && crosses.size() < 40'000; ++b)
+      for (std::size_t c = b + 1; c < letters.size() && crosses.size() < 40'000; ++c)
+        for (std::size_t d = c + 1; d < letters.size() && crosses.size() < 40'000; ++d)
+          crosses.push_back({'[', letters[a], letters[b], letters[c], letters[d], ']'});
+  std::string term;
+  for (auto cross = crosses.rbegin(); cross != crosses.rend(); ++cross)
+    term += *cross;
+  return term;
+}
+
+// Taking copies out: inside one cross (which the pass remembers nothing of), a few hundred
+// crosses of depth 2 and as many of depth 1, all holding the same sixteen letters, the deep ones
+// told apart by the capitals of their inner cross. Every deep one is searched for every shallow
+// one, which is many poll intervals of work, while the term is shorter than one.
+std::string LongPairingTerm() {
+  const std::string letters = "abcdefghijklmnop";
+  std::string deep;
+  std::string shallow;
+  int crosses = 0;
+  for (std::size_t a = 0; a < letters.size() && crosses < 400; ++a)
+    for (std::size_t b = a + 1; b < letters.size() && crosses < 400; ++b)
+      for (std::size_t c = b + 1; c < letters.size() && crosses < 400; ++c, ++crosses) {
+        const std::string three{letters[a], letters[b], letters[c]};
+        std::string capitals;
+        std::string others;
+        for (char letter : letters) {
+          if (three.find(letter) == std::string::npos)
+            others += letter;
+          else
+            capitals += static_cast<char>(letter - 'a' + 'A');
+        }
+        deep += "[[" + capitals + "]" + letters + "]";
+        shallow += "[" + others + "]";
+      }
+  return "[" + deep + shallow + "]";
+}
+
+class LongC5Pass : public TransformTermTest, public testing::WithParamInterface<TLongPassCase> {
+protected:
+  void SetUp() override {
+    TransformTermTest::SetUp();
+    WriteRules(NoRules);
+  }
+};
+
+// The pass ends without a step.
+TEST_P(LongC5Pass, EndsAtTheStopCheckInsideThePass) {
+  const std::string term = GetParam().Term();
+  const int stopAt = GetParam().StopAt(term);
+  int polls = 0;
+  FOptions.StopRequested = [&polls, stopAt] { return ++polls == stopAt; };
+  try {
+    Transform(term);
+    FAIL() << "no stop";
+  } catch (const TTransformStopped& stop) {
+    EXPECT_EQ(stop.Reason(), TStopReason::Stopped);
+    EXPECT_STREQ(stop.what(), TransformStoppedText);
+  }
+  EXPECT_EQ(polls, stopAt);
+  EXPECT_TRUE(FSteps.empty());
+}
+
+// Without the stop check every pass runs to its end, and the run to its result.
+TEST_P(LongC5Pass, RunsToItsEndWhenNothingStopsIt) {
+  int polls = 0;
+  FOptions.StopRequested = [&polls] {
+    ++polls;
+    return false;
+  };
+  const std::string result = Transform(GetParam().Term());
+  ASSERT_FALSE(FSteps.empty());
+  EXPECT_EQ(FSteps.back().Label, "Ende");
+  EXPECT_EQ(result, FSteps.back().Term);
+  EXPECT_GT(polls, static_cast<int>(FSteps.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, LongC5Pass,
+    testing::Values(TLongPassCase{"Reading", LongChainTerm, FirstLookInsideThePass},
+                    TLongPassCase{"Sorting", LongSortTerm, FirstLookBeyondTheReading},
+                    TLongPassCase{"Pairing", LongPairingTerm, FirstLookBeyondTheReading}),
+    [](const testing::TestParamInfo<TLongPassCase>& Info) { return Info.param.Name; });
+
+// The time limit ends a pass through the same check. The check's second look, inside the pass,
+// waits until the limit has passed, so the pass cannot reach its end in time however fast it is.
+TEST_F(TransformTermTest, TheTimeLimitEndsALongC5Pass) {
+  WriteRules(NoRules);
+  FOptions.Limits.MaxSeconds = 0.2;
+  int polls = 0;
+  FOptions.StopRequested = [&polls] {
+    if (++polls == 2)
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return false;
+  };
+  try {
+    Transform(LongChainTerm());
+    FAIL() << "no stop";
+  } catch (const TTransformStopped& stop) {
+    EXPECT_EQ(stop.Reason(), TStopReason::Time);
+    EXPECT_EQ(std::string(stop.what()), TimeLimitText(0.2));
+  }
+  EXPECT_EQ(polls, 2);
+  EXPECT_TRUE(FSteps.empty());
 }
 
 // A rule that grows the term by two characters in every cycle would take weeks to reach the
