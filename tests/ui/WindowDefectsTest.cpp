@@ -213,9 +213,9 @@ private slots:
     QVERIFY2(Form().StatusText().contains(counts), qPrintable(Form().StatusText()));
   }
 
-  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from every grid and the condition list, as from
-  // the rest of the window; a table view would take them for a plain Tab to its next cell, a list
-  // for the text of a search.
+  // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from every grid, the condition list and the
+  // converter's two input lines, as from the rest of the window; a table view would take them for
+  // a plain Tab to its next cell, a list for the text of a search.
   void CtrlTabSwitchesTabsFromEveryGrid_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("grid");
@@ -223,13 +223,15 @@ private slots:
     QTest::newRow("Rätsel") << 1 << "E_Specifications";
     QTest::newRow("Bedingungen") << 1 << "E_Conditions";
     QTest::newRow("Lösung") << 2 << "E_Loesung";
+    QTest::newRow("Eingabe") << 0 << "E_Form";
+    QTest::newRow("Ziel") << 0 << "E_Goal";
   }
 
   void CtrlTabSwitchesTabsFromEveryGrid() {
     QFETCH(int, tab);
     QFETCH(QString, grid);
     QTabWidget& tabs = *Form().PageControl1;
-    auto* shown = Form().findChild<QAbstractItemView*>(grid);
+    auto* shown = Form().findChild<QWidget*>(grid);
     QVERIFY(shown);
     tabs.setCurrentIndex(tab);
     QTest::keyClick(shown, Qt::Key_Tab, Qt::ControlModifier);
