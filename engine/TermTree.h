@@ -1,0 +1,120 @@
+#pragma once
+// Inside the engine: a term as a tree of crosses, the structure C5 brings into canonical form.
+//
+// Every cross is a node holding its sub-terms in order, and knowing the length of its text, a hash
+// of that text, the depth it was read with and a filter of the variables inside it. So C5 sorts,
+// compares and takes copies out of crosses by nodes: a cross that cannot hold what is taken out is
+// passed over whole, where a text would have to be read or moved through, and the text is written
+// once, at the end.
+//
+// In balanced text the tree and the text say the same: a copy of a cross's text inside another
+// cross is always a whole sub-term, two texts are equal exactly when their trees are, and the
+// byte-wise order of two texts follows from their first sub-terms that differ, since no sub-term's
+// text is the beginning of another's.
+#include "engine/U_Term.h"
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A sub-term: a cross by its node's number, or a variable by its byte with the top bit set.
+using TSubTerm = std::uint32_t;
+
+struct TCrossNode {
+  // Where the node's sub-terms begin in the tree's list, and how many there are.
+  std::uint32_t First = 0;
+  std::uint32_t Count = 0;
+  // Of the text, both cross characters included.
+  std::uint32_t Length = 0;
+  // As the text was read in this pass: the removals of a pass do not lower it. 0 marks a chunk
+  // that begins with a closing character outside every cross, kept as text (see TTermTree).
+  std::uint32_t Depth = 0;
+  std::uint32_t Hash = 0;
+  // One bit per variable inside, at any depth (VariableBit): a variable whose bit is not set does
+  // not occur. Several variables share a bit, so a set bit only says "maybe".
+  std::uint32_t Variables = 0;
+};
+
+class TTermTree {
+public:
+  using TByteSet = std::bitset<256>;
+
+  static constexpr TSubTerm VariableTag = 0x80000000u;
+  // Stands in a space for a sub-term that a removal took out whole.
+  static constexpr TSubTerm Removed = 0x7FFFFFFFu;
+
+  static bool IsVariable(TSubTerm Sub) { return (Sub & VariableTag) != 0; }
+  static TSubTerm Variable(char C) { return VariableTag | static_cast<unsigned char>(C); }
+  static unsigned char Byte(TSubTerm Sub) { return static_cast<unsigned char>(Sub); }
+  static std::uint32_t VariableBit(unsigned char C) { return std::uint32_t{1} << (C & 31); }
+
+  explicit TTermTree(TCrosses Crosses) : FCrosses(Crosses) {}
+
+  // Makes room for a term of Crosses crosses and Subs sub-terms inside them, so that reading it
+  // does not grow the lists again and again.
+  void Reserve(std::size_t Crosses, std::size_t Subs) {
+    FNodes.reserve(Crosses);
+    FInside.reserve(Subs);
+  }
+
+  const TCrossNode& Node(TSubTerm Sub) const { return FNodes[Sub]; }
+  // A chunk kept as text: it begins with a closing character outside every cross.
+  bool IsText(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth == 0; }
+  bool IsCross(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth > 0; }
+  int Depth(TSubTerm Sub) const { return IsVariable(Sub) ? 0 : static_cast<int>(FNodes[Sub].Depth); }
+  std::uint32_t Length(TSubTerm Sub) const { return IsVariable(Sub) ? 1 : FNodes[Sub].Length; }
+
+  // A new cross of the sub-terms Inside, read with Depth.
+  TSubTerm AddCross(const TSubTerm* Inside, std::size_t Count, int Depth);
+  // A new chunk kept as Text.
+  TSubTerm AddText(std::string_view Text);
+  // The cross that balanced Text is, with the depth its text has, built as it stands.
+  TSubTerm ReadCross(std::string_view Text);
+
+  // Negative when A's text comes first byte-wise, 0 when the texts are equal.
+  int CompareTexts(TSubTerm A, TSubTerm B) const;
+  bool Equal(TSubTerm A, TSubTerm B) const;
+
+  // Appends the sub-term's text to Text.
+  void WriteText(TSubTerm Sub, std::string& Text) const;
+  std::string TextOf(TSubTerm Sub) const;
+
+  // Takes out of the cross Sub every variable in Variables, whose VariableBits are Bits, at any
+  // depth. Returns how many nodes were looked into, as a measure of the work done.
+  std::size_t RemoveVariables(TSubTerm Sub, const TByteSet& Variables, std::uint32_t Bits);
+  // Takes out of the sub-term in Slot, at any depth, every copy of the cross Copy's text, left to
+  // right as a search through the text would: a copy that only arises by taking another out stays.
+  // Slot becomes Removed when it is a copy itself. Returns how many nodes were looked into.
+  std::size_t RemoveCopies(TSubTerm& Slot, TSubTerm Copy);
+  // The same for a chunk kept as text, which need not be a whole sub-term where it occurs: the
+  // cross in Slot is rewritten as text and read again when it holds the chunk's text.
+  std::size_t RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy);
+
+private:
+  enum class TVerdict { Keep, Remove, LookInside };
+
+  std::uint32_t HashOf(TSubTerm Sub) const;
+  std::uint32_t VariablesOf(TSubTerm Sub) const;
+  // Sets the node's length, hash and variables from its sub-terms.
+  void Summarise(TCrossNode& Node) const;
+  // Walks the cross Root, asking Verdict of every sub-term met: a sub-term kept is passed over,
+  // one removed taken out, and the inside of one looked into walked the same way.
+  template <class TJudge> std::size_t Walk(TSubTerm Root, const TJudge& Verdict);
+
+  TCrosses FCrosses;
+  std::vector<TCrossNode> FNodes;
+  std::vector<TSubTerm> FInside;
+  std::vector<std::string> FTexts;
+  // Kept from call to call to spare an allocation each.
+  mutable std::vector<std::pair<TSubTerm, TSubTerm>> FPairs;
+  struct TWalkFrame {
+    TSubTerm Node;
+    std::uint32_t Read;
+    std::uint32_t Write;
+    bool Changed;
+  };
+  std::vector<TWalkFrame> FWalk;
+};
