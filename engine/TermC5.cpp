@@ -20,6 +20,13 @@ namespace {
 
 using TByteSet = TTermTree::TByteSet;
 
+// A sub-term of a space being read, with the depth it was read with. The node's own depth follows
+// what removals take out of it later; the space is sorted by the depth as read.
+struct TReadSub {
+  TSubTerm Sub = 0;
+  int Depth = 0;
+};
+
 // One space being read: the whole term, or the inside of a cross whose closing character is still
 // to come. Its sub-terms are those from FirstSub to the top of the stack.
 struct TFrame {
@@ -53,16 +60,16 @@ public:
     TFrame& root = FFrames.front();
     if (root.Unordered)
       SortSpace(root);
-    const std::span<TSubTerm> subs = SubsOf(root);
+    const std::span<TReadSub> subs = SubsOf(root);
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth = static_cast<int>(std::count_if(
-        subs.begin(), subs.end(), [&](TSubTerm Sub) { return FTree.Depth(Sub) == MaxDepth; }));
+        subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
     root.Changes += RemoveShallowerCopies(subs);
     std::string text;
     text.reserve(Term.size());
-    for (TSubTerm sub : subs) {
-      if (sub != TTermTree::Removed)
-        FTree.WriteText(sub, text);
+    for (const TReadSub& sub : subs) {
+      if (sub.Sub != TTermTree::Removed)
+        FTree.WriteText(sub.Sub, text);
     }
     Term = std::move(text);
     return root.Changes;
@@ -75,7 +82,8 @@ private:
   const bool FCrossesDiffer;
   TTermTree FTree;
   std::vector<TFrame> FFrames;
-  std::vector<TSubTerm> FSubs;
+  std::vector<TReadSub> FSubs;
+  std::vector<TSubTerm> FInside;
   // Filled by GatherVariableRuns for the space being finished; kept to spare an allocation each.
   struct TVariableRun {
     std::size_t End = 0;
@@ -83,6 +91,9 @@ private:
     std::uint32_t Bits = 0;
   };
   std::vector<TVariableRun> FVariableRuns;
+  TCrossHashes FCrossHashes;
+  // From this many neighbours to take out of a cross on, the cross's hashes are gathered first.
+  static constexpr std::size_t WatchedNeighbours = 4;
   // Whose stop check the pass asks now and then; null when nobody can stop it.
   const TTransformOptions* FOptions;
   std::size_t FWorkSincePoll = 0;
@@ -109,8 +120,8 @@ private:
 
   bool IsStartCross(char c) const { return FCrossesDiffer && c == FCrosses.Start; }
   bool IsEndCross(char c) const { return FCrossesDiffer && c == FCrosses.End; }
-  std::span<TSubTerm> SubsOf(const TFrame& Frame) {
-    return std::span<TSubTerm>(FSubs).subspan(Frame.FirstSub);
+  std::span<TReadSub> SubsOf(const TFrame& Frame) {
+    return std::span<TReadSub>(FSubs).subspan(Frame.FirstSub);
   }
 
   void Read(std::string_view Term) {
@@ -135,12 +146,10 @@ private:
   }
 
   // Negative when A comes first in canonical order: deeper first, then byte-wise ascending.
-  int Compare(TSubTerm A, TSubTerm B) const {
-    const int depthA = FTree.Depth(A);
-    const int depthB = FTree.Depth(B);
-    if (depthA != depthB)
-      return depthA > depthB ? -1 : 1;
-    return FTree.CompareTexts(A, B);
+  int Compare(const TReadSub& A, const TReadSub& B) const {
+    if (A.Depth != B.Depth)
+      return A.Depth > B.Depth ? -1 : 1;
+    return FTree.CompareTexts(A.Sub, B.Sub);
   }
 
   void AddVariable(char C) {
@@ -158,14 +167,15 @@ private:
   // A sub-term that repeats an earlier one or sorts before the greatest so far is one change
   // either way: it is dropped as a repeat or inserted in front of an entry.
   void AddSub(TFrame& Frame, TSubTerm Sub, int Depth) {
-    if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], Sub) >= 0) {
+    const TReadSub read{Sub, Depth};
+    if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], read) >= 0) {
       ++Frame.Changes;
       Frame.Unordered = true;
     } else {
       Frame.Greatest = FSubs.size();
     }
     Frame.MaxDepth = std::max(Frame.MaxDepth, Depth);
-    FSubs.push_back(Sub);
+    FSubs.push_back(read);
   }
 
   // A closing character ends the innermost open cross: its sub-terms give way to the cross itself.
@@ -174,15 +184,15 @@ private:
     FFrames.pop_back();
     if (frame.Unordered)
       SortSpace(frame);
-    const std::span<TSubTerm> inside = SubsOf(frame);
-    frame.Changes += RemoveShallowerCopies(inside);
-    std::size_t kept = 0;
-    for (TSubTerm sub : inside) {
-      if (sub != TTermTree::Removed)
-        inside[kept++] = sub;
+    const std::span<TReadSub> subs = SubsOf(frame);
+    frame.Changes += RemoveShallowerCopies(subs);
+    FInside.clear();
+    for (const TReadSub& sub : subs) {
+      if (sub.Sub != TTermTree::Removed)
+        FInside.push_back(sub.Sub);
     }
     const int depth = frame.MaxDepth + 1;
-    const TSubTerm cross = FTree.AddCross(inside.data(), kept, depth);
+    const TSubTerm cross = FTree.AddCross(FInside);
     FSubs.resize(frame.FirstSub);
     TFrame& parent = FFrames.back();
     parent.Changes += frame.Changes;
@@ -211,20 +221,20 @@ private:
 
   // Sorts the frame's sub-terms and drops the repeats.
   void SortSpace(TFrame& Frame) {
-    const std::span<TSubTerm> subs = SubsOf(Frame);
-    const auto inOrder = [&](TSubTerm A, TSubTerm B) { return Compare(A, B) < 0; };
+    const std::span<TReadSub> subs = SubsOf(Frame);
+    const auto inOrder = [&](const TReadSub& A, const TReadSub& B) { return Compare(A, B) < 0; };
     if (subs.size() < CountedSortSize) {
       std::sort(subs.begin(), subs.end(), inOrder);
     } else {
       std::size_t comparisons = 0;
-      std::sort(subs.begin(), subs.end(), [&](TSubTerm A, TSubTerm B) {
+      std::sort(subs.begin(), subs.end(), [&](const TReadSub& A, const TReadSub& B) {
         if (++comparisons % CountBatch == 0)
           CountWork(CountBatch);
         return inOrder(A, B);
       });
     }
-    const auto last = std::unique(subs.begin(), subs.end(), [&](TSubTerm A, TSubTerm B) {
-      return FTree.Depth(A) == FTree.Depth(B) && FTree.Equal(A, B);
+    const auto last = std::unique(subs.begin(), subs.end(), [&](const TReadSub& A, const TReadSub& B) {
+      return A.Depth == B.Depth && FTree.Equal(A.Sub, B.Sub);
     });
     FSubs.resize(Frame.FirstSub + static_cast<std::size_t>(last - subs.begin()));
   }
@@ -232,22 +242,28 @@ private:
   // Every cross loses the copies of the sub-terms of smaller depth, taken in canonical order and
   // as they were read. Those come later in the list and are therefore still untouched. Returns the
   // number of sub-terms that got shorter.
-  int RemoveShallowerCopies(std::span<TSubTerm> Subs) {
+  int RemoveShallowerCopies(std::span<TReadSub> Subs) {
     int shortened = 0;
     std::size_t shallower = 0;
     bool runsGathered = false;
     for (std::size_t i = 0; i < Subs.size(); ++i) {
-      const int depth = FTree.Depth(Subs[i]);
+      TSubTerm& sub = Subs[i].Sub;
       shallower = std::max(shallower, i + 1);
-      while (shallower < Subs.size() && FTree.Depth(Subs[shallower]) >= depth)
+      while (shallower < Subs.size() && Subs[shallower].Depth >= Subs[i].Depth)
         ++shallower;
-      if (shallower == Subs.size() || !FTree.IsCross(Subs[i]))
+      if (shallower == Subs.size() || !FTree.IsCross(sub))
         continue;
-      const std::uint32_t readLength = FTree.Length(Subs[i]);
+      const std::uint32_t readLength = FTree.Length(sub);
       // Most neighbours are passed over at a glance; the walks count their own work.
       CountWork(Subs.size() - shallower);
-      for (std::size_t j = shallower; j < Subs.size() && Subs[i] != TTermTree::Removed;) {
-        if (TTermTree::IsVariable(Subs[j])) {
+      // With many crosses to look for, the hashes of the crosses inside tell at once which of
+      // them cannot be there, for the price of one walk.
+      const bool watched = Subs.size() - shallower >= WatchedNeighbours;
+      if (watched)
+        CountWork(FTree.Length(sub) / 2), FTree.Watch(sub, FCrossHashes);
+      for (std::size_t j = shallower; j < Subs.size() && sub != TTermTree::Removed;) {
+        const TSubTerm copy = Subs[j].Sub;
+        if (TTermTree::IsVariable(copy)) {
           // Taking a run of variables out one by one leaves what taking them all out at once
           // leaves, and a space's variables stand together at its end.
           if (!runsGathered) {
@@ -255,15 +271,23 @@ private:
             runsGathered = true;
           }
           const TVariableRun& run = FVariableRuns[j];
-          CountWork(FTree.RemoveVariables(Subs[i], run.Variables, run.Bits));
+          CountWork(FTree.RemoveVariables(sub, run.Variables, run.Bits));
           j = run.End;
-        } else if (FTree.IsText(Subs[j])) {
-          CountWork(FTree.RemoveTextCopies(Subs[i], Subs[j++]));
+        } else if (FTree.IsText(copy)) {
+          // Rewritten as text and read again: what was watched is gone.
+          FTree.Unwatch();
+          CountWork(FTree.RemoveTextCopies(sub, copy));
+          if (watched && sub != TTermTree::Removed)
+            FTree.Watch(sub, FCrossHashes);
+          ++j;
         } else {
-          CountWork(FTree.RemoveCopies(Subs[i], Subs[j++]));
+          if (!watched || FCrossHashes.MayContain(FTree.Node(copy).Hash))
+            CountWork(FTree.RemoveCopies(sub, copy));
+          ++j;
         }
       }
-      if (Subs[i] == TTermTree::Removed || FTree.Length(Subs[i]) < readLength)
+      FTree.Unwatch();
+      if (sub == TTermTree::Removed || FTree.Length(sub) < readLength)
         ++shortened;
     }
     return shortened;
@@ -271,18 +295,18 @@ private:
 
   // For every variable among Subs, the end of the run of variables it starts and the variables of
   // that run.
-  void GatherVariableRuns(std::span<const TSubTerm> Subs) {
+  void GatherVariableRuns(std::span<const TReadSub> Subs) {
     FVariableRuns.resize(Subs.size());
     for (std::size_t j = Subs.size(); j-- > 0;) {
-      if (!TTermTree::IsVariable(Subs[j]))
+      if (!TTermTree::IsVariable(Subs[j].Sub))
         continue;
       TVariableRun& run = FVariableRuns[j];
-      const bool runGoesOn = j + 1 < Subs.size() && TTermTree::IsVariable(Subs[j + 1]);
+      const bool runGoesOn = j + 1 < Subs.size() && TTermTree::IsVariable(Subs[j + 1].Sub);
       run.End = runGoesOn ? FVariableRuns[j + 1].End : j + 1;
       run.Variables = runGoesOn ? FVariableRuns[j + 1].Variables : TByteSet{};
-      run.Variables.set(TTermTree::Byte(Subs[j]));
+      run.Variables.set(TTermTree::Byte(Subs[j].Sub));
       run.Bits = (runGoesOn ? FVariableRuns[j + 1].Bits : 0) |
-                 TTermTree::VariableBit(TTermTree::Byte(Subs[j]));
+                 TTermTree::VariableBit(TTermTree::Byte(Subs[j].Sub));
     }
   }
 };

@@ -26,6 +26,47 @@ std::uint32_t HashText(std::string_view Text) {
 
 } // namespace
 
+void TCrossHashes::Clear() {
+  std::fill(FSlots.begin(), FSlots.end(), 0);
+  FCount = 0;
+}
+
+// 0 marks an empty slot, so a hash of 0 is kept as 1.
+void TCrossHashes::Insert(std::uint32_t Hash) {
+  Hash |= Hash == 0;
+  if (2 * (FCount + 1) > FSlots.size()) {
+    std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * FSlots.size()), 0);
+    old.swap(FSlots);
+    FCount = 0;
+    for (std::uint32_t kept : old) {
+      if (kept != 0)
+        Insert(kept);
+    }
+  }
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t slot = Hash & mask;; slot = (slot + 1) & mask) {
+    if (FSlots[slot] == Hash)
+      return;
+    if (FSlots[slot] == 0) {
+      FSlots[slot] = Hash;
+      ++FCount;
+      return;
+    }
+  }
+}
+
+bool TCrossHashes::MayContain(std::uint32_t Hash) const {
+  Hash |= Hash == 0;
+  if (FSlots.empty())
+    return false;
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t slot = Hash & mask; FSlots[slot] != 0; slot = (slot + 1) & mask) {
+    if (FSlots[slot] == Hash)
+      return true;
+  }
+  return false;
+}
+
 std::uint32_t TTermTree::HashOf(TSubTerm Sub) const {
   return IsVariable(Sub) ? Mix(Byte(Sub) + 1u) : FNodes[Sub].Hash;
 }
@@ -38,25 +79,28 @@ void TTermTree::Summarise(TCrossNode& Node) const {
   std::uint64_t length = 2;
   std::uint32_t hash = 0x9E3779B9u;
   std::uint32_t variables = 0;
+  std::uint32_t innerDepth = 0;
   for (std::uint32_t k = 0; k < Node.Count; ++k) {
     const TSubTerm sub = FInside[Node.First + k];
     length += Length(sub);
     hash = Combine(hash, HashOf(sub)) * 0x9E3779B1u;
     variables |= VariablesOf(sub);
+    if (!IsVariable(sub))
+      innerDepth = std::max(innerDepth, FNodes[sub].Depth);
   }
   Node.Length = static_cast<std::uint32_t>(length);
+  Node.Depth = innerDepth + 1;
   Node.Hash = Mix(hash ^ Node.Count);
   Node.Variables = variables;
 }
 
-TSubTerm TTermTree::AddCross(const TSubTerm* Inside, std::size_t Count, int Depth) {
-  if (FNodes.size() >= Removed || FInside.size() + Count >= UINT32_MAX)
+TSubTerm TTermTree::AddCross(std::span<const TSubTerm> Inside) {
+  if (FNodes.size() >= Removed || FInside.size() + Inside.size() >= UINT32_MAX)
     throw std::length_error("term too large for the tree of crosses");
   TCrossNode node;
   node.First = static_cast<std::uint32_t>(FInside.size());
-  node.Count = static_cast<std::uint32_t>(Count);
-  node.Depth = static_cast<std::uint32_t>(Depth);
-  FInside.insert(FInside.end(), Inside, Inside + Count);
+  node.Count = static_cast<std::uint32_t>(Inside.size());
+  FInside.insert(FInside.end(), Inside.begin(), Inside.end());
   Summarise(node);
   FNodes.push_back(node);
   return static_cast<TSubTerm>(FNodes.size() - 1);
@@ -78,18 +122,16 @@ TSubTerm TTermTree::AddText(std::string_view Text) {
 TSubTerm TTermTree::ReadCross(std::string_view Text) {
   // Each open cross's sub-terms lie on one stack above the place where the cross began.
   std::vector<TSubTerm> pending;
-  std::vector<std::pair<std::size_t, int>> open;  // where the cross's sub-terms begin, its depth
+  std::vector<std::size_t> open;
   for (char c : Text) {
     if (c == FCrosses.Start) {
-      open.emplace_back(pending.size(), 0);
+      open.push_back(pending.size());
     } else if (c == FCrosses.End) {
-      const auto [begin, innerDepth] = open.back();
+      const std::size_t begin = open.back();
       open.pop_back();
-      const TSubTerm cross = AddCross(pending.data() + begin, pending.size() - begin, innerDepth + 1);
+      const TSubTerm cross = AddCross(std::span<const TSubTerm>(pending).subspan(begin));
       pending.resize(begin);
       pending.push_back(cross);
-      if (!open.empty())
-        open.back().second = std::max(open.back().second, innerDepth + 1);
     } else {
       pending.push_back(Variable(c));
     }
@@ -100,7 +142,11 @@ TSubTerm TTermTree::ReadCross(std::string_view Text) {
 bool TTermTree::Equal(TSubTerm A, TSubTerm B) const {
   if (A == B)
     return true;
-  if (IsVariable(A) || IsVariable(B) || IsText(A) || IsText(B))
+  if (IsVariable(A) || IsVariable(B))
+    return false;
+  if (FNodes[A].Hash != FNodes[B].Hash || FNodes[A].Length != FNodes[B].Length)
+    return false;
+  if (IsText(A) || IsText(B))
     return IsText(A) && IsText(B) && FTexts[FNodes[A].First] == FTexts[FNodes[B].First];
   FPairs.clear();
   FPairs.emplace_back(A, B);
@@ -162,7 +208,8 @@ void TTermTree::WriteText(TSubTerm Sub, std::string& Text) const {
     return;
   }
   // The crosses open on the way down, each with the next of its sub-terms to write.
-  std::vector<std::pair<TSubTerm, std::uint32_t>> open{{Sub, 0}};
+  std::vector<std::pair<TSubTerm, std::uint32_t>>& open = FWriting;
+  open.assign(1, {Sub, 0});
   Text += FCrosses.Start;
   while (!open.empty()) {
     auto& [node, next] = open.back();
@@ -201,6 +248,8 @@ template <class TJudge> std::size_t TTermTree::Walk(TSubTerm Root, const TJudge&
       if (changed) {
         node.Count = frame.Write;
         Summarise(node);
+        if (FWatched)
+          FWatched->Insert(node.Hash);
       }
       FWalk.pop_back();
       if (changed && !FWalk.empty())
@@ -222,6 +271,25 @@ template <class TJudge> std::size_t TTermTree::Walk(TSubTerm Root, const TJudge&
   return visited;
 }
 
+void TTermTree::Watch(TSubTerm Sub, TCrossHashes& Hashes) {
+  Hashes.Clear();
+  FWatched = &Hashes;
+  Hashes.Insert(FNodes[Sub].Hash);
+  std::vector<TSubTerm>& open = FWatching;
+  open.assign(1, Sub);
+  while (!open.empty()) {
+    const TCrossNode& cross = FNodes[open.back()];
+    open.pop_back();
+    for (std::uint32_t k = 0; k < cross.Count; ++k) {
+      const TSubTerm inner = FInside[cross.First + k];
+      if (!IsVariable(inner)) {
+        Hashes.Insert(FNodes[inner].Hash);
+        open.push_back(inner);
+      }
+    }
+  }
+}
+
 std::size_t TTermTree::RemoveVariables(TSubTerm Sub, const TByteSet& Variables,
                                        std::uint32_t Bits) {
   const std::uint32_t bits = Bits;
@@ -236,15 +304,16 @@ std::size_t TTermTree::RemoveVariables(TSubTerm Sub, const TByteSet& Variables,
 
 std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, TSubTerm Copy) {
   const TCrossNode copy = FNodes[Copy];
-  // A cross shorter than the copy, or lacking one of its variables, cannot hold it; one of the
-  // same length can only be it.
+  // A cross shallower or shorter than the copy, or lacking one of its variables, cannot hold it;
+  // one of the same depth or length can only be it.
   const auto verdict = [&](TSubTerm Inner) {
     if (IsVariable(Inner))
       return TVerdict::Keep;
     const TCrossNode& cross = FNodes[Inner];
-    if (cross.Length < copy.Length || (copy.Variables & ~cross.Variables) != 0)
+    if (cross.Depth < copy.Depth || cross.Length < copy.Length ||
+        (copy.Variables & ~cross.Variables) != 0)
       return TVerdict::Keep;
-    if (cross.Length == copy.Length)
+    if (cross.Depth == copy.Depth || cross.Length == copy.Length)
       return Equal(Inner, Copy) ? TVerdict::Remove : TVerdict::Keep;
     return TVerdict::LookInside;
   };
@@ -266,10 +335,7 @@ std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy) {
   if (read == 0)
     return text.size();
   rest.append(text, read);
-  // Taking out a chunk that closes as many crosses as it opens leaves one balanced cross. Its
-  // depth as read stays for the rest of the pass.
-  const std::uint32_t depth = FNodes[Slot].Depth;
+  // Taking out a chunk that closes as many crosses as it opens leaves one balanced cross.
   Slot = ReadCross(rest);
-  FNodes[Slot].Depth = depth;
   return text.size();
 }

@@ -2,7 +2,7 @@
 // Inside the engine: a term as a tree of crosses, the structure C5 brings into canonical form.
 //
 // Every cross is a node holding its sub-terms in order, and knowing the length of its text, a hash
-// of that text, the depth it was read with and a filter of the variables inside it. So C5 sorts,
+// of that text, its depth and a filter of the variables inside it. So C5 sorts,
 // compares and takes copies out of crosses by nodes: a cross that cannot hold what is taken out is
 // passed over whole, where a text would have to be read or moved through, and the text is written
 // once, at the end.
@@ -14,6 +14,7 @@
 #include "engine/U_Term.h"
 
 #include <bitset>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,13 +30,27 @@ struct TCrossNode {
   std::uint32_t Count = 0;
   // Of the text, both cross characters included.
   std::uint32_t Length = 0;
-  // As the text was read in this pass: the removals of a pass do not lower it. 0 marks a chunk
-  // that begins with a closing character outside every cross, kept as text (see TTermTree).
+  // Of the text as it stands, which a removal may lower: C5 sorts a space by the depths its
+  // sub-terms were read with, and keeps those itself. 0 marks a chunk that begins with a closing
+  // character outside every cross, kept as text.
   std::uint32_t Depth = 0;
   std::uint32_t Hash = 0;
   // One bit per variable inside, at any depth (VariableBit): a variable whose bit is not set does
   // not occur. Several variables share a bit, so a set bit only says "maybe".
   std::uint32_t Variables = 0;
+};
+
+// The hashes of a set of crosses, for asking many times whether a cross could be among them: a
+// hash it lacks rules a cross out, one it has only says "maybe".
+class TCrossHashes {
+public:
+  void Clear();
+  void Insert(std::uint32_t Hash);
+  bool MayContain(std::uint32_t Hash) const;
+
+private:
+  std::vector<std::uint32_t> FSlots;
+  std::size_t FCount = 0;
 };
 
 class TTermTree {
@@ -64,14 +79,13 @@ public:
   // A chunk kept as text: it begins with a closing character outside every cross.
   bool IsText(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth == 0; }
   bool IsCross(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth > 0; }
-  int Depth(TSubTerm Sub) const { return IsVariable(Sub) ? 0 : static_cast<int>(FNodes[Sub].Depth); }
   std::uint32_t Length(TSubTerm Sub) const { return IsVariable(Sub) ? 1 : FNodes[Sub].Length; }
 
-  // A new cross of the sub-terms Inside, read with Depth.
-  TSubTerm AddCross(const TSubTerm* Inside, std::size_t Count, int Depth);
+  // A new cross of the sub-terms Inside.
+  TSubTerm AddCross(std::span<const TSubTerm> Inside);
   // A new chunk kept as Text.
   TSubTerm AddText(std::string_view Text);
-  // The cross that balanced Text is, with the depth its text has, built as it stands.
+  // The cross that balanced Text is, built as it stands.
   TSubTerm ReadCross(std::string_view Text);
 
   // Negative when A's text comes first byte-wise, 0 when the texts are equal.
@@ -89,6 +103,10 @@ public:
   // right as a search through the text would: a copy that only arises by taking another out stays.
   // Slot becomes Removed when it is a copy itself. Returns how many nodes were looked into.
   std::size_t RemoveCopies(TSubTerm& Slot, TSubTerm Copy);
+  // Collects into Hashes the hashes of every cross inside the cross Sub, Sub included, and keeps
+  // adding the hashes that crosses inside Sub get when a removal changes them, until Unwatch.
+  void Watch(TSubTerm Sub, TCrossHashes& Hashes);
+  void Unwatch() { FWatched = nullptr; }
   // The same for a chunk kept as text, which need not be a whole sub-term where it occurs: the
   // cross in Slot is rewritten as text and read again when it holds the chunk's text.
   std::size_t RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy);
@@ -110,6 +128,7 @@ private:
   std::vector<std::string> FTexts;
   // Kept from call to call to spare an allocation each.
   mutable std::vector<std::pair<TSubTerm, TSubTerm>> FPairs;
+  mutable std::vector<std::pair<TSubTerm, std::uint32_t>> FWriting;
   struct TWalkFrame {
     TSubTerm Node;
     std::uint32_t Read;
@@ -117,4 +136,6 @@ private:
     bool Changed;
   };
   std::vector<TWalkFrame> FWalk;
+  TCrossHashes* FWatched = nullptr;
+  std::vector<TSubTerm> FWatching;
 };
