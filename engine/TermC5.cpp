@@ -11,6 +11,7 @@
 // per level.
 #include "engine/C5Memo.h"
 #include "engine/TransformErrors.h"
+#include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "engine/C5Memo.h"
 #include "engine/RuleScan.h"
 #include "engine/TransformErrors.h"
+#include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
 
 #include <chrono>
