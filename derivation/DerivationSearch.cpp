@@ -2,12 +2,12 @@
 #include "derivation/DerivationSteps.h"
 
 #include "engine/RulePlaces.h"
+#include "engine/TransformErrors.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -362,10 +362,8 @@ private:
   bool FMoved = false;
 };
 
-std::string SecondsText(double Seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", Seconds);
-  return std::string(text) + (Seconds == 1 ? " Sekunde" : " Sekunden");
+std::string DurationText(double Seconds) {
+  return SecondsText(Seconds) + (Seconds == 1 ? " Sekunde" : " Sekunden");
 }
 
 } // namespace
@@ -427,5 +425,5 @@ std::string NotFoundText(const TDerivationSearch& Search) {
          std::to_string(Search.MaxTermLength) + " Zeichen, höchstens " +
          std::to_string(Search.MaxForms) +
          " Formen (besucht: " + std::to_string(Search.FormsVisited) + "), höchstens " +
-         SecondsText(Search.TimeLimit);
+         DurationText(Search.TimeLimit);
 }

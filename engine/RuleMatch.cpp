@@ -4,6 +4,7 @@
 #include "engine/RuleScan.h"
 #include "engine/SubTerms.h"
 #include "engine/TransformErrors.h"
+#include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
 
 #include "config/U_Text.h"

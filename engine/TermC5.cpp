@@ -9,6 +9,7 @@
 #include "engine/TermC5.h"
 #include "engine/TermTree.h"
 #include "engine/TransformErrors.h"
+#include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "engine/RuleScan.h"
 #include "engine/TermC5.h"
 #include "engine/TransformErrors.h"
+#include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
 
 #include <chrono>

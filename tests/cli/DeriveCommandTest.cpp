@@ -150,7 +150,7 @@ TEST_F(DeriveCommandTest, EndsAtItsBoundsWithoutHanging) {
         "kreuzform-cli: Keine Herleitung innerhalb der Grenzen gefunden: Formen bis "))
         << result.Err;
     EXPECT_NE(result.Err.find(bounds.front() == "--max-forms"    ? "höchstens 30 Formen"
-                              : bounds.front() == "--time-limit" ? "höchstens 0.05 Sekunden"
+                              : bounds.front() == "--time-limit" ? "höchstens 0,05 Sekunden"
                                                                  : "Formen bis 8 Zeichen"),
               std::string::npos)
         << result.Err;

@@ -1,8 +1,9 @@
 // Rules listed at their places and applied at one of them, forward and backward, with the letters
-// a backward rule cannot bind given by the caller; and, against the driver's ApplyRule, the replay
-// of its scan one place at a time.
+// a backward rule cannot bind given by the caller; and, against the plain reference's ApplyRule,
+// the replay of the driver's scan one place at a time.
 #include "engine/RulePlaces.h"
 #include "tests/engine/RandomRuleText.h"
+#include "tests/engine/ReferenceComparison.h"
 #include "tests/support/TestNames.h"
 #include "engine/U_Term.h"
 
@@ -150,7 +151,7 @@ TEST(RulePlaces, FindsTheLettersAStepWrittenByHandPutIn) {
 std::string Canonical(std::string Term) {
   int maxDepth = 0;
   int count = 0;
-  while (ApplyC5(Term, Crosses, maxDepth, count) > 0) {
+  while (PlainEngine::ApplyC5(Term, Crosses.Start, Crosses.End, maxDepth, count) > 0) {
   }
   return Term;
 }
@@ -183,8 +184,8 @@ int ReplayApplyRule(std::string& Term, const TPattern& Rule, const TPatterns& Pa
 TEST(RulePlacesReference, ReplayingTheLeftmostPlaceGivesApplyRulesResult) {
   constexpr int ReplacementLimit = 30;
   TRandomText random(2027);
-  TTransformOptions options;
-  options.Limits.MaxReplacementsPerRule = ReplacementLimit;
+  TTransformLimits limits;
+  limits.MaxReplacementsPerRule = ReplacementLimit;
   int applied = 0;
   for (int round = 0; round < 3000; ++round) {
     TPattern rule = {"R", random.Pattern(), ""};
@@ -199,8 +200,9 @@ TEST(RulePlacesReference, ReplayingTheLeftmostPlaceGivesApplyRulesResult) {
     std::string expected = term;
     int expectedCount = -1;
     try {
-      expectedCount = ApplyRule(expected, Crosses, rule.Name, patterns, options);
-    } catch (const std::runtime_error&) {
+      expectedCount = PlainEngine::ApplyRule(expected, Crosses.Start, Crosses.End, rule.Name,
+                                             PlainPatterns(patterns), PlainLimits(limits));
+    } catch (const PlainEngine::TStopped&) {
       // Beyond the replacement limit: the replay must run past it too.
     }
     std::string replayed = term;
