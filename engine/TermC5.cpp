@@ -5,7 +5,8 @@
 // read so far lie on one shared stack: a cross's own sub-terms are on top until its closing
 // character makes them a node of their own, in canonical order, with the copies of shallower
 // neighbours taken out of the crosses among them. The root's sub-terms are then written as the
-// new text.
+// new text. The driver's passes keep the tree and the crosses of the outermost space from one pass
+// to the next (TC5Memo).
 #include "engine/TermC5.h"
 #include "engine/TermTree.h"
 #include "engine/TransformErrors.h"
@@ -26,6 +27,12 @@ using TByteSet = TTermTree::TByteSet;
 struct TReadSub {
   TSubTerm Sub = 0;
   int Depth = 0;
+  // A cross of the outermost space that the memo keeps: removals copy it before changing it.
+  bool Shared = false;
+  // The memo's text of such a cross, while that still is its text; null otherwise.
+  const std::string* Text = nullptr;
+  // The memo's entry of such a cross; null for any other.
+  TC5Memo::TBranches::value_type* Branch = nullptr;
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
@@ -41,12 +48,22 @@ struct TFrame {
   // they arrive in canonical order and need no sorting.
   std::size_t Greatest = 0;
   bool Unordered = false;
+  // Some sub-term inside lost copies of a shallower neighbour. Only then can the canonical text
+  // change again when read once more: the removals come after the sorting, so they may leave
+  // neighbours out of order or equal. Sorting and dropping repeats alone leave a text that reads
+  // as itself.
+  bool Shortened = false;
 };
 
 class TCanonicalPass {
 public:
-  TCanonicalPass(TCrosses Crosses, const TTransformOptions* Options)
-      : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Crosses),
+  // Crosses of the outermost space shorter than this are read again on every pass: reading them
+  // costs about what looking them up does.
+  static constexpr std::size_t MinRememberedCross = 32;
+
+  TCanonicalPass(TTermTree& Tree, TCrosses Crosses, TC5Memo* Memo,
+                 const TTransformOptions* Options)
+      : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
         FOptions(Options) {}
 
   int Run(std::string& Term, int& MaxDepth, int& CountAtMaxDepth) {
@@ -69,11 +86,28 @@ public:
     std::string text;
     text.reserve(Term.size());
     for (const TReadSub& sub : subs) {
-      if (sub.Sub != TTermTree::Removed)
+      if (sub.Text)
+        text += *sub.Text;
+      else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, text);
     }
     Term = std::move(text);
+    if (FMemo)
+      LayOut(subs);
     return root.Changes;
+  }
+
+  // Keeps the branches of the result for the next pass: a branch whose text is the key of its
+  // entry.
+  void LayOut(std::span<const TReadSub> RootSubs) {
+    FMemo->Layout.clear();
+    for (const TReadSub& sub : RootSubs) {
+      if (sub.Sub == TTermTree::Removed)
+        continue;
+      if (sub.Text)
+        sub.Branch->second.LayoutIndex = FMemo->Layout.size();
+      FMemo->Layout.push_back(sub.Text ? sub.Branch : nullptr);
+    }
   }
 
 private:
@@ -81,7 +115,12 @@ private:
   // With one character for both ends nothing can be read as a cross, so every character stays a
   // variable of its own.
   const bool FCrossesDiffer;
-  TTermTree FTree;
+  TTermTree& FTree;
+  TC5Memo* FMemo;
+  // Where the outermost cross being read began, when the memo is to keep it; npos otherwise.
+  std::size_t FBranchBegin = std::string_view::npos;
+  // The next branch of the last pass's layout to compare with the term.
+  std::size_t FLayoutNext = 0;
   std::vector<TFrame> FFrames;
   std::vector<TReadSub> FSubs;
   std::vector<TSubTerm> FInside;
@@ -92,9 +131,6 @@ private:
     std::uint32_t Bits = 0;
   };
   std::vector<TVariableRun> FVariableRuns;
-  TCrossHashes FCrossHashes;
-  // From this many neighbours to take out of a cross on, the cross's hashes are gathered first.
-  static constexpr std::size_t WatchedNeighbours = 4;
   // Whose stop check the pass asks now and then; null when nobody can stop it.
   const TTransformOptions* FOptions;
   std::size_t FWorkSincePoll = 0;
@@ -130,12 +166,14 @@ private:
     for (std::size_t pos = 0; pos < Term.size(); ++pos) {
       const char c = Term[pos];
       if (IsStartCross(c)) {
-        FFrames.emplace_back();
-        FFrames.back().FirstSub = FSubs.size();
+        if (FFrames.size() > 1 || !RecallBranch(Term, pos)) {
+          FFrames.emplace_back();
+          FFrames.back().FirstSub = FSubs.size();
+        }
       } else if (!IsEndCross(c)) {
         AddVariable(c);
       } else if (FFrames.size() > 1) {
-        CloseCross();
+        CloseCross(Term, pos);
       } else if (!AddStrayChunk(Term, pos)) {
         return;
       }
@@ -150,6 +188,9 @@ private:
   int Compare(const TReadSub& A, const TReadSub& B) const {
     if (A.Depth != B.Depth)
       return A.Depth > B.Depth ? -1 : 1;
+    // Two branches the memo holds as text compare fastest as that text.
+    if (A.Text && B.Text)
+      return A.Text->compare(*B.Text);
     return FTree.CompareTexts(A.Sub, B.Sub);
   }
 
@@ -167,8 +208,9 @@ private:
 
   // A sub-term that repeats an earlier one or sorts before the greatest so far is one change
   // either way: it is dropped as a repeat or inserted in front of an entry.
-  void AddSub(TFrame& Frame, TSubTerm Sub, int Depth) {
-    const TReadSub read{Sub, Depth};
+  void AddSub(TFrame& Frame, TSubTerm Sub, int Depth,
+              TC5Memo::TBranches::value_type* Kept = nullptr, const std::string* Text = nullptr) {
+    const TReadSub read{Sub, Depth, Kept != nullptr, Text, Kept};
     if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], read) >= 0) {
       ++Frame.Changes;
       Frame.Unordered = true;
@@ -179,14 +221,107 @@ private:
     FSubs.push_back(read);
   }
 
+  // At an opening character of the outermost space: when the memo knows the cross that starts
+  // there, its cross is taken and Pos moves to its closing character. Otherwise, when the cross is
+  // worth remembering, where it begins is kept for CloseCross, and false returned.
+  bool RecallBranch(std::string_view Term, std::size_t& Pos) {
+    FBranchBegin = std::string_view::npos;
+    if (!FMemo)
+      return false;
+    if (TC5Memo::TBranches::value_type* laidOut = NextInLayout(Term, Pos)) {
+      TakeBranch(*laidOut, Pos);
+      return true;
+    }
+    const std::size_t end = MatchingEnd(Term, Pos);
+    // A cross that makes up most of the term changes whenever the term does; keeping it would
+    // cost a copy per pass and never pay.
+    if (end == std::string_view::npos || 2 * (end + 1 - Pos) > Term.size() ||
+        end + 1 - Pos < MinRememberedCross)
+      return false;
+    const std::string_view text = Term.substr(Pos, end + 1 - Pos);
+    CountWork(text.size());
+    const auto found = FMemo->Branches.find(text);
+    if (found == FMemo->Branches.end()) {
+      FBranchBegin = Pos;
+      return false;
+    }
+    const auto& layout = FMemo->Layout;
+    const std::size_t index = found->second.LayoutIndex;
+    if (index < layout.size() && layout[index] == &*found)
+      FLayoutNext = index + 1;
+    TakeBranch(*found, Pos);
+    return true;
+  }
+
+  // The next branch of the last pass's layout when the term holds its text at Pos; null
+  // otherwise. Its key is one whole cross, so the cross at Pos is that text.
+  TC5Memo::TBranches::value_type* NextInLayout(std::string_view Term, std::size_t Pos) {
+    const auto& layout = FMemo->Layout;
+    while (FLayoutNext < layout.size() && !layout[FLayoutNext])
+      ++FLayoutNext;
+    if (FLayoutNext == layout.size())
+      return nullptr;
+    TC5Memo::TBranches::value_type& laidOut = *layout[FLayoutNext];
+    const std::string& key = laidOut.first;
+    if (2 * key.size() > Term.size() || Term.substr(Pos, key.size()) != key)
+      return nullptr;
+    ++FLayoutNext;
+    CountWork(key.size() / 8);
+    return &laidOut;
+  }
+
+  // Takes the remembered cross of the branch at Pos, which ends Pos on its closing character.
+  void TakeBranch(TC5Memo::TBranches::value_type& Branch, std::size_t& Pos) {
+    TC5Memo::TBranch& branch = Branch.second;
+    branch.MetInPass = FMemo->Pass;
+    TFrame& root = FFrames.back();
+    root.Changes += branch.Changes;
+    AddSub(root, branch.Cross, branch.Depth, &Branch, branch.KeyIsText ? &Branch.first : nullptr);
+    Pos += Branch.first.size() - 1;
+  }
+
+  // The position of the closing character of the cross that opens at Pos; npos when it never
+  // closes.
+  std::size_t MatchingEnd(std::string_view Term, std::size_t Pos) const {
+    std::size_t level = 0;
+    for (std::size_t end = Pos; end < Term.size(); ++end) {
+      if (IsStartCross(Term[end]))
+        ++level;
+      else if (IsEndCross(Term[end]) && --level == 0)
+        return end;
+    }
+    return std::string_view::npos;
+  }
+
+  // Keeps the cross just read from Term's Begin to End for the next pass. When C5 left its text
+  // as it reads (nothing was taken out inside), that text is the key, with no change: the next
+  // pass takes the cross as it is. Otherwise the key is the text the cross was read from.
+  TC5Memo::TBranches::value_type& RememberBranch(std::string_view Read, TSubTerm Cross,
+                                                 int Changes, int Depth, bool Shortened) {
+    std::string key = Shortened ? std::string(Read) : FTree.TextOf(Cross);
+    CountWork(key.size());
+    const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
+    TC5Memo::TBranch& branch = found->second;
+    if (inserted) {
+      branch.Cross = Cross;
+      branch.Changes = Shortened ? Changes : 0;
+      branch.Depth = Depth;
+      branch.KeyIsText = !Shortened;
+    }
+    branch.MetInPass = FMemo->Pass;
+    return *found;
+  }
+
   // A closing character ends the innermost open cross: its sub-terms give way to the cross itself.
-  void CloseCross() {
+  void CloseCross(std::string_view Term, std::size_t Pos) {
     TFrame frame = FFrames.back();
     FFrames.pop_back();
     if (frame.Unordered)
       SortSpace(frame);
     const std::span<TReadSub> subs = SubsOf(frame);
-    frame.Changes += RemoveShallowerCopies(subs);
+    const int shortened = RemoveShallowerCopies(subs);
+    frame.Changes += shortened;
+    frame.Shortened = frame.Shortened || shortened > 0;
     FInside.clear();
     for (const TReadSub& sub : subs) {
       if (sub.Sub != TTermTree::Removed)
@@ -197,6 +332,17 @@ private:
     FSubs.resize(frame.FirstSub);
     TFrame& parent = FFrames.back();
     parent.Changes += frame.Changes;
+    parent.Shortened = parent.Shortened || frame.Shortened;
+    if (FFrames.size() == 1 && FBranchBegin != std::string_view::npos) {
+      const std::string_view read = Term.substr(FBranchBegin, Pos + 1 - FBranchBegin);
+      FBranchBegin = std::string_view::npos;
+      TC5Memo::TBranches::value_type& branch =
+          RememberBranch(read, cross, frame.Changes, depth, frame.Shortened);
+      // A repeat of a branch met before in this pass keeps the cross the memo has.
+      AddSub(parent, branch.second.Cross, depth, &branch,
+             branch.second.KeyIsText ? &branch.first : nullptr);
+      return;
+    }
     AddSub(parent, cross, depth);
   }
 
@@ -249,6 +395,7 @@ private:
     bool runsGathered = false;
     for (std::size_t i = 0; i < Subs.size(); ++i) {
       TSubTerm& sub = Subs[i].Sub;
+      bool& shared = Subs[i].Shared;
       shallower = std::max(shallower, i + 1);
       while (shallower < Subs.size() && Subs[shallower].Depth >= Subs[i].Depth)
         ++shallower;
@@ -257,11 +404,6 @@ private:
       const std::uint32_t readLength = FTree.Length(sub);
       // Most neighbours are passed over at a glance; the walks count their own work.
       CountWork(Subs.size() - shallower);
-      // With many crosses to look for, the hashes of the crosses inside tell at once which of
-      // them cannot be there, for the price of one walk.
-      const bool watched = Subs.size() - shallower >= WatchedNeighbours;
-      if (watched)
-        CountWork(FTree.Length(sub) / 2), FTree.Watch(sub, FCrossHashes);
       for (std::size_t j = shallower; j < Subs.size() && sub != TTermTree::Removed;) {
         const TSubTerm copy = Subs[j].Sub;
         if (TTermTree::IsVariable(copy)) {
@@ -272,24 +414,18 @@ private:
             runsGathered = true;
           }
           const TVariableRun& run = FVariableRuns[j];
-          CountWork(FTree.RemoveVariables(sub, run.Variables, run.Bits));
+          CountWork(FTree.RemoveVariables(sub, shared, run.Variables, run.Bits));
           j = run.End;
-        } else if (FTree.IsText(copy)) {
-          // Rewritten as text and read again: what was watched is gone.
-          FTree.Unwatch();
-          CountWork(FTree.RemoveTextCopies(sub, copy));
-          if (watched && sub != TTermTree::Removed)
-            FTree.Watch(sub, FCrossHashes);
-          ++j;
         } else {
-          if (!watched || FCrossHashes.MayContain(FTree.Node(copy).Hash))
-            CountWork(FTree.RemoveCopies(sub, copy));
+          CountWork(FTree.IsText(copy) ? FTree.RemoveTextCopies(sub, shared, copy)
+                                       : FTree.RemoveCopies(sub, shared, copy));
           ++j;
         }
       }
-      FTree.Unwatch();
-      if (sub == TTermTree::Removed || FTree.Length(sub) < readLength)
+      if (sub == TTermTree::Removed || FTree.Length(sub) < readLength) {
         ++shortened;
+        Subs[i].Text = nullptr;
+      }
     }
     return shortened;
   }
@@ -314,19 +450,46 @@ private:
 
 } // namespace
 
+namespace {
+
+// Drops the branches the last pass did not meet, which are gone from the term, and moves the
+// crosses of the others into a fresh tree once most of the tree is what earlier passes left
+// behind: every pass adds the crosses of the branches it read anew.
+void KeepMetBranches(TC5Memo& Memo, std::size_t CrossesInTerm, TCrosses Crosses) {
+  std::erase_if(Memo.Branches,
+                [&Memo](const auto& Branch) { return Branch.second.MetInPass != Memo.Pass; });
+  if (Memo.Tree->NodeCount() <= 3 * CrossesInTerm + 4096)
+    return;
+  TTermTree fresh(Crosses);
+  for (auto& [text, branch] : Memo.Branches)
+    branch.Cross = fresh.CopyFrom(*Memo.Tree, branch.Cross);
+  Memo.Tree.emplace(std::move(fresh));
+}
+
+} // namespace
+
 int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
   if (Term.empty())
     return 0;
-  return TCanonicalPass(Crosses, nullptr).Run(Term, MaxDepth, CountAtMaxDepth);
+  TTermTree tree(Crosses);
+  return TCanonicalPass(tree, Crosses, nullptr, nullptr).Run(Term, MaxDepth, CountAtMaxDepth);
 }
 
-int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,
             const TTransformOptions& Options) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
-  if (Term.empty())
+  ++Memo.Pass;
+  if (Term.empty()) {
+    Memo.Branches.clear();
     return 0;
-  return TCanonicalPass(Crosses, &Options).Run(Term, MaxDepth, CountAtMaxDepth);
+  }
+  if (!Memo.Tree)
+    Memo.Tree.emplace(Crosses);
+  const int changes =
+      TCanonicalPass(*Memo.Tree, Crosses, &Memo, &Options).Run(Term, MaxDepth, CountAtMaxDepth);
+  KeepMetBranches(Memo, Term.size() / 2, Crosses);
+  return changes;
 }

@@ -1,8 +1,17 @@
 #pragma once
-// Inside the engine: the driver's pass of C5, which can be stopped.
+// Inside the engine: the driver's pass of C5, which remembers the branches of the term from one
+// pass to the next and can be stopped.
+#include "engine/TermTree.h"
 #include "engine/U_Term.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // How much work a pass does between two looks at the stop check: characters read, crosses looked
 // into, sub-terms compared. A pass over a long or wide term can take a minute; this answers a
@@ -10,8 +19,48 @@
 // thousand steps.
 inline constexpr std::size_t C5StopPollWork = std::size_t{1} << 16;
 
-// ApplyC5, asking Options' stop check (which also watches the time limit when made by
-// WithTimeLimit) every C5StopPollWork steps of work. When the check ends the pass with
-// TTransformStopped, Term is left as it was.
-int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth,
+// What C5 keeps from one pass to the next over one term as it changes.
+//
+// A cross's canonical form depends on its own text alone, and between two passes a rule changes a
+// few of the many crosses of the outermost space (the branches of a puzzle being solved). So a
+// pass remembers the canonical cross of each branch it reads, by the branch's text, in a tree that
+// lives from pass to pass, and the next pass takes the cross of a branch it has seen unchanged
+// instead of reading the branch again. Such a cross is shared with the memory: a removal in the
+// outermost space copies it before it changes it.
+struct TC5Memo {
+  struct TBranch {
+    TSubTerm Cross = 0;
+    int Changes = 0;
+    int Depth = 0;
+    // Whether the branch's text is the cross's own text, as it is when C5 leaves the branch as
+    // it stands: then the text is written from the key instead of from the tree.
+    bool KeyIsText = false;
+    std::uint64_t MetInPass = 0;
+    // Where the branch stands in Layout, when it does.
+    std::size_t LayoutIndex = 0;
+  };
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view Text) const {
+      return std::hash<std::string_view>()(Text);
+    }
+  };
+
+  using TBranches = std::unordered_map<std::string, TBranch, THash, std::equal_to<>>;
+
+  std::optional<TTermTree> Tree;
+  TBranches Branches;
+  std::uint64_t Pass = 0;
+  // The branches of the last pass's result in their order, each by its entry when its text is the
+  // entry's key, or null. Between two passes a rule changes a few branches, so the next pass
+  // finds most of them by comparing the text in front of it with the next of these keys, without
+  // searching the branch's end or hashing it.
+  std::vector<TBranches::value_type*> Layout;
+};
+
+// ApplyC5, remembering in Memo between the passes over one term as it changes, and asking
+// Options' stop check (which also watches the time limit when made by WithTimeLimit) every
+// C5StopPollWork steps of work. When the check ends the pass with TTransformStopped, Term is left
+// as it was and Memo half rewritten: the caller drops both.
+int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,
             const TTransformOptions& Options);

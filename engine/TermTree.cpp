@@ -1,6 +1,7 @@
 #include "engine/TermTree.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace {
@@ -26,70 +27,34 @@ std::uint32_t HashText(std::string_view Text) {
 
 } // namespace
 
-void TCrossHashes::Clear() {
-  std::fill(FSlots.begin(), FSlots.end(), 0);
-  FCount = 0;
-}
-
-// 0 marks an empty slot, so a hash of 0 is kept as 1.
-void TCrossHashes::Insert(std::uint32_t Hash) {
-  Hash |= Hash == 0;
-  if (2 * (FCount + 1) > FSlots.size()) {
-    std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * FSlots.size()), 0);
-    old.swap(FSlots);
-    FCount = 0;
-    for (std::uint32_t kept : old) {
-      if (kept != 0)
-        Insert(kept);
-    }
-  }
-  const std::size_t mask = FSlots.size() - 1;
-  for (std::size_t slot = Hash & mask;; slot = (slot + 1) & mask) {
-    if (FSlots[slot] == Hash)
-      return;
-    if (FSlots[slot] == 0) {
-      FSlots[slot] = Hash;
-      ++FCount;
-      return;
-    }
-  }
-}
-
-bool TCrossHashes::MayContain(std::uint32_t Hash) const {
-  Hash |= Hash == 0;
-  if (FSlots.empty())
-    return false;
-  const std::size_t mask = FSlots.size() - 1;
-  for (std::size_t slot = Hash & mask; FSlots[slot] != 0; slot = (slot + 1) & mask) {
-    if (FSlots[slot] == Hash)
-      return true;
-  }
-  return false;
-}
-
 std::uint32_t TTermTree::HashOf(TSubTerm Sub) const {
   return IsVariable(Sub) ? Mix(Byte(Sub) + 1u) : FNodes[Sub].Hash;
-}
-
-std::uint32_t TTermTree::VariablesOf(TSubTerm Sub) const {
-  return IsVariable(Sub) ? VariableBit(Byte(Sub)) : FNodes[Sub].Variables;
 }
 
 void TTermTree::Summarise(TCrossNode& Node) const {
   std::uint64_t length = 2;
   std::uint32_t hash = 0x9E3779B9u;
   std::uint32_t variables = 0;
+  std::uint32_t crosses = 0;
   std::uint32_t innerDepth = 0;
   for (std::uint32_t k = 0; k < Node.Count; ++k) {
     const TSubTerm sub = FInside[Node.First + k];
-    length += Length(sub);
-    hash = Combine(hash, HashOf(sub)) * 0x9E3779B1u;
-    variables |= VariablesOf(sub);
-    if (!IsVariable(sub))
-      innerDepth = std::max(innerDepth, FNodes[sub].Depth);
+    if (IsVariable(sub)) {
+      length += 1;
+      hash = Combine(hash, HashOf(sub)) * 0x9E3779B1u;
+      variables |= VariableBit(Byte(sub));
+      continue;
+    }
+    const TCrossNode& inner = FNodes[sub];
+    length += inner.Length;
+    hash = Combine(hash, inner.Hash) * 0x9E3779B1u;
+    variables |= inner.Variables;
+    crosses |= inner.Crosses | CrossBits(inner.Hash);
+    innerDepth = std::max(innerDepth, inner.Depth);
   }
   Node.Length = static_cast<std::uint32_t>(length);
   Node.Depth = innerDepth + 1;
+  Node.Crosses = crosses;
   Node.Hash = Mix(hash ^ Node.Count);
   Node.Variables = variables;
 }
@@ -236,8 +201,9 @@ std::string TTermTree::TextOf(TSubTerm Sub) const {
   return text;
 }
 
-template <class TJudge> std::size_t TTermTree::Walk(TSubTerm Root, const TJudge& Verdict) {
-  std::size_t visited = 1;
+template <class TJudge>
+TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly) {
+  TWalk walk;
   FWalk.clear();
   FWalk.push_back({Root, 0, 0, false});
   while (!FWalk.empty()) {
@@ -248,8 +214,6 @@ template <class TJudge> std::size_t TTermTree::Walk(TSubTerm Root, const TJudge&
       if (changed) {
         node.Count = frame.Write;
         Summarise(node);
-        if (FWatched)
-          FWatched->Insert(node.Hash);
       }
       FWalk.pop_back();
       if (changed && !FWalk.empty())
@@ -259,53 +223,84 @@ template <class TJudge> std::size_t TTermTree::Walk(TSubTerm Root, const TJudge&
     const TSubTerm inner = FInside[node.First + frame.Read++];
     const TVerdict verdict = Verdict(inner);
     if (verdict == TVerdict::Remove) {
+      walk.Found = true;
+      if (LookOnly)
+        return walk;
       frame.Changed = true;
       continue;
     }
-    FInside[node.First + frame.Write++] = inner;
+    if (!LookOnly)
+      FInside[node.First + frame.Write++] = inner;
     if (verdict == TVerdict::LookInside) {
-      ++visited;
+      ++walk.Visited;
       FWalk.push_back({inner, 0, 0, false});
     }
   }
-  return visited;
+  return walk;
 }
 
-void TTermTree::Watch(TSubTerm Sub, TCrossHashes& Hashes) {
-  Hashes.Clear();
-  FWatched = &Hashes;
-  Hashes.Insert(FNodes[Sub].Hash);
-  std::vector<TSubTerm>& open = FWatching;
-  open.assign(1, Sub);
-  while (!open.empty()) {
-    const TCrossNode& cross = FNodes[open.back()];
-    open.pop_back();
-    for (std::uint32_t k = 0; k < cross.Count; ++k) {
-      const TSubTerm inner = FInside[cross.First + k];
-      if (!IsVariable(inner)) {
-        Hashes.Insert(FNodes[inner].Hash);
-        open.push_back(inner);
-      }
+template <class TJudge>
+std::size_t TTermTree::TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdict) {
+  if (!Shared)
+    return Walk(Slot, Verdict, false).Visited;
+  const TWalk look = Walk(Slot, Verdict, true);
+  if (!look.Found)
+    return look.Visited;
+  Slot = CopyFrom(*this, Slot);
+  Shared = false;
+  return look.Visited + Length(Slot) / 2 + Walk(Slot, Verdict, false).Visited;
+}
+
+TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub) {
+  if (IsVariable(Sub))
+    return Sub;
+  // The crosses open on the way down, each with the next of its sub-terms to copy and where its
+  // copied sub-terms begin on the pending stack. Source may be this tree, whose lists grow here:
+  // everything is read by number.
+  struct TOpen {
+    TSubTerm Node;
+    std::uint32_t Next;
+    std::size_t Begin;
+  };
+  std::vector<TOpen> open{{Sub, 0, 0}};
+  std::vector<TSubTerm> pending;
+  for (;;) {
+    TOpen& top = open.back();
+    const TCrossNode cross = Source.FNodes[top.Node];
+    if (top.Next == cross.Count) {
+      const TSubTerm copy = AddCross(std::span<const TSubTerm>(pending).subspan(top.Begin));
+      pending.resize(top.Begin);
+      open.pop_back();
+      if (open.empty())
+        return copy;
+      pending.push_back(copy);
+      continue;
     }
+    const TSubTerm inner = Source.FInside[cross.First + top.Next++];
+    if (IsVariable(inner))
+      pending.push_back(inner);
+    else
+      open.push_back({inner, 0, pending.size()});
   }
 }
 
-std::size_t TTermTree::RemoveVariables(TSubTerm Sub, const TByteSet& Variables,
+std::size_t TTermTree::RemoveVariables(TSubTerm& Slot, bool& Shared, const TByteSet& Variables,
                                        std::uint32_t Bits) {
-  const std::uint32_t bits = Bits;
-  if ((FNodes[Sub].Variables & bits) == 0)
+  if ((FNodes[Slot].Variables & Bits) == 0)
     return 0;
-  return Walk(Sub, [&](TSubTerm Inner) {
+  return TakeOut(Slot, Shared, [&](TSubTerm Inner) {
     if (IsVariable(Inner))
       return Variables.test(Byte(Inner)) ? TVerdict::Remove : TVerdict::Keep;
-    return (FNodes[Inner].Variables & bits) != 0 ? TVerdict::LookInside : TVerdict::Keep;
+    return (FNodes[Inner].Variables & Bits) != 0 ? TVerdict::LookInside : TVerdict::Keep;
   });
 }
 
-std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, TSubTerm Copy) {
+std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy) {
   const TCrossNode copy = FNodes[Copy];
+  const std::uint32_t copyBits = CrossBits(copy.Hash);
   // A cross shallower or shorter than the copy, or lacking one of its variables, cannot hold it;
-  // one of the same depth or length can only be it.
+  // one of the same depth or length can only be it; and one whose filter lacks the copy's bits
+  // holds it nowhere inside.
   const auto verdict = [&](TSubTerm Inner) {
     if (IsVariable(Inner))
       return TVerdict::Keep;
@@ -315,15 +310,15 @@ std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, TSubTerm Copy) {
       return TVerdict::Keep;
     if (cross.Depth == copy.Depth || cross.Length == copy.Length)
       return Equal(Inner, Copy) ? TVerdict::Remove : TVerdict::Keep;
-    return TVerdict::LookInside;
+    return (copyBits & ~cross.Crosses) == 0 ? TVerdict::LookInside : TVerdict::Keep;
   };
   const TVerdict whole = verdict(Slot);
   if (whole == TVerdict::Remove)
     Slot = Removed;
-  return whole == TVerdict::LookInside ? Walk(Slot, verdict) : 1;
+  return whole == TVerdict::LookInside ? TakeOut(Slot, Shared, verdict) : 1;
 }
 
-std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy) {
+std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy) {
   const std::string& copy = FTexts[FNodes[Copy].First];
   const std::string text = TextOf(Slot);
   std::string rest;
@@ -337,5 +332,6 @@ std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy) {
   rest.append(text, read);
   // Taking out a chunk that closes as many crosses as it opens leaves one balanced cross.
   Slot = ReadCross(rest);
+  Shared = false;
   return text.size();
 }

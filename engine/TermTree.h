@@ -13,6 +13,7 @@
 // text is the beginning of another's.
 #include "engine/U_Term.h"
 
+#include <algorithm>
 #include <bitset>
 #include <span>
 #include <cstdint>
@@ -38,19 +39,8 @@ struct TCrossNode {
   // One bit per variable inside, at any depth (VariableBit): a variable whose bit is not set does
   // not occur. Several variables share a bit, so a set bit only says "maybe".
   std::uint32_t Variables = 0;
-};
-
-// The hashes of a set of crosses, for asking many times whether a cross could be among them: a
-// hash it lacks rules a cross out, one it has only says "maybe".
-class TCrossHashes {
-public:
-  void Clear();
-  void Insert(std::uint32_t Hash);
-  bool MayContain(std::uint32_t Hash) const;
-
-private:
-  std::vector<std::uint32_t> FSlots;
-  std::size_t FCount = 0;
+  // The same for the crosses inside, at any depth, by two bits of their hashes (CrossBits).
+  std::uint32_t Crosses = 0;
 };
 
 class TTermTree {
@@ -65,14 +55,17 @@ public:
   static TSubTerm Variable(char C) { return VariableTag | static_cast<unsigned char>(C); }
   static unsigned char Byte(TSubTerm Sub) { return static_cast<unsigned char>(Sub); }
   static std::uint32_t VariableBit(unsigned char C) { return std::uint32_t{1} << (C & 31); }
+  static std::uint32_t CrossBits(std::uint32_t Hash) {
+    return std::uint32_t{1} << (Hash & 31) | std::uint32_t{1} << (Hash >> 27);
+  }
 
   explicit TTermTree(TCrosses Crosses) : FCrosses(Crosses) {}
 
   // Makes room for a term of Crosses crosses and Subs sub-terms inside them, so that reading it
   // does not grow the lists again and again.
   void Reserve(std::size_t Crosses, std::size_t Subs) {
-    FNodes.reserve(Crosses);
-    FInside.reserve(Subs);
+    Grow(FNodes, Crosses);
+    Grow(FInside, Subs);
   }
 
   const TCrossNode& Node(TSubTerm Sub) const { return FNodes[Sub]; }
@@ -87,6 +80,9 @@ public:
   TSubTerm AddText(std::string_view Text);
   // The cross that balanced Text is, built as it stands.
   TSubTerm ReadCross(std::string_view Text);
+  // A copy of the cross or variable Sub of Source, which may be this tree.
+  TSubTerm CopyFrom(const TTermTree& Source, TSubTerm Sub);
+  std::size_t NodeCount() const { return FNodes.size(); }
 
   // Negative when A's text comes first byte-wise, 0 when the texts are equal.
   int CompareTexts(TSubTerm A, TSubTerm B) const;
@@ -96,31 +92,45 @@ public:
   void WriteText(TSubTerm Sub, std::string& Text) const;
   std::string TextOf(TSubTerm Sub) const;
 
-  // Takes out of the cross Sub every variable in Variables, whose VariableBits are Bits, at any
-  // depth. Returns how many nodes were looked into, as a measure of the work done.
-  std::size_t RemoveVariables(TSubTerm Sub, const TByteSet& Variables, std::uint32_t Bits);
+  // The removals below change the nodes they take something out of. A cross that is Shared (kept
+  // elsewhere as it stands) is first copied, and Slot then holds the copy and Shared is false;
+  // it is copied only when something is taken out of it.
+  //
+  // Takes out of the cross in Slot every variable in Variables, whose VariableBits are Bits, at
+  // any depth. Returns how many nodes were looked into, as a measure of the work done.
+  std::size_t RemoveVariables(TSubTerm& Slot, bool& Shared, const TByteSet& Variables,
+                              std::uint32_t Bits);
   // Takes out of the sub-term in Slot, at any depth, every copy of the cross Copy's text, left to
   // right as a search through the text would: a copy that only arises by taking another out stays.
   // Slot becomes Removed when it is a copy itself. Returns how many nodes were looked into.
-  std::size_t RemoveCopies(TSubTerm& Slot, TSubTerm Copy);
-  // Collects into Hashes the hashes of every cross inside the cross Sub, Sub included, and keeps
-  // adding the hashes that crosses inside Sub get when a removal changes them, until Unwatch.
-  void Watch(TSubTerm Sub, TCrossHashes& Hashes);
-  void Unwatch() { FWatched = nullptr; }
+  std::size_t RemoveCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy);
   // The same for a chunk kept as text, which need not be a whole sub-term where it occurs: the
   // cross in Slot is rewritten as text and read again when it holds the chunk's text.
-  std::size_t RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy);
+  std::size_t RemoveTextCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy);
 
 private:
+  // Room for More elements beyond those there are; a list that must grow at least doubles, so
+  // that a tree kept from pass to pass is not moved on every pass.
+  template <class T> static void Grow(std::vector<T>& List, std::size_t More) {
+    if (List.size() + More > List.capacity())
+      List.reserve(std::max(List.size() + More, 2 * List.capacity()));
+  }
+
   enum class TVerdict { Keep, Remove, LookInside };
 
   std::uint32_t HashOf(TSubTerm Sub) const;
-  std::uint32_t VariablesOf(TSubTerm Sub) const;
   // Sets the node's length, hash and variables from its sub-terms.
   void Summarise(TCrossNode& Node) const;
+  struct TWalk {
+    std::size_t Visited = 1;
+    bool Found = false;
+  };
   // Walks the cross Root, asking Verdict of every sub-term met: a sub-term kept is passed over,
-  // one removed taken out, and the inside of one looked into walked the same way.
-  template <class TJudge> std::size_t Walk(TSubTerm Root, const TJudge& Verdict);
+  // one removed taken out, and the inside of one looked into walked the same way. With LookOnly
+  // nothing is changed, and the walk ends at the first sub-term it would take out.
+  template <class TJudge> TWalk Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly);
+  // Walks the cross in Slot, copied first when it is Shared and the walk would change it.
+  template <class TJudge> std::size_t TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdict);
 
   TCrosses FCrosses;
   std::vector<TCrossNode> FNodes;
@@ -136,6 +146,4 @@ private:
     bool Changed;
   };
   std::vector<TWalkFrame> FWalk;
-  TCrossHashes* FWatched = nullptr;
-  std::vector<TSubTerm> FWatching;
 };

@@ -100,6 +100,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
   }
   const TPreparedRuleSet rules = PrepareRuleSet(Patterns, Crosses);
   TWorkMeter work(timed.Limits.MaxWork);
+  TC5Memo memo;
   TScanMemo scans;
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(timed);
@@ -110,7 +111,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
     int maxDepth = 0;
     int countAtMaxDepth = 0;
     std::string label = "C5";
-    int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, timed);
+    int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, memo, timed);
     // The pass reads every character and writes the result.
     work.Add(length);
     if (changes <= 0)
