@@ -68,8 +68,13 @@ public:
 
   int Run(std::string& Term, int& MaxDepth, int& CountAtMaxDepth) {
     FFrames.push_back(TFrame{});
-    const auto crosses = static_cast<std::size_t>(std::count(Term.begin(), Term.end(), FCrosses.Start));
-    FTree.Reserve(crosses, Term.size() - crosses);
+    // A tree kept from pass to pass has room already; a new one is made to measure, which a long
+    // term's peak memory shows.
+    if (FTree.NodeCount() == 0) {
+      const auto crosses =
+          static_cast<std::size_t>(std::count(Term.begin(), Term.end(), FCrosses.Start));
+      FTree.Reserve(crosses, Term.size() - crosses);
+    }
     Read(Term);
     // Crosses still open here never closed: they and everything after them are dropped, so only
     // the root frame's own sub-terms are written.
@@ -314,14 +319,13 @@ private:
 
   // A closing character ends the innermost open cross: its sub-terms give way to the cross itself.
   void CloseCross(std::string_view Term, std::size_t Pos) {
-    TFrame frame = FFrames.back();
-    FFrames.pop_back();
+    TFrame& frame = FFrames.back();
     if (frame.Unordered)
       SortSpace(frame);
     const std::span<TReadSub> subs = SubsOf(frame);
     const int shortened = RemoveShallowerCopies(subs);
-    frame.Changes += shortened;
-    frame.Shortened = frame.Shortened || shortened > 0;
+    const int changes = frame.Changes + shortened;
+    const bool shortenedInside = frame.Shortened || shortened > 0;
     FInside.clear();
     for (const TReadSub& sub : subs) {
       if (sub.Sub != TTermTree::Removed)
@@ -330,14 +334,15 @@ private:
     const int depth = frame.MaxDepth + 1;
     const TSubTerm cross = FTree.AddCross(FInside);
     FSubs.resize(frame.FirstSub);
+    FFrames.pop_back();
     TFrame& parent = FFrames.back();
-    parent.Changes += frame.Changes;
-    parent.Shortened = parent.Shortened || frame.Shortened;
+    parent.Changes += changes;
+    parent.Shortened = parent.Shortened || shortenedInside;
     if (FFrames.size() == 1 && FBranchBegin != std::string_view::npos) {
       const std::string_view read = Term.substr(FBranchBegin, Pos + 1 - FBranchBegin);
       FBranchBegin = std::string_view::npos;
       TC5Memo::TBranches::value_type& branch =
-          RememberBranch(read, cross, frame.Changes, depth, frame.Shortened);
+          RememberBranch(read, cross, changes, depth, shortenedInside);
       // A repeat of a branch met before in this pass keeps the cross the memo has.
       AddSub(parent, branch.second.Cross, depth, &branch,
              branch.second.KeyIsText ? &branch.first : nullptr);
@@ -416,9 +421,12 @@ private:
           const TVariableRun& run = FVariableRuns[j];
           CountWork(FTree.RemoveVariables(sub, shared, run.Variables, run.Bits));
           j = run.End;
+        } else if (FTree.IsText(copy)) {
+          CountWork(FTree.RemoveTextCopies(sub, shared, copy));
+          ++j;
         } else {
-          CountWork(FTree.IsText(copy) ? FTree.RemoveTextCopies(sub, shared, copy)
-                                       : FTree.RemoveCopies(sub, shared, copy));
+          if (!shared || MayHold(Subs[i].Branch->second, copy))
+            CountWork(FTree.RemoveCopies(sub, shared, copy));
           ++j;
         }
       }
@@ -428,6 +436,19 @@ private:
       }
     }
     return shortened;
+  }
+
+  // False when the branch as the memo holds it cannot hold a copy of the cross Copy. The filter
+  // is made the first time it is asked, since most branches are never asked.
+  bool MayHold(TC5Memo::TBranch& Branch, TSubTerm Copy) {
+    if (!Branch.Crosses) {
+      const std::vector<std::uint32_t> hashes = FTree.CrossHashes(Branch.Cross);
+      CountWork(hashes.size());
+      Branch.Crosses.emplace(hashes.size());
+      for (std::uint32_t hash : hashes)
+        Branch.Crosses->Insert(hash);
+    }
+    return Branch.Crosses->MayContain(FTree.Node(Copy).Hash);
   }
 
   // For every variable among Subs, the end of the run of variables it starts and the variables of

@@ -4,6 +4,8 @@
 #include "engine/TermTree.h"
 #include "engine/U_Term.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // How much work a pass does between two looks at the stop check: characters read, crosses looked
@@ -28,6 +31,35 @@ inline constexpr std::size_t C5StopPollWork = std::size_t{1} << 16;
 // instead of reading the branch again. Such a cross is shared with the memory: a removal in the
 // outermost space copies it before it changes it.
 struct TC5Memo {
+  // The hashes of the crosses inside a branch as a filter: it may say "maybe" for a hash it
+  // lacks, never "no" for one it holds. Two bits per hash in a block of eight bits per cross: a
+  // branch is met pass after pass, and the copies its neighbours might hold are mostly not there.
+  class TCrossFilter {
+  public:
+    explicit TCrossFilter(std::size_t Crosses)
+        : FWords(std::bit_ceil(std::max<std::size_t>(Crosses * 8, 64)) / 64, 0) {}
+
+    void Insert(std::uint32_t Hash) {
+      const auto [first, second] = BitsOf(Hash);
+      FWords[first / 64] |= std::uint64_t{1} << first % 64;
+      FWords[second / 64] |= std::uint64_t{1} << second % 64;
+    }
+    bool MayContain(std::uint32_t Hash) const {
+      const auto [first, second] = BitsOf(Hash);
+      return (FWords[first / 64] >> first % 64 & 1) != 0 &&
+             (FWords[second / 64] >> second % 64 & 1) != 0;
+    }
+
+  private:
+    std::pair<std::size_t, std::size_t> BitsOf(std::uint32_t Hash) const {
+      const std::uint64_t mixed = Hash * 0x9E3779B97F4A7C15ull;
+      const std::size_t mask = FWords.size() * 64 - 1;
+      return {static_cast<std::size_t>(mixed) & mask, static_cast<std::size_t>(mixed >> 32) & mask};
+    }
+
+    std::vector<std::uint64_t> FWords;
+  };
+
   struct TBranch {
     TSubTerm Cross = 0;
     int Changes = 0;
@@ -38,6 +70,8 @@ struct TC5Memo {
     std::uint64_t MetInPass = 0;
     // Where the branch stands in Layout, when it does.
     std::size_t LayoutIndex = 0;
+    // The crosses inside Cross, at any depth, Cross itself included; made when first asked.
+    std::optional<TCrossFilter> Crosses;
   };
   struct THash {
     using is_transparent = void;

@@ -88,6 +88,9 @@ public:
   int CompareTexts(TSubTerm A, TSubTerm B) const;
   bool Equal(TSubTerm A, TSubTerm B) const;
 
+  // The hashes of every cross inside the cross Sub, at any depth, Sub itself included.
+  std::vector<std::uint32_t> CrossHashes(TSubTerm Sub) const;
+
   // Appends the sub-term's text to Text.
   void WriteText(TSubTerm Sub, std::string& Text) const;
   std::string TextOf(TSubTerm Sub) const;
