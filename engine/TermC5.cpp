@@ -479,12 +479,15 @@ namespace {
 void KeepMetBranches(TC5Memo& Memo, std::size_t CrossesInTerm, TCrosses Crosses) {
   std::erase_if(Memo.Branches,
                 [&Memo](const auto& Branch) { return Branch.second.MetInPass != Memo.Pass; });
-  if (Memo.Tree->NodeCount() <= 3 * CrossesInTerm + 4096)
+  if (Memo.Tree->NodeCount() <= 2 * CrossesInTerm + 1024)
     return;
-  TTermTree fresh(Crosses);
+  // The spare tree keeps the room it had, so that moving does not allocate it again.
+  if (!Memo.Spare)
+    Memo.Spare.emplace(Crosses);
+  Memo.Spare->Clear();
   for (auto& [text, branch] : Memo.Branches)
-    branch.Cross = fresh.CopyFrom(*Memo.Tree, branch.Cross);
-  Memo.Tree.emplace(std::move(fresh));
+    branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, branch.Cross);
+  std::swap(Memo.Tree, Memo.Spare);
 }
 
 } // namespace

@@ -83,6 +83,9 @@ struct TC5Memo {
   using TBranches = std::unordered_map<std::string, TBranch, THash, std::equal_to<>>;
 
   std::optional<TTermTree> Tree;
+  // What the crosses of the remembered branches move into when most of Tree is left over from
+  // earlier passes.
+  std::optional<TTermTree> Spare;
   TBranches Branches;
   std::uint64_t Pass = 0;
   // The branches of the last pass's result in their order, each by its entry when its text is the

@@ -68,6 +68,13 @@ public:
     Grow(FInside, Subs);
   }
 
+  // Forgets every node, keeping the room.
+  void Clear() {
+    FNodes.clear();
+    FInside.clear();
+    FTexts.clear();
+  }
+
   const TCrossNode& Node(TSubTerm Sub) const { return FNodes[Sub]; }
   // A chunk kept as text: it begins with a closing character outside every cross.
   bool IsText(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth == 0; }
