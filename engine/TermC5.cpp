@@ -55,16 +55,46 @@ struct TFrame {
   bool Shortened = false;
 };
 
+// For every variable of a space, the end of the run of variables it starts and the variables of
+// that run.
+struct TVariableRun {
+  std::size_t End = 0;
+  TByteSet Variables;
+  std::uint32_t Bits = 0;
+};
+
+} // namespace
+
+// The lists a pass reads the term with, kept from pass to pass so that a short term read over and
+// over does not allocate them every time.
+struct TC5Stacks {
+  std::vector<TFrame> Frames;
+  std::vector<TReadSub> Subs;
+  std::vector<TSubTerm> Inside;
+  std::vector<TVariableRun> VariableRuns;
+  std::string Text;
+};
+
+void TC5StacksDeleter::operator()(TC5Stacks* Stacks) const {
+  delete Stacks;
+}
+
+namespace {
+
 class TCanonicalPass {
 public:
   // Crosses of the outermost space shorter than this are read again on every pass: reading them
   // costs about what looking them up does.
   static constexpr std::size_t MinRememberedCross = 32;
 
-  TCanonicalPass(TTermTree& Tree, TCrosses Crosses, TC5Memo* Memo,
+  TCanonicalPass(TTermTree& Tree, TC5Stacks& Stacks, TCrosses Crosses, TC5Memo* Memo,
                  const TTransformOptions* Options)
       : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
-        FOptions(Options) {}
+        FFrames(Stacks.Frames), FSubs(Stacks.Subs), FInside(Stacks.Inside),
+        FVariableRuns(Stacks.VariableRuns), FText(Stacks.Text), FOptions(Options) {
+    FFrames.clear();
+    FSubs.clear();
+  }
 
   int Run(std::string& Term, int& MaxDepth, int& CountAtMaxDepth) {
     FFrames.push_back(TFrame{});
@@ -88,7 +118,10 @@ public:
     CountAtMaxDepth = static_cast<int>(std::count_if(
         subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
     root.Changes += RemoveShallowerCopies(subs);
-    std::string text;
+    // The text is written beside the term and then swapped in, so that the old term's room is
+    // the next pass's.
+    std::string& text = FText;
+    text.clear();
     text.reserve(Term.size());
     for (const TReadSub& sub : subs) {
       if (sub.Text)
@@ -96,7 +129,7 @@ public:
       else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, text);
     }
-    Term = std::move(text);
+    Term.swap(text);
     if (FMemo)
       LayOut(subs);
     return root.Changes;
@@ -126,16 +159,12 @@ private:
   std::size_t FBranchBegin = std::string_view::npos;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
-  std::vector<TFrame> FFrames;
-  std::vector<TReadSub> FSubs;
-  std::vector<TSubTerm> FInside;
-  // Filled by GatherVariableRuns for the space being finished; kept to spare an allocation each.
-  struct TVariableRun {
-    std::size_t End = 0;
-    TByteSet Variables;
-    std::uint32_t Bits = 0;
-  };
-  std::vector<TVariableRun> FVariableRuns;
+  std::vector<TFrame>& FFrames;
+  std::vector<TReadSub>& FSubs;
+  std::vector<TSubTerm>& FInside;
+  // Filled by GatherVariableRuns for the space being finished.
+  std::vector<TVariableRun>& FVariableRuns;
+  std::string& FText;
   // Whose stop check the pass asks now and then; null when nobody can stop it.
   const TTransformOptions* FOptions;
   std::size_t FWorkSincePoll = 0;
@@ -498,7 +527,9 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
   if (Term.empty())
     return 0;
   TTermTree tree(Crosses);
-  return TCanonicalPass(tree, Crosses, nullptr, nullptr).Run(Term, MaxDepth, CountAtMaxDepth);
+  TC5Stacks stacks;
+  return TCanonicalPass(tree, stacks, Crosses, nullptr, nullptr)
+      .Run(Term, MaxDepth, CountAtMaxDepth);
 }
 
 int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,
@@ -512,8 +543,10 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
   }
   if (!Memo.Tree)
     Memo.Tree.emplace(Crosses);
-  const int changes =
-      TCanonicalPass(*Memo.Tree, Crosses, &Memo, &Options).Run(Term, MaxDepth, CountAtMaxDepth);
+  if (!Memo.Stacks)
+    Memo.Stacks.reset(new TC5Stacks);
+  const int changes = TCanonicalPass(*Memo.Tree, *Memo.Stacks, Crosses, &Memo, &Options)
+                          .Run(Term, MaxDepth, CountAtMaxDepth);
   KeepMetBranches(Memo, Term.size() / 2, Crosses);
   return changes;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ inline constexpr std::size_t C5StopPollWork = std::size_t{1} << 16;
 // lives from pass to pass, and the next pass takes the cross of a branch it has seen unchanged
 // instead of reading the branch again. Such a cross is shared with the memory: a removal in the
 // outermost space copies it before it changes it.
+// The lists a pass reads the term with.
+struct TC5Stacks;
+struct TC5StacksDeleter {
+  void operator()(TC5Stacks* Stacks) const;
+};
+
 struct TC5Memo {
   // The hashes of the crosses inside a branch as a filter: it may say "maybe" for a hash it
   // lacks, never "no" for one it holds. Two bits per hash in a block of eight bits per cross: a
@@ -88,6 +95,7 @@ struct TC5Memo {
   std::optional<TTermTree> Spare;
   TBranches Branches;
   std::uint64_t Pass = 0;
+  std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;
   // The branches of the last pass's result in their order, each by its entry when its text is the
   // entry's key, or null. Between two passes a rule changes a few branches, so the next pass
   // finds most of them by comparing the text in front of it with the next of these keys, without

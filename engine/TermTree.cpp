@@ -1,6 +1,7 @@
 #include "engine/TermTree.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <stdexcept>
 
@@ -25,10 +26,18 @@ std::uint32_t HashText(std::string_view Text) {
   return Mix(hash);
 }
 
+// The hash of each variable, looked up rather than mixed for every variable of every cross.
+const std::array<std::uint32_t, 256> VariableHashes = [] {
+  std::array<std::uint32_t, 256> hashes{};
+  for (unsigned c = 0; c < 256; ++c)
+    hashes[c] = Mix(c + 1u);
+  return hashes;
+}();
+
 } // namespace
 
 std::uint32_t TTermTree::HashOf(TSubTerm Sub) const {
-  return IsVariable(Sub) ? Mix(Byte(Sub) + 1u) : FNodes[Sub].Hash;
+  return IsVariable(Sub) ? VariableHashes[Byte(Sub)] : FNodes[Sub].Hash;
 }
 
 void TTermTree::Summarise(TCrossNode& Node) const {
@@ -41,7 +50,7 @@ void TTermTree::Summarise(TCrossNode& Node) const {
     const TSubTerm sub = FInside[Node.First + k];
     if (IsVariable(sub)) {
       length += 1;
-      hash = Combine(hash, HashOf(sub)) * 0x9E3779B1u;
+      hash = Combine(hash, VariableHashes[Byte(sub)]) * 0x9E3779B1u;
       variables |= VariableBit(Byte(sub));
       continue;
     }
@@ -113,21 +122,24 @@ bool TTermTree::Equal(TSubTerm A, TSubTerm B) const {
     return false;
   if (IsText(A) || IsText(B))
     return IsText(A) && IsText(B) && FTexts[FNodes[A].First] == FTexts[FNodes[B].First];
+  // Pairs of crosses still to compare; variables are compared on the spot.
   FPairs.clear();
   FPairs.emplace_back(A, B);
   while (!FPairs.empty()) {
-    const auto [a, b] = FPairs.back();
+    const TCrossNode& x = FNodes[FPairs.back().first];
+    const TCrossNode& y = FNodes[FPairs.back().second];
     FPairs.pop_back();
-    if (a == b)
-      continue;
-    if (IsVariable(a) || IsVariable(b))
-      return false;
-    const TCrossNode& x = FNodes[a];
-    const TCrossNode& y = FNodes[b];
     if (x.Count != y.Count || x.Length != y.Length || x.Hash != y.Hash)
       return false;
-    for (std::uint32_t k = 0; k < x.Count; ++k)
-      FPairs.emplace_back(FInside[x.First + k], FInside[y.First + k]);
+    for (std::uint32_t k = 0; k < x.Count; ++k) {
+      const TSubTerm a = FInside[x.First + k];
+      const TSubTerm b = FInside[y.First + k];
+      if (a == b)
+        continue;
+      if (IsVariable(a) || IsVariable(b))
+        return false;
+      FPairs.emplace_back(a, b);
+    }
   }
   return true;
 }
