@@ -83,9 +83,13 @@ namespace {
 
 class TCanonicalPass {
 public:
-  // Crosses of the outermost space shorter than this are read again on every pass: reading them
-  // costs about what looking them up does.
-  static constexpr std::size_t MinRememberedCross = 32;
+  // Crosses shorter than this are read again on every pass: reading them costs about what looking
+  // them up does.
+  static constexpr std::size_t MinRememberedCross = 6;
+  // The memo holds the crosses of the outermost space and those right inside them: a rule that
+  // changes a branch mostly changes one of its crosses. Deeper ones would cost a search for their
+  // end at every level.
+  static constexpr std::size_t RememberedLevels = 2;
 
   TCanonicalPass(TTermTree& Tree, TC5Stacks& Stacks, TCrosses Crosses, TC5Memo* Memo,
                  const TTransformOptions* Options)
@@ -155,8 +159,11 @@ private:
   const bool FCrossesDiffer;
   TTermTree& FTree;
   TC5Memo* FMemo;
-  // Where the outermost cross being read began, when the memo is to keep it; npos otherwise.
-  std::size_t FBranchBegin = std::string_view::npos;
+  // Where the cross being read at each remembered level began, when the memo is to keep it;
+  // npos otherwise.
+  std::size_t FBranchBegin[RememberedLevels] = {std::string_view::npos, std::string_view::npos};
+  // The crosses of the second level the memo holds for the outermost cross being read.
+  std::vector<TC5Memo::TBranches::value_type*> FInnerBranches;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
   std::vector<TFrame>& FFrames;
@@ -200,7 +207,7 @@ private:
     for (std::size_t pos = 0; pos < Term.size(); ++pos) {
       const char c = Term[pos];
       if (IsStartCross(c)) {
-        if (FFrames.size() > 1 || !RecallBranch(Term, pos)) {
+        if (FFrames.size() > RememberedLevels || !RecallBranch(Term, pos)) {
           FFrames.emplace_back();
           FFrames.back().FirstSub = FSubs.size();
         }
@@ -255,16 +262,21 @@ private:
     FSubs.push_back(read);
   }
 
-  // At an opening character of the outermost space: when the memo knows the cross that starts
+  // At an opening character of a remembered level: when the memo knows the cross that starts
   // there, its cross is taken and Pos moves to its closing character. Otherwise, when the cross is
   // worth remembering, where it begins is kept for CloseCross, and false returned.
   bool RecallBranch(std::string_view Term, std::size_t& Pos) {
-    FBranchBegin = std::string_view::npos;
+    const std::size_t level = FFrames.size();
+    FBranchBegin[level - 1] = std::string_view::npos;
+    if (level == 1)
+      FInnerBranches.clear();
     if (!FMemo)
       return false;
-    if (TC5Memo::TBranches::value_type* laidOut = NextInLayout(Term, Pos)) {
-      TakeBranch(*laidOut, Pos);
-      return true;
+    if (level == 1) {
+      if (TC5Memo::TBranches::value_type* laidOut = NextInLayout(Term, Pos)) {
+        TakeBranch(*laidOut, Pos);
+        return true;
+      }
     }
     const std::size_t end = MatchingEnd(Term, Pos);
     // A cross that makes up most of the term changes whenever the term does; keeping it would
@@ -276,12 +288,12 @@ private:
     CountWork(text.size());
     const auto found = FMemo->Branches.find(text);
     if (found == FMemo->Branches.end()) {
-      FBranchBegin = Pos;
+      FBranchBegin[level - 1] = Pos;
       return false;
     }
     const auto& layout = FMemo->Layout;
     const std::size_t index = found->second.LayoutIndex;
-    if (index < layout.size() && layout[index] == &*found)
+    if (level == 1 && index < layout.size() && layout[index] == &*found)
       FLayoutNext = index + 1;
     TakeBranch(*found, Pos);
     return true;
@@ -307,11 +319,24 @@ private:
   // Takes the remembered cross of the branch at Pos, which ends Pos on its closing character.
   void TakeBranch(TC5Memo::TBranches::value_type& Branch, std::size_t& Pos) {
     TC5Memo::TBranch& branch = Branch.second;
-    branch.MetInPass = FMemo->Pass;
-    TFrame& root = FFrames.back();
-    root.Changes += branch.Changes;
-    AddSub(root, branch.Cross, branch.Depth, &Branch, branch.KeyIsText ? &Branch.first : nullptr);
+    MarkMet(Branch);
+    TFrame& space = FFrames.back();
+    space.Changes += branch.Changes;
+    space.Shortened = space.Shortened || !branch.KeyIsText;
+    AddSub(space, branch.Cross, branch.Depth, &Branch, branch.KeyIsText ? &Branch.first : nullptr);
     Pos += Branch.first.size() - 1;
+  }
+
+  // Marks the branch as met by this pass, and with it the crosses of the second level it was
+  // read with: they are kept for the day a rule changes the branch.
+  void MarkMet(TC5Memo::TBranches::value_type& Branch) {
+    Branch.second.MetInPass = FMemo->Pass;
+    if (FFrames.size() == 1) {
+      for (TC5Memo::TBranches::value_type* inner : Branch.second.Inner)
+        inner->second.MetInPass = FMemo->Pass;
+    } else {
+      FInnerBranches.push_back(&Branch);
+    }
   }
 
   // The position of the closing character of the cross that opens at Pos; npos when it never
@@ -341,8 +366,11 @@ private:
       branch.Changes = Shortened ? Changes : 0;
       branch.Depth = Depth;
       branch.KeyIsText = !Shortened;
+      FTree.Share(Cross);
+      if (FFrames.size() == 1)
+        branch.Inner = FInnerBranches;
     }
-    branch.MetInPass = FMemo->Pass;
+    MarkMet(*found);
     return *found;
   }
 
@@ -367,9 +395,11 @@ private:
     TFrame& parent = FFrames.back();
     parent.Changes += changes;
     parent.Shortened = parent.Shortened || shortenedInside;
-    if (FFrames.size() == 1 && FBranchBegin != std::string_view::npos) {
-      const std::string_view read = Term.substr(FBranchBegin, Pos + 1 - FBranchBegin);
-      FBranchBegin = std::string_view::npos;
+    const std::size_t level = FFrames.size();
+    if (level <= RememberedLevels && FBranchBegin[level - 1] != std::string_view::npos) {
+      const std::size_t begin = FBranchBegin[level - 1];
+      const std::string_view read = Term.substr(begin, Pos + 1 - begin);
+      FBranchBegin[level - 1] = std::string_view::npos;
       TC5Memo::TBranches::value_type& branch =
           RememberBranch(read, cross, changes, depth, shortenedInside);
       // A repeat of a branch met before in this pass keeps the cross the memo has.
@@ -514,8 +544,10 @@ void KeepMetBranches(TC5Memo& Memo, std::size_t CrossesInTerm, TCrosses Crosses)
   if (!Memo.Spare)
     Memo.Spare.emplace(Crosses);
   Memo.Spare->Clear();
-  for (auto& [text, branch] : Memo.Branches)
+  for (auto& [text, branch] : Memo.Branches) {
     branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, branch.Cross);
+    Memo.Spare->Share(branch.Cross);
+  }
   std::swap(Memo.Tree, Memo.Spare);
 }
 

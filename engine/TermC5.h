@@ -79,6 +79,9 @@ struct TC5Memo {
     std::size_t LayoutIndex = 0;
     // The crosses inside Cross, at any depth, Cross itself included; made when first asked.
     std::optional<TCrossFilter> Crosses;
+    // For a branch of the outermost space, the memo's crosses right inside it, which are kept
+    // as long as the branch is.
+    std::vector<std::pair<const std::string, TBranch>*> Inner;
   };
   struct THash {
     using is_transparent = void;

@@ -229,12 +229,13 @@ std::string TTermTree::TextOf(TSubTerm Sub) const {
 }
 
 template <class TJudge>
-TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly) {
+TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly,
+                                 std::vector<TWalkFrame>& Stack) {
   TWalk walk;
-  FWalk.clear();
-  FWalk.push_back({Root, 0, 0, false});
-  while (!FWalk.empty()) {
-    TWalkFrame& frame = FWalk.back();
+  Stack.clear();
+  Stack.push_back({Root, 0, 0, false});
+  while (!Stack.empty()) {
+    TWalkFrame& frame = Stack.back();
     TCrossNode& node = FNodes[frame.Node];
     if (frame.Read == node.Count) {
       const bool changed = frame.Changed;
@@ -242,12 +243,12 @@ TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool Look
         node.Count = frame.Write;
         Summarise(node);
       }
-      FWalk.pop_back();
-      if (changed && !FWalk.empty())
-        FWalk.back().Changed = true;
+      Stack.pop_back();
+      if (changed && !Stack.empty())
+        Stack.back().Changed = true;
       continue;
     }
-    const TSubTerm inner = FInside[node.First + frame.Read++];
+    TSubTerm inner = FInside[node.First + frame.Read++];
     const TVerdict verdict = Verdict(inner);
     if (verdict == TVerdict::Remove) {
       walk.Found = true;
@@ -258,10 +259,21 @@ TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool Look
     }
     if (!LookOnly)
       FInside[node.First + frame.Write++] = inner;
-    if (verdict == TVerdict::LookInside) {
-      ++walk.Visited;
-      FWalk.push_back({inner, 0, 0, false});
+    if (verdict != TVerdict::LookInside)
+      continue;
+    ++walk.Visited;
+    if (!LookOnly && FNodes[inner].Shared) {
+      const TWalk look = Walk(inner, Verdict, true, FLook);
+      walk.Visited += look.Visited;
+      if (!look.Found)
+        continue;
+      // The copy grows the lists: the frame is found again by number.
+      const std::uint32_t slot = node.First + frame.Write - 1;
+      inner = CopyFrom(*this, inner);
+      FInside[slot] = inner;
+      walk.Visited += Length(inner) / 2;
     }
+    Stack.push_back({inner, 0, 0, false});
   }
   return walk;
 }
@@ -269,13 +281,13 @@ TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool Look
 template <class TJudge>
 std::size_t TTermTree::TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdict) {
   if (!Shared)
-    return Walk(Slot, Verdict, false).Visited;
-  const TWalk look = Walk(Slot, Verdict, true);
+    return Walk(Slot, Verdict, false, FWalk).Visited;
+  const TWalk look = Walk(Slot, Verdict, true, FLook);
   if (!look.Found)
     return look.Visited;
   Slot = CopyFrom(*this, Slot);
   Shared = false;
-  return look.Visited + Length(Slot) / 2 + Walk(Slot, Verdict, false).Visited;
+  return look.Visited + Length(Slot) / 2 + Walk(Slot, Verdict, false, FWalk).Visited;
 }
 
 TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub) {

@@ -28,7 +28,9 @@ using TSubTerm = std::uint32_t;
 struct TCrossNode {
   // Where the node's sub-terms begin in the tree's list, and how many there are.
   std::uint32_t First = 0;
-  std::uint32_t Count = 0;
+  std::uint32_t Count : 31 = 0;
+  // Kept elsewhere as it stands (by C5's memory of the passes): a removal copies it first.
+  std::uint32_t Shared : 1 = 0;
   // Of the text, both cross characters included.
   std::uint32_t Length = 0;
   // Of the text as it stands, which a removal may lower: C5 sorts a space by the depths its
@@ -87,8 +89,10 @@ public:
   TSubTerm AddText(std::string_view Text);
   // The cross that balanced Text is, built as it stands.
   TSubTerm ReadCross(std::string_view Text);
-  // A copy of the cross or variable Sub of Source, which may be this tree.
+  // A copy of the cross or variable Sub of Source, which may be this tree. The copy is not shared.
   TSubTerm CopyFrom(const TTermTree& Source, TSubTerm Sub);
+  // Marks the cross Sub as kept elsewhere as it stands.
+  void Share(TSubTerm Sub) { FNodes[Sub].Shared = 1; }
   std::size_t NodeCount() const { return FNodes.size(); }
 
   // Negative when A's text comes first byte-wise, 0 when the texts are equal.
@@ -104,7 +108,8 @@ public:
 
   // The removals below change the nodes they take something out of. A cross that is Shared (kept
   // elsewhere as it stands) is first copied, and Slot then holds the copy and Shared is false;
-  // it is copied only when something is taken out of it.
+  // it is copied only when something is taken out of it. So are the crosses inside it marked as
+  // shared.
   //
   // Takes out of the cross in Slot every variable in Variables, whose VariableBits are Bits, at
   // any depth. Returns how many nodes were looked into, as a measure of the work done.
@@ -135,10 +140,18 @@ private:
     std::size_t Visited = 1;
     bool Found = false;
   };
+  struct TWalkFrame {
+    TSubTerm Node;
+    std::uint32_t Read;
+    std::uint32_t Write;
+    bool Changed;
+  };
   // Walks the cross Root, asking Verdict of every sub-term met: a sub-term kept is passed over,
-  // one removed taken out, and the inside of one looked into walked the same way. With LookOnly
-  // nothing is changed, and the walk ends at the first sub-term it would take out.
-  template <class TJudge> TWalk Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly);
+  // one removed taken out, and the inside of one looked into walked the same way; a shared cross
+  // that would change is copied first. With LookOnly nothing is changed, and the walk ends at the
+  // first sub-term it would take out. Stack holds the crosses open on the way down.
+  template <class TJudge>
+  TWalk Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly, std::vector<TWalkFrame>& Stack);
   // Walks the cross in Slot, copied first when it is Shared and the walk would change it.
   template <class TJudge> std::size_t TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdict);
 
@@ -149,11 +162,6 @@ private:
   // Kept from call to call to spare an allocation each.
   mutable std::vector<std::pair<TSubTerm, TSubTerm>> FPairs;
   mutable std::vector<std::pair<TSubTerm, std::uint32_t>> FWriting;
-  struct TWalkFrame {
-    TSubTerm Node;
-    std::uint32_t Read;
-    std::uint32_t Write;
-    bool Changed;
-  };
   std::vector<TWalkFrame> FWalk;
+  std::vector<TWalkFrame> FLook;
 };
