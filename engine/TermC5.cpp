@@ -478,13 +478,15 @@ private:
             runsGathered = true;
           }
           const TVariableRun& run = FVariableRuns[j];
-          CountWork(FTree.RemoveVariables(sub, shared, run.Variables, run.Bits));
+          if (!shared || (ContentsOf(Subs[i].Branch->second).Variables & run.Variables).any())
+            CountWork(FTree.RemoveVariables(sub, shared, run.Variables, run.Bits));
           j = run.End;
         } else if (FTree.IsText(copy)) {
           CountWork(FTree.RemoveTextCopies(sub, shared, copy));
           ++j;
         } else {
-          if (!shared || MayHold(Subs[i].Branch->second, copy))
+          if (!shared ||
+              ContentsOf(Subs[i].Branch->second).Crosses.MayContain(FTree.Node(copy).Hash))
             CountWork(FTree.RemoveCopies(sub, shared, copy));
           ++j;
         }
@@ -497,17 +499,19 @@ private:
     return shortened;
   }
 
-  // False when the branch as the memo holds it cannot hold a copy of the cross Copy. The filter
-  // is made the first time it is asked, since most branches are never asked.
-  bool MayHold(TC5Memo::TBranch& Branch, TSubTerm Copy) {
-    if (!Branch.Crosses) {
-      const std::vector<std::uint32_t> hashes = FTree.CrossHashes(Branch.Cross);
+  // What the branch as the memo holds it holds, which shows at a glance what it cannot hold.
+  const TC5Memo::TBranch::TContents& ContentsOf(TC5Memo::TBranch& Branch) {
+    if (!Branch.Contents) {
+      std::vector<std::uint32_t> hashes;
+      TByteSet variables;
+      FTree.Inventory(Branch.Cross, hashes, variables);
       CountWork(hashes.size());
-      Branch.Crosses.emplace(hashes.size());
+      Branch.Contents.emplace(TC5Memo::TBranch::TContents{TC5Memo::TCrossFilter(hashes.size()),
+                                                          variables});
       for (std::uint32_t hash : hashes)
-        Branch.Crosses->Insert(hash);
+        Branch.Contents->Crosses.Insert(hash);
     }
-    return Branch.Crosses->MayContain(FTree.Node(Copy).Hash);
+    return *Branch.Contents;
   }
 
   // For every variable among Subs, the end of the run of variables it starts and the variables of

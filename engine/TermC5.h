@@ -77,8 +77,13 @@ struct TC5Memo {
     std::uint64_t MetInPass = 0;
     // Where the branch stands in Layout, when it does.
     std::size_t LayoutIndex = 0;
-    // The crosses inside Cross, at any depth, Cross itself included; made when first asked.
-    std::optional<TCrossFilter> Crosses;
+    // What Cross holds at any depth: the crosses (itself included) and the variables. Made when
+    // first asked, since most branches are never asked.
+    struct TContents {
+      TCrossFilter Crosses;
+      TTermTree::TByteSet Variables;
+    };
+    std::optional<TContents> Contents;
     // For a branch of the outermost space, the memo's crosses right inside it, which are kept
     // as long as the branch is.
     std::vector<std::pair<const std::string, TBranch>*> Inner;

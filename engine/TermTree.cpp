@@ -206,19 +206,21 @@ void TTermTree::WriteText(TSubTerm Sub, std::string& Text) const {
   }
 }
 
-std::vector<std::uint32_t> TTermTree::CrossHashes(TSubTerm Sub) const {
-  std::vector<std::uint32_t> hashes;
+void TTermTree::Inventory(TSubTerm Sub, std::vector<std::uint32_t>& CrossHashes,
+                          TByteSet& Variables) const {
   std::vector<TSubTerm> open{Sub};
   while (!open.empty()) {
     const TCrossNode& cross = FNodes[open.back()];
     open.pop_back();
-    hashes.push_back(cross.Hash);
+    CrossHashes.push_back(cross.Hash);
     for (std::uint32_t k = 0; k < cross.Count; ++k) {
-      if (!IsVariable(FInside[cross.First + k]))
-        open.push_back(FInside[cross.First + k]);
+      const TSubTerm inner = FInside[cross.First + k];
+      if (IsVariable(inner))
+        Variables.set(Byte(inner));
+      else
+        open.push_back(inner);
     }
   }
-  return hashes;
 }
 
 std::string TTermTree::TextOf(TSubTerm Sub) const {

@@ -99,8 +99,9 @@ public:
   int CompareTexts(TSubTerm A, TSubTerm B) const;
   bool Equal(TSubTerm A, TSubTerm B) const;
 
-  // The hashes of every cross inside the cross Sub, at any depth, Sub itself included.
-  std::vector<std::uint32_t> CrossHashes(TSubTerm Sub) const;
+  // The hashes of every cross inside the cross Sub, at any depth, Sub itself included, and every
+  // variable inside it.
+  void Inventory(TSubTerm Sub, std::vector<std::uint32_t>& CrossHashes, TByteSet& Variables) const;
 
   // Appends the sub-term's text to Text.
   void WriteText(TSubTerm Sub, std::string& Text) const;
