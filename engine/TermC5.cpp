@@ -27,26 +27,30 @@ using TByteSet = TTermTree::TByteSet;
 struct TReadSub {
   TSubTerm Sub = 0;
   int Depth = 0;
-  // A cross of the outermost space that the memo keeps: removals copy it before changing it.
-  bool Shared = false;
-  // The memo's text of such a cross, while that still is its text; null otherwise.
-  const std::string* Text = nullptr;
-  // The memo's entry of such a cross; null for any other.
+  // The memo's entry of a cross it keeps; null for any other.
   TC5Memo::TBranches::value_type* Branch = nullptr;
+  // Such a cross is shared with the memo: removals copy it before changing it.
+  bool Shared = false;
+  // Its text is still the entry's key.
+  bool TextIsKey = false;
+
+  const std::string* Text() const { return TextIsKey ? &Branch->first : nullptr; }
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
 // to come. Its sub-terms are those from FirstSub to the top of the stack.
 struct TFrame {
-  std::size_t FirstSub = 0;
-  // The variables read so far. A long space repeats its few letters over and over; a repeat is
-  // counted and dropped at once instead of being sorted out later.
-  TByteSet Variables;
+  std::uint32_t FirstSub = 0;
+  // Where the variables read so far lie on the stack of variable sets; -1 before the first. A
+  // long space repeats its few letters over and over; a repeat is counted and dropped at once
+  // instead of being sorted out later. The sets stand apart so that a frame stays small: a deep
+  // term keeps a frame for every level.
+  std::int32_t Variables = -1;
   int Changes = 0;
   int MaxDepth = 0;
   // The sub-term that sorts last among those read so far; while every new one sorts after it,
   // they arrive in canonical order and need no sorting.
-  std::size_t Greatest = 0;
+  std::uint32_t Greatest = 0;
   bool Unordered = false;
   // Some sub-term inside lost copies of a shallower neighbour. Only then can the canonical text
   // change again when read once more: the removals come after the sorting, so they may leave
@@ -72,6 +76,7 @@ struct TC5Stacks {
   std::vector<TReadSub> Subs;
   std::vector<TSubTerm> Inside;
   std::vector<TVariableRun> VariableRuns;
+  std::vector<TTermTree::TByteSet> VariableSets;
   std::string Text;
 };
 
@@ -95,9 +100,11 @@ public:
                  const TTransformOptions* Options)
       : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
         FFrames(Stacks.Frames), FSubs(Stacks.Subs), FInside(Stacks.Inside),
-        FVariableRuns(Stacks.VariableRuns), FText(Stacks.Text), FOptions(Options) {
+        FVariableRuns(Stacks.VariableRuns), FVariableSets(Stacks.VariableSets), FText(Stacks.Text),
+        FOptions(Options) {
     FFrames.clear();
     FSubs.clear();
+    FVariableSets.clear();
   }
 
   int Run(std::string& Term, int& MaxDepth, int& CountAtMaxDepth) {
@@ -128,8 +135,8 @@ public:
     text.clear();
     text.reserve(Term.size());
     for (const TReadSub& sub : subs) {
-      if (sub.Text)
-        text += *sub.Text;
+      if (sub.TextIsKey)
+        text += sub.Branch->first;
       else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, text);
     }
@@ -146,9 +153,9 @@ public:
     for (const TReadSub& sub : RootSubs) {
       if (sub.Sub == TTermTree::Removed)
         continue;
-      if (sub.Text)
+      if (sub.TextIsKey)
         sub.Branch->second.LayoutIndex = FMemo->Layout.size();
-      FMemo->Layout.push_back(sub.Text ? sub.Branch : nullptr);
+      FMemo->Layout.push_back(sub.TextIsKey ? sub.Branch : nullptr);
     }
   }
 
@@ -171,6 +178,7 @@ private:
   std::vector<TSubTerm>& FInside;
   // Filled by GatherVariableRuns for the space being finished.
   std::vector<TVariableRun>& FVariableRuns;
+  std::vector<TByteSet>& FVariableSets;
   std::string& FText;
   // Whose stop check the pass asks now and then; null when nobody can stop it.
   const TTransformOptions* FOptions;
@@ -209,7 +217,7 @@ private:
       if (IsStartCross(c)) {
         if (FFrames.size() > RememberedLevels || !RecallBranch(Term, pos)) {
           FFrames.emplace_back();
-          FFrames.back().FirstSub = FSubs.size();
+          FFrames.back().FirstSub = static_cast<std::uint32_t>(FSubs.size());
         }
       } else if (!IsEndCross(c)) {
         AddVariable(c);
@@ -230,33 +238,38 @@ private:
     if (A.Depth != B.Depth)
       return A.Depth > B.Depth ? -1 : 1;
     // Two branches the memo holds as text compare fastest as that text.
-    if (A.Text && B.Text)
-      return A.Text->compare(*B.Text);
+    if (A.TextIsKey && B.TextIsKey)
+      return A.Branch->first.compare(B.Branch->first);
     return FTree.CompareTexts(A.Sub, B.Sub);
   }
 
   void AddVariable(char C) {
     TFrame& frame = FFrames.back();
+    if (frame.Variables < 0) {
+      frame.Variables = static_cast<std::int32_t>(FVariableSets.size());
+      FVariableSets.emplace_back();
+    }
+    TByteSet& variables = FVariableSets[static_cast<std::size_t>(frame.Variables)];
     const auto variable = static_cast<unsigned char>(C);
-    if (frame.Variables.test(variable)) {
+    if (variables.test(variable)) {
       ++frame.Changes;
       frame.Unordered = true;
       return;
     }
-    frame.Variables.set(variable);
+    variables.set(variable);
     AddSub(frame, TTermTree::Variable(C), 0);
   }
 
   // A sub-term that repeats an earlier one or sorts before the greatest so far is one change
   // either way: it is dropped as a repeat or inserted in front of an entry.
   void AddSub(TFrame& Frame, TSubTerm Sub, int Depth,
-              TC5Memo::TBranches::value_type* Kept = nullptr, const std::string* Text = nullptr) {
-    const TReadSub read{Sub, Depth, Kept != nullptr, Text, Kept};
+              TC5Memo::TBranches::value_type* Kept = nullptr) {
+    const TReadSub read{Sub, Depth, Kept, Kept != nullptr, Kept && Kept->second.KeyIsText};
     if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], read) >= 0) {
       ++Frame.Changes;
       Frame.Unordered = true;
     } else {
-      Frame.Greatest = FSubs.size();
+      Frame.Greatest = static_cast<std::uint32_t>(FSubs.size());
     }
     Frame.MaxDepth = std::max(Frame.MaxDepth, Depth);
     FSubs.push_back(read);
@@ -323,7 +336,7 @@ private:
     TFrame& space = FFrames.back();
     space.Changes += branch.Changes;
     space.Shortened = space.Shortened || !branch.KeyIsText;
-    AddSub(space, branch.Cross, branch.Depth, &Branch, branch.KeyIsText ? &Branch.first : nullptr);
+    AddSub(space, branch.Cross, branch.Depth, &Branch);
     Pos += Branch.first.size() - 1;
   }
 
@@ -391,6 +404,8 @@ private:
     const int depth = frame.MaxDepth + 1;
     const TSubTerm cross = FTree.AddCross(FInside);
     FSubs.resize(frame.FirstSub);
+    if (frame.Variables >= 0)
+      FVariableSets.pop_back();
     FFrames.pop_back();
     TFrame& parent = FFrames.back();
     parent.Changes += changes;
@@ -403,8 +418,7 @@ private:
       TC5Memo::TBranches::value_type& branch =
           RememberBranch(read, cross, changes, depth, shortenedInside);
       // A repeat of a branch met before in this pass keeps the cross the memo has.
-      AddSub(parent, branch.second.Cross, depth, &branch,
-             branch.second.KeyIsText ? &branch.first : nullptr);
+      AddSub(parent, branch.second.Cross, depth, &branch);
       return;
     }
     AddSub(parent, cross, depth);
@@ -493,7 +507,7 @@ private:
       }
       if (sub == TTermTree::Removed || FTree.Length(sub) < readLength) {
         ++shortened;
-        Subs[i].Text = nullptr;
+        Subs[i].TextIsKey = false;
       }
     }
     return shortened;
