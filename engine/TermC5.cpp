@@ -5,8 +5,8 @@
 // read so far lie on one shared stack: a cross's own sub-terms are on top until its closing
 // character makes them a node of their own, in canonical order, with the copies of shallower
 // neighbours taken out of the crosses among them. The root's sub-terms are then written as the
-// new text. The driver's passes keep the tree and the crosses of the outermost space from one pass
-// to the next (TC5Memo).
+// new text. The driver's passes keep the tree from one pass to the next, with the crosses of the
+// outermost space and those right inside them (TC5Memo).
 #include "engine/TermC5.h"
 #include "engine/TermTree.h"
 #include "engine/TransformErrors.h"
@@ -33,8 +33,6 @@ struct TReadSub {
   bool Shared = false;
   // Its text is still the entry's key.
   bool TextIsKey = false;
-
-  const std::string* Text() const { return TextIsKey ? &Branch->first : nullptr; }
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
@@ -146,6 +144,7 @@ public:
     return root.Changes;
   }
 
+private:
   // Keeps the branches of the result for the next pass: a branch whose text is the key of its
   // entry.
   void LayOut(std::span<const TReadSub> RootSubs) {
@@ -159,7 +158,6 @@ public:
     }
   }
 
-private:
   const TCrosses FCrosses;
   // With one character for both ends nothing can be read as a cross, so every character stays a
   // variable of its own.
@@ -368,8 +366,8 @@ private:
   // Keeps the cross just read from Term's Begin to End for the next pass. When C5 left its text
   // as it reads (nothing was taken out inside), that text is the key, with no change: the next
   // pass takes the cross as it is. Otherwise the key is the text the cross was read from.
-  TC5Memo::TBranches::value_type& RememberBranch(std::string_view Read, TSubTerm Cross,
-                                                 int Changes, int Depth, bool Shortened) {
+  TC5Memo::TBranches::value_type& RememberBranch(std::string_view Read, TSubTerm Cross, int Changes,
+                                                 int Depth, bool Shortened) {
     std::string key = Shortened ? std::string(Read) : FTree.TextOf(Cross);
     CountWork(key.size());
     const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
@@ -458,9 +456,10 @@ private:
         return inOrder(A, B);
       });
     }
-    const auto last = std::unique(subs.begin(), subs.end(), [&](const TReadSub& A, const TReadSub& B) {
-      return A.Depth == B.Depth && FTree.Equal(A.Sub, B.Sub);
-    });
+    const auto last =
+        std::unique(subs.begin(), subs.end(), [&](const TReadSub& A, const TReadSub& B) {
+          return A.Depth == B.Depth && FTree.Equal(A.Sub, B.Sub);
+        });
     FSubs.resize(Frame.FirstSub + static_cast<std::size_t>(last - subs.begin()));
   }
 
@@ -520,8 +519,8 @@ private:
       TByteSet variables;
       FTree.Inventory(Branch.Cross, hashes, variables);
       CountWork(hashes.size());
-      Branch.Contents.emplace(TC5Memo::TBranch::TContents{TC5Memo::TCrossFilter(hashes.size()),
-                                                          variables});
+      Branch.Contents.emplace(
+          TC5Memo::TBranch::TContents{TC5Memo::TCrossFilter(hashes.size()), variables});
       for (std::uint32_t hash : hashes)
         Branch.Contents->Crosses.Insert(hash);
     }

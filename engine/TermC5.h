@@ -23,20 +23,20 @@
 // thousand steps.
 inline constexpr std::size_t C5StopPollWork = std::size_t{1} << 16;
 
-// What C5 keeps from one pass to the next over one term as it changes.
-//
-// A cross's canonical form depends on its own text alone, and between two passes a rule changes a
-// few of the many crosses of the outermost space (the branches of a puzzle being solved). So a
-// pass remembers the canonical cross of each branch it reads, by the branch's text, in a tree that
-// lives from pass to pass, and the next pass takes the cross of a branch it has seen unchanged
-// instead of reading the branch again. Such a cross is shared with the memory: a removal in the
-// outermost space copies it before it changes it.
 // The lists a pass reads the term with.
 struct TC5Stacks;
 struct TC5StacksDeleter {
   void operator()(TC5Stacks* Stacks) const;
 };
 
+// What C5 keeps from one pass to the next over one term as it changes.
+//
+// A cross's canonical form depends on its own text alone, and between two passes a rule changes a
+// few of the many crosses of the outermost space (the branches of a puzzle being solved), and
+// mostly one cross inside each. So a pass remembers the canonical cross of each branch it reads,
+// and of each cross right inside a branch, by its text, in a tree that lives from pass to pass;
+// the next pass takes the cross of a text it has seen unchanged instead of reading it again. Such
+// a cross is shared with the memory: a removal copies it before it changes it.
 struct TC5Memo {
   // The hashes of the crosses inside a branch as a filter: it may say "maybe" for a hash it
   // lacks, never "no" for one it holds. Two bits per hash in a block of eight bits per cross: a

@@ -2,10 +2,11 @@
 // Inside the engine: a term as a tree of crosses, the structure C5 brings into canonical form.
 //
 // Every cross is a node holding its sub-terms in order, and knowing the length of its text, a hash
-// of that text, its depth and a filter of the variables inside it. So C5 sorts,
+// of that text, its depth and filters of the variables and crosses inside it. So C5 sorts,
 // compares and takes copies out of crosses by nodes: a cross that cannot hold what is taken out is
 // passed over whole, where a text would have to be read or moved through, and the text is written
-// once, at the end.
+// once, at the end. A node may be shared, kept from one pass to the next as it stands: whatever
+// would change it changes a copy.
 //
 // In balanced text the tree and the text say the same: a copy of a cross's text inside another
 // cross is always a whole sub-term, two texts are equal exactly when their trees are, and the
@@ -15,8 +16,8 @@
 
 #include <algorithm>
 #include <bitset>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,8 +110,8 @@ public:
 
   // The removals below change the nodes they take something out of. A cross that is Shared (kept
   // elsewhere as it stands) is first copied, and Slot then holds the copy and Shared is false;
-  // it is copied only when something is taken out of it. So are the crosses inside it marked as
-  // shared.
+  // it is copied only when something is taken out of it. A shared cross met inside is copied
+  // the same way.
   //
   // Takes out of the cross in Slot every variable in Variables, whose VariableBits are Bits, at
   // any depth. Returns how many nodes were looked into, as a measure of the work done.
@@ -135,7 +136,7 @@ private:
   enum class TVerdict { Keep, Remove, LookInside };
 
   std::uint32_t HashOf(TSubTerm Sub) const;
-  // Sets the node's length, hash and variables from its sub-terms.
+  // Sets the node's length, hash, depth and filters from its sub-terms.
   void Summarise(TCrossNode& Node) const;
   struct TWalk {
     std::size_t Visited = 1;
