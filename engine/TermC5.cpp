@@ -93,6 +93,8 @@ public:
   // changes a branch mostly changes one of its crosses. Deeper ones would cost a search for their
   // end at every level.
   static constexpr std::size_t RememberedLevels = 2;
+  // From this length on a term's tree is made to measure.
+  static constexpr std::size_t MeasuredTerm = std::size_t{1} << 16;
 
   TCanonicalPass(TTermTree& Tree, TC5Stacks& Stacks, TCrosses Crosses, TC5Memo* Memo,
                  const TTransformOptions* Options)
@@ -107,9 +109,9 @@ public:
 
   int Run(std::string& Term, int& MaxDepth, int& CountAtMaxDepth) {
     FFrames.push_back(TFrame{});
-    // A tree kept from pass to pass has room already; a new one is made to measure, which a long
-    // term's peak memory shows.
-    if (FTree.NodeCount() == 0) {
+    // A long term's tree is made to measure, which its peak memory shows; a short one grows as
+    // it needs, and the count would cost more than the growing.
+    if (Term.size() > MeasuredTerm) {
       const auto crosses =
           static_cast<std::size_t>(std::count(Term.begin(), Term.end(), FCrosses.Start));
       FTree.Reserve(crosses, Term.size() - crosses);
@@ -409,7 +411,8 @@ private:
     parent.Changes += changes;
     parent.Shortened = parent.Shortened || shortenedInside;
     const std::size_t level = FFrames.size();
-    if (level <= RememberedLevels && FBranchBegin[level - 1] != std::string_view::npos) {
+    if (level <= RememberedLevels && FBranchBegin[level - 1] != std::string_view::npos &&
+        !shortenedInside) {
       const std::size_t begin = FBranchBegin[level - 1];
       const std::string_view read = Term.substr(begin, Pos + 1 - begin);
       FBranchBegin[level - 1] = std::string_view::npos;
@@ -549,23 +552,29 @@ private:
 
 namespace {
 
+// Up to a term of this many crosses the spare tree keeps its room between passes.
+constexpr std::size_t KeptSpareCrosses = std::size_t{1} << 16;
+
 // Drops the branches the last pass did not meet, which are gone from the term, and moves the
 // crosses of the others into a fresh tree once most of the tree is what earlier passes left
 // behind: every pass adds the crosses of the branches it read anew.
 void KeepMetBranches(TC5Memo& Memo, std::size_t CrossesInTerm, TCrosses Crosses) {
   std::erase_if(Memo.Branches,
                 [&Memo](const auto& Branch) { return Branch.second.MetInPass != Memo.Pass; });
-  if (Memo.Tree->NodeCount() <= 2 * CrossesInTerm + 1024)
+  if (Memo.Tree->NodeCount() <= 2 * Memo.LiveNodes + 1024)
     return;
-  // The spare tree keeps the room it had, so that moving does not allocate it again.
+  // A small tree keeps its room as the spare, so that moving does not allocate it again; a long
+  // term's room is given back.
   if (!Memo.Spare)
     Memo.Spare.emplace(Crosses);
   Memo.Spare->Clear();
-  for (auto& [text, branch] : Memo.Branches) {
-    branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, branch.Cross);
-    Memo.Spare->Share(branch.Cross);
-  }
+  TTermTree::TCopies moved;
+  for (auto& [text, branch] : Memo.Branches)
+    branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, branch.Cross, &moved);
   std::swap(Memo.Tree, Memo.Spare);
+  Memo.LiveNodes = Memo.Tree->NodeCount();
+  if (CrossesInTerm > KeptSpareCrosses)
+    Memo.Spare.reset();
 }
 
 } // namespace

@@ -101,6 +101,8 @@ struct TC5Memo {
   // What the crosses of the remembered branches move into when most of Tree is left over from
   // earlier passes.
   std::optional<TTermTree> Spare;
+  // The nodes Tree held when the branches last moved, all of them the branches'.
+  std::size_t LiveNodes = 0;
   TBranches Branches;
   std::uint64_t Pass = 0;
   std::unique_ptr<TC5Stacks, TC5StacksDeleter> Stacks;

@@ -292,9 +292,18 @@ std::size_t TTermTree::TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdi
   return look.Visited + Length(Slot) / 2 + Walk(Slot, Verdict, false, FWalk).Visited;
 }
 
-TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub) {
+TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub, TCopies* Moved) {
   if (IsVariable(Sub))
     return Sub;
+  // A shared cross moved before is taken as moved.
+  const auto movedBefore = [&](TSubTerm Node) -> const TSubTerm* {
+    if (!Moved || !Source.FNodes[Node].Shared)
+      return nullptr;
+    const auto found = Moved->find(Node);
+    return found != Moved->end() ? &found->second : nullptr;
+  };
+  if (const TSubTerm* moved = movedBefore(Sub))
+    return *moved;
   // The crosses open on the way down, each with the next of its sub-terms to copy and where its
   // copied sub-terms begin on the pending stack. Source may be this tree, whose lists grow here:
   // everything is read by number.
@@ -310,6 +319,10 @@ TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub) {
     const TCrossNode cross = Source.FNodes[top.Node];
     if (top.Next == cross.Count) {
       const TSubTerm copy = AddCross(std::span<const TSubTerm>(pending).subspan(top.Begin));
+      if (Moved && cross.Shared) {
+        FNodes[copy].Shared = 1;
+        Moved->emplace(top.Node, copy);
+      }
       pending.resize(top.Begin);
       open.pop_back();
       if (open.empty())
@@ -320,6 +333,8 @@ TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub) {
     const TSubTerm inner = Source.FInside[cross.First + top.Next++];
     if (IsVariable(inner))
       pending.push_back(inner);
+    else if (const TSubTerm* moved = movedBefore(inner))
+      pending.push_back(*moved);
     else
       open.push_back({inner, 0, pending.size()});
   }

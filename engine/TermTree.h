@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,12 @@ public:
   TSubTerm AddText(std::string_view Text);
   // The cross that balanced Text is, built as it stands.
   TSubTerm ReadCross(std::string_view Text);
-  // A copy of the cross or variable Sub of Source, which may be this tree. The copy is not shared.
-  TSubTerm CopyFrom(const TTermTree& Source, TSubTerm Sub);
+  // Where the shared crosses of another tree went when they were moved into this one.
+  using TCopies = std::unordered_map<TSubTerm, TSubTerm>;
+  // A copy of the cross or variable Sub of Source, which may be this tree. Without Moved the
+  // copy is not shared. With it, Sub is being moved here: a shared cross inside stays shared, and
+  // is copied once however often it occurs.
+  TSubTerm CopyFrom(const TTermTree& Source, TSubTerm Sub, TCopies* Moved = nullptr);
   // Marks the cross Sub as kept elsewhere as it stands.
   void Share(TSubTerm Sub) { FNodes[Sub].Shared = 1; }
   std::size_t NodeCount() const { return FNodes.size(); }
