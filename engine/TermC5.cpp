@@ -33,6 +33,28 @@ struct TReadSub {
   bool Shared = false;
   // Its text is still the entry's key.
   bool TextIsKey = false;
+  // For a cross this pass read that the memo may keep, its place among the pass's candidates
+  // plus one; 0 for any other.
+  std::uint32_t Candidate = 0;
+};
+
+// A cross this pass read that the memo keeps at the end of the pass if nothing was taken out of
+// it by then: it was read at a remembered level and came out as it read. A cross kept at once
+// would be shared while the pass still takes copies out of it, and so be copied.
+struct TCandidate {
+  TSubTerm Cross = 0;
+  std::uint32_t Length = 0;
+  int Depth = 0;
+  // For a cross of the outermost space, the crosses right inside it that the memo holds or may
+  // keep: a range of the pass's inner list.
+  std::size_t InnerBegin = 0;
+  std::size_t InnerEnd = 0;
+};
+
+// A cross right inside a branch: a memo entry, or a candidate by its place.
+struct TInner {
+  TC5Memo::TBranches::value_type* Entry = nullptr;
+  std::size_t Candidate = 0;
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
@@ -75,7 +97,6 @@ struct TC5Stacks {
   std::vector<TSubTerm> Inside;
   std::vector<TVariableRun> VariableRuns;
   std::vector<TTermTree::TByteSet> VariableSets;
-  std::string Text;
 };
 
 void TC5StacksDeleter::operator()(TC5Stacks* Stacks) const {
@@ -100,7 +121,7 @@ public:
                  const TTransformOptions* Options)
       : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
         FFrames(Stacks.Frames), FSubs(Stacks.Subs), FInside(Stacks.Inside),
-        FVariableRuns(Stacks.VariableRuns), FVariableSets(Stacks.VariableSets), FText(Stacks.Text),
+        FVariableRuns(Stacks.VariableRuns), FVariableSets(Stacks.VariableSets),
         FOptions(Options) {
     FFrames.clear();
     FSubs.clear();
@@ -129,24 +150,49 @@ public:
     CountAtMaxDepth = static_cast<int>(std::count_if(
         subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
     root.Changes += RemoveShallowerCopies(subs);
-    // The text is written beside the term and then swapped in, so that the old term's room is
-    // the next pass's.
-    std::string& text = FText;
-    text.clear();
-    text.reserve(Term.size());
+    // The tree holds all of the term now, so the new text takes the old one's room.
+    Term.clear();
     for (const TReadSub& sub : subs) {
       if (sub.TextIsKey)
-        text += sub.Branch->first;
+        Term += sub.Branch->first;
       else if (sub.Sub != TTermTree::Removed)
-        FTree.WriteText(sub.Sub, text);
+        FTree.WriteText(sub.Sub, Term);
     }
-    Term.swap(text);
-    if (FMemo)
+    if (FMemo) {
+      RememberCandidates();
       LayOut(subs);
+    }
     return root.Changes;
   }
 
 private:
+  // Keeps the candidates that nothing was taken out of, by their text.
+  void RememberCandidates() {
+    FCandidateEntries.assign(FCandidates.size(), nullptr);
+    for (std::size_t k = 0; k < FCandidates.size(); ++k) {
+      const TCandidate& candidate = FCandidates[k];
+      if (FTree.Length(candidate.Cross) != candidate.Length)
+        continue;
+      std::string key = FTree.TextOf(candidate.Cross);
+      CountWork(key.size());
+      const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
+      TC5Memo::TBranch& branch = found->second;
+      if (inserted) {
+        branch.Cross = candidate.Cross;
+        branch.Depth = candidate.Depth;
+        FTree.Share(candidate.Cross);
+        for (std::size_t i = candidate.InnerBegin; i < candidate.InnerEnd; ++i) {
+          TC5Memo::TBranches::value_type* inner =
+              FInner[i].Entry ? FInner[i].Entry : FCandidateEntries[FInner[i].Candidate];
+          if (inner)
+            branch.Inner.push_back(inner);
+        }
+      }
+      FCandidateEntries[k] = &*found;
+      MarkMet(*found);
+    }
+  }
+
   // Keeps the branches of the result for the next pass: a branch whose text is the key of its
   // entry.
   void LayOut(std::span<const TReadSub> RootSubs) {
@@ -154,9 +200,12 @@ private:
     for (const TReadSub& sub : RootSubs) {
       if (sub.Sub == TTermTree::Removed)
         continue;
-      if (sub.TextIsKey)
-        sub.Branch->second.LayoutIndex = FMemo->Layout.size();
-      FMemo->Layout.push_back(sub.TextIsKey ? sub.Branch : nullptr);
+      TC5Memo::TBranches::value_type* entry = sub.TextIsKey ? sub.Branch : nullptr;
+      if (sub.Candidate != 0)
+        entry = FCandidateEntries[sub.Candidate - 1];
+      if (entry)
+        entry->second.LayoutIndex = FMemo->Layout.size();
+      FMemo->Layout.push_back(entry);
     }
   }
 
@@ -169,8 +218,12 @@ private:
   // Where the cross being read at each remembered level began, when the memo is to keep it;
   // npos otherwise.
   std::size_t FBranchBegin[RememberedLevels] = {std::string_view::npos, std::string_view::npos};
-  // The crosses of the second level the memo holds for the outermost cross being read.
-  std::vector<TC5Memo::TBranches::value_type*> FInnerBranches;
+  // The crosses the memo may keep at the end of the pass, and the entries they got there.
+  std::vector<TCandidate> FCandidates;
+  std::vector<TC5Memo::TBranches::value_type*> FCandidateEntries;
+  // The crosses right inside the branches read, each branch's from where its reading began.
+  std::vector<TInner> FInner;
+  std::size_t FInnerBegin = 0;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
   std::vector<TFrame>& FFrames;
@@ -179,7 +232,6 @@ private:
   // Filled by GatherVariableRuns for the space being finished.
   std::vector<TVariableRun>& FVariableRuns;
   std::vector<TByteSet>& FVariableSets;
-  std::string& FText;
   // Whose stop check the pass asks now and then; null when nobody can stop it.
   const TTransformOptions* FOptions;
   std::size_t FWorkSincePoll = 0;
@@ -222,7 +274,7 @@ private:
       } else if (!IsEndCross(c)) {
         AddVariable(c);
       } else if (FFrames.size() > 1) {
-        CloseCross(Term, pos);
+        CloseCross();
       } else if (!AddStrayChunk(Term, pos)) {
         return;
       }
@@ -264,7 +316,7 @@ private:
   // either way: it is dropped as a repeat or inserted in front of an entry.
   void AddSub(TFrame& Frame, TSubTerm Sub, int Depth,
               TC5Memo::TBranches::value_type* Kept = nullptr) {
-    const TReadSub read{Sub, Depth, Kept, Kept != nullptr, Kept && Kept->second.KeyIsText};
+    const TReadSub read{Sub, Depth, Kept, Kept != nullptr, Kept != nullptr};
     if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], read) >= 0) {
       ++Frame.Changes;
       Frame.Unordered = true;
@@ -282,7 +334,7 @@ private:
     const std::size_t level = FFrames.size();
     FBranchBegin[level - 1] = std::string_view::npos;
     if (level == 1)
-      FInnerBranches.clear();
+      FInnerBegin = FInner.size();
     if (!FMemo)
       return false;
     if (level == 1) {
@@ -330,26 +382,21 @@ private:
   }
 
   // Takes the remembered cross of the branch at Pos, which ends Pos on its closing character.
+  // Its text reads as itself, so it brings no change.
   void TakeBranch(TC5Memo::TBranches::value_type& Branch, std::size_t& Pos) {
-    TC5Memo::TBranch& branch = Branch.second;
     MarkMet(Branch);
-    TFrame& space = FFrames.back();
-    space.Changes += branch.Changes;
-    space.Shortened = space.Shortened || !branch.KeyIsText;
-    AddSub(space, branch.Cross, branch.Depth, &Branch);
+    if (FFrames.size() > 1)
+      FInner.push_back({&Branch, 0});
+    AddSub(FFrames.back(), Branch.second.Cross, Branch.second.Depth, &Branch);
     Pos += Branch.first.size() - 1;
   }
 
-  // Marks the branch as met by this pass, and with it the crosses of the second level it was
+  // Marks the branch as met by this pass, and with it the crosses right inside it that it was
   // read with: they are kept for the day a rule changes the branch.
   void MarkMet(TC5Memo::TBranches::value_type& Branch) {
     Branch.second.MetInPass = FMemo->Pass;
-    if (FFrames.size() == 1) {
-      for (TC5Memo::TBranches::value_type* inner : Branch.second.Inner)
-        inner->second.MetInPass = FMemo->Pass;
-    } else {
-      FInnerBranches.push_back(&Branch);
-    }
+    for (TC5Memo::TBranches::value_type* inner : Branch.second.Inner)
+      inner->second.MetInPass = FMemo->Pass;
   }
 
   // The position of the closing character of the cross that opens at Pos; npos when it never
@@ -365,30 +412,8 @@ private:
     return std::string_view::npos;
   }
 
-  // Keeps the cross just read from Term's Begin to End for the next pass. When C5 left its text
-  // as it reads (nothing was taken out inside), that text is the key, with no change: the next
-  // pass takes the cross as it is. Otherwise the key is the text the cross was read from.
-  TC5Memo::TBranches::value_type& RememberBranch(std::string_view Read, TSubTerm Cross, int Changes,
-                                                 int Depth, bool Shortened) {
-    std::string key = Shortened ? std::string(Read) : FTree.TextOf(Cross);
-    CountWork(key.size());
-    const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
-    TC5Memo::TBranch& branch = found->second;
-    if (inserted) {
-      branch.Cross = Cross;
-      branch.Changes = Shortened ? Changes : 0;
-      branch.Depth = Depth;
-      branch.KeyIsText = !Shortened;
-      FTree.Share(Cross);
-      if (FFrames.size() == 1)
-        branch.Inner = FInnerBranches;
-    }
-    MarkMet(*found);
-    return *found;
-  }
-
   // A closing character ends the innermost open cross: its sub-terms give way to the cross itself.
-  void CloseCross(std::string_view Term, std::size_t Pos) {
+  void CloseCross() {
     TFrame& frame = FFrames.back();
     if (frame.Unordered)
       SortSpace(frame);
@@ -411,15 +436,20 @@ private:
     parent.Changes += changes;
     parent.Shortened = parent.Shortened || shortenedInside;
     const std::size_t level = FFrames.size();
+    // A cross C5 took something out of reads differently next time: only one that reads as
+    // itself is worth keeping.
     if (level <= RememberedLevels && FBranchBegin[level - 1] != std::string_view::npos &&
         !shortenedInside) {
-      const std::size_t begin = FBranchBegin[level - 1];
-      const std::string_view read = Term.substr(begin, Pos + 1 - begin);
       FBranchBegin[level - 1] = std::string_view::npos;
-      TC5Memo::TBranches::value_type& branch =
-          RememberBranch(read, cross, changes, depth, shortenedInside);
-      // A repeat of a branch met before in this pass keeps the cross the memo has.
-      AddSub(parent, branch.second.Cross, depth, &branch);
+      const std::size_t candidate = FCandidates.size();
+      if (level == 1) {
+        FCandidates.push_back({cross, FTree.Length(cross), depth, FInnerBegin, FInner.size()});
+      } else {
+        FCandidates.push_back({cross, FTree.Length(cross), depth, 0, 0});
+        FInner.push_back({nullptr, candidate});
+      }
+      AddSub(parent, cross, depth);
+      FSubs.back().Candidate = static_cast<std::uint32_t>(candidate + 1);
       return;
     }
     AddSub(parent, cross, depth);

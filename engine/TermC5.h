@@ -67,13 +67,11 @@ struct TC5Memo {
     std::vector<std::uint64_t> FWords;
   };
 
+  // A cross whose text, the key, reads as itself: C5 leaves it as it stands, and it is written
+  // from the key instead of from the tree.
   struct TBranch {
     TSubTerm Cross = 0;
-    int Changes = 0;
     int Depth = 0;
-    // Whether the branch's text is the cross's own text, as it is when C5 leaves the branch as
-    // it stands: then the text is written from the key instead of from the tree.
-    bool KeyIsText = false;
     std::uint64_t MetInPass = 0;
     // Where the branch stands in Layout, when it does.
     std::size_t LayoutIndex = 0;
