@@ -150,6 +150,8 @@ public:
     CountAtMaxDepth = static_cast<int>(std::count_if(
         subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
     root.Changes += RemoveShallowerCopies(subs);
+    if (FMemo)
+      RememberCandidates(subs);
     // The tree holds all of the term now, so the new text takes the old one's room.
     Term.clear();
     for (const TReadSub& sub : subs) {
@@ -158,16 +160,15 @@ public:
       else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, Term);
     }
-    if (FMemo) {
-      RememberCandidates();
+    if (FMemo)
       LayOut(subs);
-    }
     return root.Changes;
   }
 
 private:
-  // Keeps the candidates that nothing was taken out of, by their text.
-  void RememberCandidates() {
+  // Keeps the candidates that nothing was taken out of, by their text; the root's sub-terms among
+  // them are written from it.
+  void RememberCandidates(std::span<TReadSub> RootSubs) {
     FCandidateEntries.assign(FCandidates.size(), nullptr);
     for (std::size_t k = 0; k < FCandidates.size(); ++k) {
       const TCandidate& candidate = FCandidates[k];
@@ -191,6 +192,14 @@ private:
       FCandidateEntries[k] = &*found;
       MarkMet(*found);
     }
+    for (TReadSub& sub : RootSubs) {
+      // A sub-term still the candidate's cross: a removal may have put another in its place.
+      if (sub.Candidate != 0 && sub.Sub == FCandidates[sub.Candidate - 1].Cross &&
+          FCandidateEntries[sub.Candidate - 1]) {
+        sub.Branch = FCandidateEntries[sub.Candidate - 1];
+        sub.TextIsKey = true;
+      }
+    }
   }
 
   // Keeps the branches of the result for the next pass: a branch whose text is the key of its
@@ -201,8 +210,6 @@ private:
       if (sub.Sub == TTermTree::Removed)
         continue;
       TC5Memo::TBranches::value_type* entry = sub.TextIsKey ? sub.Branch : nullptr;
-      if (sub.Candidate != 0)
-        entry = FCandidateEntries[sub.Candidate - 1];
       if (entry)
         entry->second.LayoutIndex = FMemo->Layout.size();
       FMemo->Layout.push_back(entry);
