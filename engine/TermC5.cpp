@@ -27,10 +27,9 @@ using TByteSet = TTermTree::TByteSet;
 struct TReadSub {
   TSubTerm Sub = 0;
   int Depth = 0;
-  // The memo's entry of a cross it keeps; null for any other.
+  // The memo's entry of a cross it keeps, which is shared with the memo: removals copy it before
+  // changing it. Null for any other.
   TC5Memo::TBranches::value_type* Branch = nullptr;
-  // Such a cross is shared with the memo: removals copy it before changing it.
-  bool Shared = false;
   // Its text is still the entry's key.
   bool TextIsKey = false;
   // For a cross this pass read that the memo may keep, its place among the pass's candidates
@@ -121,8 +120,7 @@ public:
                  const TTransformOptions* Options)
       : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
         FFrames(Stacks.Frames), FSubs(Stacks.Subs), FInside(Stacks.Inside),
-        FVariableRuns(Stacks.VariableRuns), FVariableSets(Stacks.VariableSets),
-        FOptions(Options) {
+        FVariableRuns(Stacks.VariableRuns), FVariableSets(Stacks.VariableSets), FOptions(Options) {
     FFrames.clear();
     FSubs.clear();
     FVariableSets.clear();
@@ -323,7 +321,7 @@ private:
   // either way: it is dropped as a repeat or inserted in front of an entry.
   void AddSub(TFrame& Frame, TSubTerm Sub, int Depth,
               TC5Memo::TBranches::value_type* Kept = nullptr) {
-    const TReadSub read{Sub, Depth, Kept, Kept != nullptr, Kept != nullptr};
+    const TReadSub read{Sub, Depth, Kept, Kept != nullptr};
     if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], read) >= 0) {
       ++Frame.Changes;
       Frame.Unordered = true;
@@ -512,7 +510,6 @@ private:
     bool runsGathered = false;
     for (std::size_t i = 0; i < Subs.size(); ++i) {
       TSubTerm& sub = Subs[i].Sub;
-      bool& shared = Subs[i].Shared;
       shallower = std::max(shallower, i + 1);
       while (shallower < Subs.size() && Subs[shallower].Depth >= Subs[i].Depth)
         ++shallower;
@@ -531,16 +528,17 @@ private:
             runsGathered = true;
           }
           const TVariableRun& run = FVariableRuns[j];
-          if (!shared || (ContentsOf(Subs[i].Branch->second).Variables & run.Variables).any())
-            CountWork(FTree.RemoveVariables(sub, shared, run.Variables, run.Bits));
+          const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
+          if (!kept || (kept->Variables & run.Variables).any())
+            CountWork(FTree.RemoveVariables(sub, run.Variables, run.Bits));
           j = run.End;
         } else if (FTree.IsText(copy)) {
-          CountWork(FTree.RemoveTextCopies(sub, shared, copy));
+          CountWork(FTree.RemoveTextCopies(sub, copy));
           ++j;
         } else {
-          if (!shared ||
-              ContentsOf(Subs[i].Branch->second).Crosses.MayContain(FTree.Node(copy).Hash))
-            CountWork(FTree.RemoveCopies(sub, shared, copy));
+          const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
+          if (!kept || kept->Crosses.MayContain(FTree.Node(copy).Hash))
+            CountWork(FTree.RemoveCopies(sub, copy));
           ++j;
         }
       }
@@ -552,7 +550,15 @@ private:
     return shortened;
   }
 
-  // What the branch as the memo holds it holds, which shows at a glance what it cannot hold.
+  // What the sub-term holds when it is still the cross the memo took it from; null otherwise. It
+  // shows at a glance what the cross cannot hold.
+  const TC5Memo::TBranch::TContents* KeptContents(const TReadSub& Sub) {
+    if (!Sub.Branch || Sub.Sub != Sub.Branch->second.Cross)
+      return nullptr;
+    return &ContentsOf(Sub.Branch->second);
+  }
+
+  // What the branch as the memo holds it holds.
   const TC5Memo::TBranch::TContents& ContentsOf(TC5Memo::TBranch& Branch) {
     if (!Branch.Contents) {
       std::vector<std::uint32_t> hashes;

@@ -280,15 +280,13 @@ TTermTree::TWalk TTermTree::Walk(TSubTerm Root, const TJudge& Verdict, bool Look
   return walk;
 }
 
-template <class TJudge>
-std::size_t TTermTree::TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdict) {
-  if (!Shared)
+template <class TJudge> std::size_t TTermTree::TakeOut(TSubTerm& Slot, const TJudge& Verdict) {
+  if (!FNodes[Slot].Shared)
     return Walk(Slot, Verdict, false, FWalk).Visited;
   const TWalk look = Walk(Slot, Verdict, true, FLook);
   if (!look.Found)
     return look.Visited;
   Slot = CopyFrom(*this, Slot);
-  Shared = false;
   return look.Visited + Length(Slot) / 2 + Walk(Slot, Verdict, false, FWalk).Visited;
 }
 
@@ -340,18 +338,18 @@ TSubTerm TTermTree::CopyFrom(const TTermTree& Source, TSubTerm Sub, TCopies* Mov
   }
 }
 
-std::size_t TTermTree::RemoveVariables(TSubTerm& Slot, bool& Shared, const TByteSet& Variables,
+std::size_t TTermTree::RemoveVariables(TSubTerm& Slot, const TByteSet& Variables,
                                        std::uint32_t Bits) {
   if ((FNodes[Slot].Variables & Bits) == 0)
     return 0;
-  return TakeOut(Slot, Shared, [&](TSubTerm Inner) {
+  return TakeOut(Slot, [&](TSubTerm Inner) {
     if (IsVariable(Inner))
       return Variables.test(Byte(Inner)) ? TVerdict::Remove : TVerdict::Keep;
     return (FNodes[Inner].Variables & Bits) != 0 ? TVerdict::LookInside : TVerdict::Keep;
   });
 }
 
-std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy) {
+std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, TSubTerm Copy) {
   const TCrossNode copy = FNodes[Copy];
   const std::uint32_t copyBits = CrossBits(copy.Hash);
   // A cross shallower or shorter than the copy, or lacking one of its variables, cannot hold it;
@@ -371,10 +369,10 @@ std::size_t TTermTree::RemoveCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy)
   const TVerdict whole = verdict(Slot);
   if (whole == TVerdict::Remove)
     Slot = Removed;
-  return whole == TVerdict::LookInside ? TakeOut(Slot, Shared, verdict) : 1;
+  return whole == TVerdict::LookInside ? TakeOut(Slot, verdict) : 1;
 }
 
-std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy) {
+std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy) {
   const std::string& copy = FTexts[FNodes[Copy].First];
   const std::string text = TextOf(Slot);
   std::string rest;
@@ -388,6 +386,5 @@ std::size_t TTermTree::RemoveTextCopies(TSubTerm& Slot, bool& Shared, TSubTerm C
   rest.append(text, read);
   // Taking out a chunk that closes as many crosses as it opens leaves one balanced cross.
   Slot = ReadCross(rest);
-  Shared = false;
   return text.size();
 }

@@ -113,22 +113,20 @@ public:
   void WriteText(TSubTerm Sub, std::string& Text) const;
   std::string TextOf(TSubTerm Sub) const;
 
-  // The removals below change the nodes they take something out of. A cross that is Shared (kept
-  // elsewhere as it stands) is first copied, and Slot then holds the copy and Shared is false;
-  // it is copied only when something is taken out of it. A shared cross met inside is copied
-  // the same way.
+  // The removals below change the nodes they take something out of. A shared cross (kept
+  // elsewhere as it stands) is first copied, and Slot then holds the copy; it is copied only when
+  // something is taken out of it. A shared cross met inside is copied the same way.
   //
   // Takes out of the cross in Slot every variable in Variables, whose VariableBits are Bits, at
   // any depth. Returns how many nodes were looked into, as a measure of the work done.
-  std::size_t RemoveVariables(TSubTerm& Slot, bool& Shared, const TByteSet& Variables,
-                              std::uint32_t Bits);
+  std::size_t RemoveVariables(TSubTerm& Slot, const TByteSet& Variables, std::uint32_t Bits);
   // Takes out of the sub-term in Slot, at any depth, every copy of the cross Copy's text, left to
   // right as a search through the text would: a copy that only arises by taking another out stays.
   // Slot becomes Removed when it is a copy itself. Returns how many nodes were looked into.
-  std::size_t RemoveCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy);
+  std::size_t RemoveCopies(TSubTerm& Slot, TSubTerm Copy);
   // The same for a chunk kept as text, which need not be a whole sub-term where it occurs: the
   // cross in Slot is rewritten as text and read again when it holds the chunk's text.
-  std::size_t RemoveTextCopies(TSubTerm& Slot, bool& Shared, TSubTerm Copy);
+  std::size_t RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy);
 
 private:
   // Room for More elements beyond those there are; a list that must grow at least doubles, so
@@ -159,8 +157,8 @@ private:
   // first sub-term it would take out. Stack holds the crosses open on the way down.
   template <class TJudge>
   TWalk Walk(TSubTerm Root, const TJudge& Verdict, bool LookOnly, std::vector<TWalkFrame>& Stack);
-  // Walks the cross in Slot, copied first when it is Shared and the walk would change it.
-  template <class TJudge> std::size_t TakeOut(TSubTerm& Slot, bool& Shared, const TJudge& Verdict);
+  // Walks the cross in Slot, copied first when it is shared and the walk would change it.
+  template <class TJudge> std::size_t TakeOut(TSubTerm& Slot, const TJudge& Verdict);
 
   TCrosses FCrosses;
   std::vector<TCrossNode> FNodes;
