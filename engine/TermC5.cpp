@@ -32,28 +32,6 @@ struct TReadSub {
   TC5Memo::TBranches::value_type* Branch = nullptr;
   // Its text is still the entry's key.
   bool TextIsKey = false;
-  // For a cross this pass read that the memo may keep, its place among the pass's candidates
-  // plus one; 0 for any other.
-  std::uint32_t Candidate = 0;
-};
-
-// A cross this pass read that the memo keeps at the end of the pass if nothing was taken out of
-// it by then: it was read at a remembered level and came out as it read. A cross kept at once
-// would be shared while the pass still takes copies out of it, and so be copied.
-struct TCandidate {
-  TSubTerm Cross = 0;
-  std::uint32_t Length = 0;
-  int Depth = 0;
-  // For a cross of the outermost space, the crosses right inside it that the memo holds or may
-  // keep: a range of the pass's inner list.
-  std::size_t InnerBegin = 0;
-  std::size_t InnerEnd = 0;
-};
-
-// A cross right inside a branch: a memo entry, or a candidate by its place.
-struct TInner {
-  TC5Memo::TBranches::value_type* Entry = nullptr;
-  std::size_t Candidate = 0;
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
@@ -148,8 +126,6 @@ public:
     CountAtMaxDepth = static_cast<int>(std::count_if(
         subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
     root.Changes += RemoveShallowerCopies(subs);
-    if (FMemo)
-      RememberCandidates(subs);
     // The tree holds all of the term now, so the new text takes the old one's room.
     Term.clear();
     for (const TReadSub& sub : subs) {
@@ -164,40 +140,10 @@ public:
   }
 
 private:
-  // Keeps the candidates that nothing was taken out of, by their text; the root's sub-terms among
-  // them are written from it.
-  void RememberCandidates(std::span<TReadSub> RootSubs) {
-    FCandidateEntries.assign(FCandidates.size(), nullptr);
-    for (std::size_t k = 0; k < FCandidates.size(); ++k) {
-      const TCandidate& candidate = FCandidates[k];
-      if (FTree.Length(candidate.Cross) != candidate.Length)
-        continue;
-      std::string key = FTree.TextOf(candidate.Cross);
-      CountWork(key.size());
-      const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
-      TC5Memo::TBranch& branch = found->second;
-      if (inserted) {
-        branch.Cross = candidate.Cross;
-        branch.Depth = candidate.Depth;
-        FTree.Share(candidate.Cross);
-        for (std::size_t i = candidate.InnerBegin; i < candidate.InnerEnd; ++i) {
-          TC5Memo::TBranches::value_type* inner =
-              FInner[i].Entry ? FInner[i].Entry : FCandidateEntries[FInner[i].Candidate];
-          if (inner)
-            branch.Inner.push_back(inner);
-        }
-      }
-      FCandidateEntries[k] = &*found;
-      MarkMet(*found);
-    }
-    for (TReadSub& sub : RootSubs) {
-      // A sub-term still the candidate's cross: a removal may have put another in its place.
-      if (sub.Candidate != 0 && sub.Sub == FCandidates[sub.Candidate - 1].Cross &&
-          FCandidateEntries[sub.Candidate - 1]) {
-        sub.Branch = FCandidateEntries[sub.Candidate - 1];
-        sub.TextIsKey = true;
-      }
-    }
+  // Whether the cross of Branch is still what its key reads as: nothing was taken out of it
+  // since the memo took it, while it was not shared yet.
+  bool Holds(const TC5Memo::TBranch& Branch) const {
+    return FTree.Length(Branch.Cross) == Branch.Length;
   }
 
   // Keeps the branches of the result for the next pass: a branch whose text is the key of its
@@ -223,11 +169,9 @@ private:
   // Where the cross being read at each remembered level began, when the memo is to keep it;
   // npos otherwise.
   std::size_t FBranchBegin[RememberedLevels] = {std::string_view::npos, std::string_view::npos};
-  // The crosses the memo may keep at the end of the pass, and the entries they got there.
-  std::vector<TCandidate> FCandidates;
-  std::vector<TC5Memo::TBranches::value_type*> FCandidateEntries;
-  // The crosses right inside the branches read, each branch's from where its reading began.
-  std::vector<TInner> FInner;
+  // The memo's crosses right inside the branches read, each branch's from where its reading
+  // began.
+  std::vector<TC5Memo::TBranches::value_type*> FInner;
   std::size_t FInnerBegin = 0;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
@@ -357,7 +301,7 @@ private:
     const std::string_view text = Term.substr(Pos, end + 1 - Pos);
     CountWork(text.size());
     const auto found = FMemo->Branches.find(text);
-    if (found == FMemo->Branches.end()) {
+    if (found == FMemo->Branches.end() || !Holds(found->second)) {
       FBranchBegin[level - 1] = Pos;
       return false;
     }
@@ -379,7 +323,8 @@ private:
       return nullptr;
     TC5Memo::TBranches::value_type& laidOut = *layout[FLayoutNext];
     const std::string& key = laidOut.first;
-    if (2 * key.size() > Term.size() || Term.substr(Pos, key.size()) != key)
+    if (2 * key.size() > Term.size() || Term.substr(Pos, key.size()) != key ||
+        !Holds(laidOut.second))
       return nullptr;
     ++FLayoutNext;
     CountWork(key.size() / 8);
@@ -390,8 +335,10 @@ private:
   // Its text reads as itself, so it brings no change.
   void TakeBranch(TC5Memo::TBranches::value_type& Branch, std::size_t& Pos) {
     MarkMet(Branch);
+    // From now on the cross stands in the term and in the memo at once.
+    FTree.Share(Branch.second.Cross);
     if (FFrames.size() > 1)
-      FInner.push_back({&Branch, 0});
+      FInner.push_back(&Branch);
     AddSub(FFrames.back(), Branch.second.Cross, Branch.second.Depth, &Branch);
     Pos += Branch.first.size() - 1;
   }
@@ -415,6 +362,32 @@ private:
         return end;
     }
     return std::string_view::npos;
+  }
+
+  // Keeps the cross just read, which reads as itself, by its text for the rest of this pass and
+  // the next one. It is shared only when it is met again: until then the pass may still take
+  // copies out of it where it stands, and the memo then no longer holds it (Holds). Returns the
+  // entry, null when the memo already holds that text.
+  TC5Memo::TBranches::value_type* RememberBranch(TSubTerm Cross, int Depth) {
+    std::string key = FTree.TextOf(Cross);
+    CountWork(key.size());
+    const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
+    TC5Memo::TBranch& branch = found->second;
+    MarkMet(*found);
+    if (!inserted && Holds(branch)) {
+      if (FFrames.size() > 1)
+        FInner.push_back(&*found);
+      return nullptr;
+    }
+    branch.Cross = Cross;
+    branch.Depth = Depth;
+    branch.Length = FTree.Length(Cross);
+    branch.Contents.reset();
+    if (FFrames.size() == 1)
+      branch.Inner.assign(FInner.begin() + static_cast<std::ptrdiff_t>(FInnerBegin), FInner.end());
+    else
+      FInner.push_back(&*found);
+    return &*found;
   }
 
   // A closing character ends the innermost open cross: its sub-terms give way to the cross itself.
@@ -446,15 +419,7 @@ private:
     if (level <= RememberedLevels && FBranchBegin[level - 1] != std::string_view::npos &&
         !shortenedInside) {
       FBranchBegin[level - 1] = std::string_view::npos;
-      const std::size_t candidate = FCandidates.size();
-      if (level == 1) {
-        FCandidates.push_back({cross, FTree.Length(cross), depth, FInnerBegin, FInner.size()});
-      } else {
-        FCandidates.push_back({cross, FTree.Length(cross), depth, 0, 0});
-        FInner.push_back({nullptr, candidate});
-      }
-      AddSub(parent, cross, depth);
-      FSubs.back().Candidate = static_cast<std::uint32_t>(candidate + 1);
+      AddSub(parent, cross, depth, RememberBranch(cross, depth));
       return;
     }
     AddSub(parent, cross, depth);
@@ -553,7 +518,7 @@ private:
   // What the sub-term holds when it is still the cross the memo took it from; null otherwise. It
   // shows at a glance what the cross cannot hold.
   const TC5Memo::TBranch::TContents* KeptContents(const TReadSub& Sub) {
-    if (!Sub.Branch || Sub.Sub != Sub.Branch->second.Cross)
+    if (!Sub.Branch || Sub.Sub != Sub.Branch->second.Cross || !FTree.Node(Sub.Sub).Shared)
       return nullptr;
     return &ContentsOf(Sub.Branch->second);
   }

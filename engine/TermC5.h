@@ -72,6 +72,9 @@ struct TC5Memo {
   struct TBranch {
     TSubTerm Cross = 0;
     int Depth = 0;
+    // The length of Cross's text when the memo took it: shorter now when a removal changed it
+    // in place before it was shared.
+    std::uint32_t Length = 0;
     std::uint64_t MetInPass = 0;
     // Where the branch stands in Layout, when it does.
     std::size_t LayoutIndex = 0;
