@@ -132,7 +132,7 @@ BENCHMARK(BM_ApplyC5_ChainCanonical)->RangeMultiplier(10)->Range(100, 100'000);
 BENCHMARK(BM_ApplyC5_FlatReversed)->RangeMultiplier(10)->Range(100, 100'000);
 BENCHMARK(BM_ApplyC5_LetterChain)
     ->RangeMultiplier(10)
-    ->Range(1000, 100'000)
+    ->Range(1000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyC5_Random)
     ->RangeMultiplier(10)

@@ -170,19 +170,8 @@ void TCleanCrosses::StartCycle() {
   FCurrent.clear();
 }
 
-TC5Memo::TEntry* TCleanCrosses::EntryOf(std::string_view Cross) const {
-  if (!FC5Memo) {
-    return nullptr;
-  }
-  const auto found = FC5Memo->Entries.find(Cross);
-  return found != FC5Memo->Entries.end() ? &found->second : nullptr;
-}
-
 bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
   const std::uint64_t bit = std::uint64_t{1} << Rule;
-  if (const TC5Memo::TEntry* entry = EntryOf(Cross)) {
-    return (entry->CleanRules & bit) != 0;
-  }
   const auto current = FCurrent.find(Cross);
   if (current != FCurrent.end()) {
     return (current->second & bit) != 0;
@@ -197,10 +186,6 @@ bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
 
 void TCleanCrosses::Insert(std::string_view Cross, std::size_t Rule) {
   const std::uint64_t bit = std::uint64_t{1} << Rule;
-  if (TC5Memo::TEntry* entry = EntryOf(Cross)) {
-    entry->CleanRules |= bit;
-    return;
-  }
   const auto found = FCurrent.find(Cross);
   if (found != FCurrent.end()) {
     found->second |= bit;

@@ -1,7 +1,6 @@
 #pragma once
 // Inside the engine: rules prepared once for a whole transformation, and the work meter that
 // bounds its time. The public face is U_Term.h.
-#include "engine/C5Memo.h"
 #include "engine/RuleMatch.h"
 #include "engine/U_Term.h"
 
@@ -84,8 +83,6 @@ public:
   // Rules from this index on are not remembered.
   static constexpr std::size_t MaxRules = 64;
 
-  // Keeps what is found of a cross in Memo's entry of its text where there is one.
-  void KeepInEntriesOf(TC5Memo& Memo) { FC5Memo = &Memo; }
   // Starts a cycle on a new term.
   void StartCycle();
   // Whether Rule was found to match nowhere inside Cross.
@@ -93,8 +90,6 @@ public:
   void Insert(std::string_view Cross, std::size_t Rule);
 
 private:
-  TC5Memo::TEntry* EntryOf(std::string_view Cross) const;
-
   struct THash {
     using is_transparent = void;
     std::size_t operator()(std::string_view Text) const {
@@ -103,10 +98,9 @@ private:
   };
   using TRuleMasks = std::unordered_map<std::string, std::uint64_t, THash, std::equal_to<>>;
 
-  // The crosses that C5's memo holds no entry for, of this cycle and the last.
+  // The crosses of this cycle and of the last.
   TRuleMasks FCurrent;
   TRuleMasks FPrevious;
-  TC5Memo* FC5Memo = nullptr;
 };
 
 // The rules of a rule set in file order, each ready for matching. A rule is empty when it can

@@ -1,7 +1,7 @@
 // The transformation driver: substitutions, then cycles of C5 and the rules until nothing changes.
 #include "config/U_Utils.h"
-#include "engine/C5Memo.h"
 #include "engine/RuleScan.h"
+#include "engine/TermC5.h"
 #include "engine/TransformErrors.h"
 #include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
@@ -102,7 +102,6 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
   TWorkMeter work(timed.Limits.MaxWork);
   TC5Memo memo;
   TScanMemo scans;
-  scans.Clean.KeepInEntriesOf(memo);
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(timed);
     if (cycle >= timed.Limits.MaxCycles)
@@ -113,8 +112,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
     int countAtMaxDepth = 0;
     std::string label = "C5";
     int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, memo, timed);
-    // The pass walks every character, also of the crosses it takes from its memo: it finds where
-    // they end, looks them up and writes their results.
+    // The pass reads every character and writes the result.
     work.Add(length);
     if (changes <= 0)
       changes = ApplyFirstRule(Term, rules, timed, work, scans, label);

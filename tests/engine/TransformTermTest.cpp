@@ -1,7 +1,7 @@
 // The transformation driver: substitutions, the cycles of C5 and the rules with their step
 // reports, the rule file read afresh, and the limits that end a run.
 #include "config/U_FileUtils.h"
-#include "engine/C5Memo.h"
+#include "engine/TermC5.h"
 #include "engine/TransformErrors.h"
 #include "engine/U_Term.h"
 #include "tests/engine/reference/PlainEngine.h"
