@@ -560,6 +560,9 @@ private:
 
 namespace {
 
+// Up to a term this long the one-shot pass keeps its lists for the thread's next call.
+constexpr std::size_t KeptScratchTerm = std::size_t{1} << 16;
+
 // Up to a term of this many crosses the spare tree keeps its room between passes.
 constexpr std::size_t KeptSpareCrosses = std::size_t{1} << 16;
 
@@ -592,10 +595,21 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
   CountAtMaxDepth = 0;
   if (Term.empty())
     return 0;
-  TTermTree tree(Crosses);
-  TC5Stacks stacks;
-  return TCanonicalPass(tree, stacks, Crosses, nullptr, nullptr)
-      .Run(Term, MaxDepth, CountAtMaxDepth);
+  // A derivation search brings thousands of short forms into canonical form one by one: the
+  // lists of a thread's last call serve its next one. After a long term they are given back, so
+  // that one long call does not keep its room for the thread's life.
+  thread_local std::optional<TTermTree> tree;
+  thread_local TC5Stacks stacks;
+  if (!tree)
+    tree.emplace(Crosses);
+  tree->Reset(Crosses);
+  const int changes =
+      TCanonicalPass(*tree, stacks, Crosses, nullptr, nullptr).Run(Term, MaxDepth, CountAtMaxDepth);
+  if (Term.size() > KeptScratchTerm) {
+    tree.reset();
+    stacks = TC5Stacks();
+  }
+  return changes;
 }
 
 int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,

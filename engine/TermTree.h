@@ -78,6 +78,11 @@ public:
     FInside.clear();
     FTexts.clear();
   }
+  // The same, for a term in Crosses.
+  void Reset(TCrosses Crosses) {
+    Clear();
+    FCrosses = Crosses;
+  }
 
   const TCrossNode& Node(TSubTerm Sub) const { return FNodes[Sub]; }
   // A chunk kept as text: it begins with a closing character outside every cross.
