@@ -161,8 +161,14 @@ int TTermTree::CompareTexts(TSubTerm A, TSubTerm B) const {
     const TCrossNode& y = FNodes[B];
     const std::uint32_t common = std::min(x.Count, y.Count);
     std::uint32_t k = 0;
-    while (k < common && Equal(FInside[x.First + k], FInside[y.First + k]))
-      ++k;
+    for (; k < common; ++k) {
+      const TSubTerm a = FInside[x.First + k];
+      const TSubTerm b = FInside[y.First + k];
+      // Two different variables, or a variable and a cross, differ in their first byte; two
+      // crosses need a closer look only when they could be equal.
+      if (a != b && (IsVariable(a) || IsVariable(b) || !Equal(a, b)))
+        break;
+    }
     if (k == common) {
       if (x.Count == y.Count)
         return 0;
@@ -184,23 +190,27 @@ void TTermTree::WriteText(TSubTerm Sub, std::string& Text) const {
     Text += FTexts[FNodes[Sub].First];
     return;
   }
+  // The text's length is known, so it is written through a pointer into room made at once.
+  const std::size_t begin = Text.size();
+  Text.resize(begin + FNodes[Sub].Length);
+  char* out = Text.data() + begin;
   // The crosses open on the way down, each with the next of its sub-terms to write.
   std::vector<std::pair<TSubTerm, std::uint32_t>>& open = FWriting;
   open.assign(1, {Sub, 0});
-  Text += FCrosses.Start;
+  *out++ = FCrosses.Start;
   while (!open.empty()) {
     auto& [node, next] = open.back();
     const TCrossNode& cross = FNodes[node];
     if (next == cross.Count) {
-      Text += FCrosses.End;
+      *out++ = FCrosses.End;
       open.pop_back();
       continue;
     }
     const TSubTerm inner = FInside[cross.First + next++];
     if (IsVariable(inner)) {
-      Text += static_cast<char>(Byte(inner));
+      *out++ = static_cast<char>(Byte(inner));
     } else {
-      Text += FCrosses.Start;
+      *out++ = FCrosses.Start;
       open.emplace_back(inner, 0);
     }
   }
