@@ -9,6 +9,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TTransformOptions WithTimeLimit(const TTransformOptions& Options) {
   TTransformOptions timed = Options;
@@ -130,10 +131,10 @@ std::string TransformTerm(const std::string& Term, TCrosses Crosses,
                           const TTransformStepEvent& OnStep, const TTransformOptions& Options) {
   if (Crosses.Start == Crosses.End)
     throw std::runtime_error(EqualCrossesText);
-  const std::string term = ApplySubstitutions(Term, Options.Limits);
+  std::string term = ApplySubstitutions(Term, Options.Limits);
   TPatterns patterns;
   LoadPatterns(patterns, Options.RuleFileName);
-  return RunCycles(term, Crosses, patterns, OnStep, Options);
+  return RunCycles(std::move(term), Crosses, patterns, OnStep, Options);
 }
 
 std::string TransformTerm(const std::string& Term, TCrosses Crosses, const TPatterns& Patterns,
