@@ -27,8 +27,8 @@ using TByteSet = TTermTree::TByteSet;
 struct TReadSub {
   TSubTerm Sub = 0;
   int Depth = 0;
-  // The memo's entry of a cross it keeps, which is shared with the memo: removals copy it before
-  // changing it. Null for any other.
+  // The memo's entry of the cross, when the memo holds it; null otherwise. A cross taken from the
+  // memo is shared with it, and removals copy it before changing it.
   TC5Memo::TBranches::value_type* Branch = nullptr;
   // Its text is still the entry's key.
   bool TextIsKey = false;

@@ -33,10 +33,10 @@ struct TC5StacksDeleter {
 //
 // A cross's canonical form depends on its own text alone, and between two passes a rule changes a
 // few of the many crosses of the outermost space (the branches of a puzzle being solved), and
-// mostly one cross inside each. So a pass remembers the canonical cross of each branch it reads,
-// and of each cross right inside a branch, by its text, in a tree that lives from pass to pass;
-// the next pass takes the cross of a text it has seen unchanged instead of reading it again. Such
-// a cross is shared with the memory: a removal copies it before it changes it.
+// mostly one cross inside each. So a pass remembers each branch it reads, and each cross right
+// inside a branch, that C5 leaves as it stands, by its text, in a tree that lives from pass to
+// pass; a later pass takes the cross of a text it has seen instead of reading it again. A cross
+// taken so is shared with the memory: a removal copies it before it changes it.
 struct TC5Memo {
   // The hashes of the crosses inside a branch as a filter: it may say "maybe" for a hash it
   // lacks, never "no" for one it holds. Two bits per hash in a block of eight bits per cross: a
