@@ -36,10 +36,6 @@ const std::array<std::uint32_t, 256> VariableHashes = [] {
 
 } // namespace
 
-std::uint32_t TTermTree::HashOf(TSubTerm Sub) const {
-  return IsVariable(Sub) ? VariableHashes[Byte(Sub)] : FNodes[Sub].Hash;
-}
-
 void TTermTree::Summarise(TCrossNode& Node) const {
   std::uint64_t length = 2;
   std::uint32_t hash = 0x9E3779B9u;

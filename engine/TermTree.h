@@ -143,7 +143,6 @@ private:
 
   enum class TVerdict { Keep, Remove, LookInside };
 
-  std::uint32_t HashOf(TSubTerm Sub) const;
   // Sets the node's length, hash, depth and filters from its sub-terms.
   void Summarise(TCrossNode& Node) const;
   struct TWalk {
