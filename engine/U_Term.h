@@ -127,11 +127,6 @@ std::string SubstitutedTerm(const std::string& Term, const TTransformLimits& Lim
 // ---------------------------------------------------------------------------------------------
 // Canonical ordering step C5
 
-struct TTermInfo {
-  std::string Term;
-  int Depth = 0;
-};
-
 // Brings Term into canonical order in one pass: sub-terms of every space sorted (deeper first,
 // then byte-wise), repeats dropped, and copies of a cross's neighbours removed from inside it.
 // Returns the number of changes; MaxDepth and CountAtMaxDepth describe the top-level sub-terms.
