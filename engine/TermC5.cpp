@@ -292,7 +292,7 @@ private:
         return true;
       }
     }
-    const std::size_t end = MatchingEnd(Term, Pos);
+    const std::size_t end = ChunkEnd(Term, Pos);
     // A cross that makes up most of the term changes whenever the term does; keeping it would
     // cost a copy per pass and never pay.
     if (end == std::string_view::npos || 2 * (end + 1 - Pos) > Term.size() ||
@@ -351,14 +351,18 @@ private:
       inner->second.MetInPass = FMemo->Pass;
   }
 
-  // The position of the closing character of the cross that opens at Pos; npos when it never
-  // closes.
-  std::size_t MatchingEnd(std::string_view Term, std::size_t Pos) const {
-    std::size_t level = 0;
+  // The last character of the chunk that starts at Pos, read as C5 reads a space: the level goes
+  // up at each opening and down at each closing character, and the chunk ends when it is back at
+  // zero. For an opening character that is its cross's closing one. Npos when the level never
+  // gets back.
+  std::size_t ChunkEnd(std::string_view Term, std::size_t Pos) const {
+    long level = 0;
     for (std::size_t end = Pos; end < Term.size(); ++end) {
       if (IsStartCross(Term[end]))
         ++level;
-      else if (IsEndCross(Term[end]) && --level == 0)
+      else if (IsEndCross(Term[end]))
+        --level;
+      if (level == 0)
         return end;
     }
     return std::string_view::npos;
@@ -429,20 +433,13 @@ private:
   // zero; it stays one opaque sub-term of depth 0. Returns false when the level never gets back,
   // which drops the rest of the term; otherwise Pos ends on the chunk's last character.
   bool AddStrayChunk(std::string_view Term, std::size_t& Pos) {
-    long level = 0;
-    for (std::size_t end = Pos; end < Term.size(); ++end) {
-      if (IsStartCross(Term[end]))
-        ++level;
-      else if (IsEndCross(Term[end]))
-        --level;
-      if (level == 0) {
-        AddSub(FFrames.back(), FTree.AddText(Term.substr(Pos, end + 1 - Pos)), 0);
-        CountWork(end + 1 - Pos);
-        Pos = end;
-        return true;
-      }
-    }
-    return false;
+    const std::size_t end = ChunkEnd(Term, Pos);
+    if (end == std::string_view::npos)
+      return false;
+    AddSub(FFrames.back(), FTree.AddText(Term.substr(Pos, end + 1 - Pos)), 0);
+    CountWork(end + 1 - Pos);
+    Pos = end;
+    return true;
   }
 
   // Sorts the frame's sub-terms and drops the repeats.
