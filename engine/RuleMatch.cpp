@@ -523,11 +523,6 @@ private:
   TWorkMeter& FWork;
 };
 
-std::string TooManyReplacementsError(const std::string& RuleName, long Count) {
-  return "Regel \"" + Latin1ToUtf8(RuleName) + "\" nach " + std::to_string(Count) +
-         " Ersetzungen abgebrochen";
-}
-
 // The scan of one ApplyRule call with its limits.
 class TRuleScan {
 public:
@@ -676,10 +671,7 @@ private:
   }
 
   void CheckLimits(int Count, std::size_t NewLength) const {
-    if (Count >= FOptions.Limits.MaxReplacementsPerRule) {
-      throw TTransformStopped(TStopReason::Replacements, TooManyReplacementsError(FRule.Name, Count));
-    }
-    CheckTermLength(NewLength, FOptions.Limits);
+    CheckReplacementLimits(FRule, Count, NewLength, FOptions);
   }
 
   // Equal texts of equal length are compared to their end.
@@ -714,6 +706,16 @@ private:
 };
 
 } // namespace
+
+void CheckReplacementLimits(const TPreparedRule& Rule, int Count, std::size_t NewLength,
+                            const TTransformOptions& Options) {
+  if (Count >= Options.Limits.MaxReplacementsPerRule) {
+    throw TTransformStopped(TStopReason::Replacements, "Regel \"" + Latin1ToUtf8(Rule.Name) +
+                                                           "\" nach " + std::to_string(Count) +
+                                                           " Ersetzungen abgebrochen");
+  }
+  CheckTermLength(NewLength, Options.Limits);
+}
 
 int ApplyPreparedRule(std::string& Term, const TPreparedRule& Rule, TCrosses Crosses,
                       bool Canonical, const TTransformOptions& Options, TWorkMeter& Work,

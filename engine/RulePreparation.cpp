@@ -3,6 +3,7 @@
 // characters, once per rule and transformation.
 #include "engine/RuleMatch.h"
 #include "engine/RuleScan.h"
+#include "engine/RuleTreeScan.h"
 
 #include "config/U_Utils.h"
 
@@ -159,6 +160,7 @@ std::optional<TPreparedRule> PrepareRule(const TPattern& Rule, const TPatterns& 
     prepared.ReplacementVariables.push_back(index);
   }
   prepared.InPlaceTexts = InPlaceTexts(prepared);
+  prepared.FitsTree = RuleFitsTree(prepared, Crosses);
   return prepared;
 }
 

@@ -65,6 +65,8 @@ struct TPreparedRule {
   // matches anywhere inside a cross depends on the cross's text alone. A pattern of cross
   // characters alone is found by a plain search, quicker than any memo.
   bool SkipsCleanCrosses = false;
+  // Whether the rule can be applied over the tree of crosses of a term (RuleFitsTree).
+  bool FitsTree = false;
   // For a rule that leaves its values where they stand, the cross characters that the replacement
   // puts before, between and after them; empty for any other rule. Such a rule has parts of one
   // letter each, every letter its own, and a replacement that names them once each in pattern
@@ -207,6 +209,11 @@ struct TScanMemo {
   // Starts a cycle on a new term.
   void StartCycle();
 };
+
+// Ends a rule's scan before its replacement number Count + 1, which would make the term NewLength
+// characters long, when that passes a limit.
+void CheckReplacementLimits(const TPreparedRule& Rule, int Count, std::size_t NewLength,
+                            const TTransformOptions& Options);
 
 // Applies Rule wherever it matches Term, as ApplyRule does (a rule the term's cross runs rule out
 // is best not scanned at all); Work counts what the scan reads and

@@ -134,8 +134,10 @@ public:
       else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, Term);
     }
-    if (FMemo)
+    if (FMemo) {
       LayOut(subs);
+      KeepRoot(subs, root.Changes == 0);
+    }
     return root.Changes;
   }
 
@@ -158,6 +160,18 @@ private:
         entry->second.LayoutIndex = FMemo->Layout.size();
       FMemo->Layout.push_back(entry);
     }
+  }
+
+  void KeepRoot(std::span<const TReadSub> RootSubs, bool Unchanged) {
+    FMemo->Root.clear();
+    FMemo->RootIsTerm = Unchanged && std::none_of(RootSubs.begin(), RootSubs.end(),
+                                                  [this](const TReadSub& Sub) {
+                                                    return FTree.IsText(Sub.Sub);
+                                                  });
+    if (!FMemo->RootIsTerm)
+      return;
+    for (const TReadSub& sub : RootSubs)
+      FMemo->Root.push_back(sub.Sub);
   }
 
   const TCrosses FCrosses;
@@ -580,6 +594,7 @@ void KeepMetBranches(TC5Memo& Memo, std::size_t CrossesInTerm, TCrosses Crosses)
   for (auto& [text, branch] : Memo.Branches)
     branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, branch.Cross, &moved);
   std::swap(Memo.Tree, Memo.Spare);
+  ++Memo.Moves;
   Memo.LiveNodes = Memo.Tree->NodeCount();
   if (CrossesInTerm > KeptSpareCrosses)
     Memo.Spare.reset();
@@ -613,8 +628,9 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
             const TTransformOptions& Options) {
   MaxDepth = 0;
   CountAtMaxDepth = 0;
-  ++Memo.Pass;
+  Memo.RootIsTerm = false;
   if (Term.empty()) {
+    ++Memo.Pass;
     Memo.Branches.clear();
     return 0;
   }
@@ -622,8 +638,9 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
     Memo.Tree.emplace(Crosses);
   if (!Memo.Stacks)
     Memo.Stacks.reset(new TC5Stacks);
-  const int changes = TCanonicalPass(*Memo.Tree, *Memo.Stacks, Crosses, &Memo, &Options)
-                          .Run(Term, MaxDepth, CountAtMaxDepth);
+  // What the last pass left stays as it is until this one, for the rules tried on its tree.
   KeepMetBranches(Memo, Term.size() / 2, Crosses);
-  return changes;
+  ++Memo.Pass;
+  return TCanonicalPass(*Memo.Tree, *Memo.Stacks, Crosses, &Memo, &Options)
+      .Run(Term, MaxDepth, CountAtMaxDepth);
 }

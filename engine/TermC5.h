@@ -112,6 +112,13 @@ struct TC5Memo {
   // finds most of them by comparing the text in front of it with the next of these keys, without
   // searching the branch's end or hashing it.
   std::vector<TBranches::value_type*> Layout;
+  // The sub-terms of the outermost space of the last pass's result, in Tree, when they say the
+  // result exactly: the pass changed nothing, and no chunk of it is kept as text. The rules of
+  // that cycle are then tried on the tree.
+  std::vector<TSubTerm> Root;
+  bool RootIsTerm = false;
+  // Counts the moves of the branches into a fresh tree, which give every cross a new number.
+  std::uint64_t Moves = 0;
 };
 
 // ApplyC5, remembering in Memo between the passes over one term as it changes, and asking

@@ -89,6 +89,12 @@ public:
   bool IsText(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth == 0; }
   bool IsCross(TSubTerm Sub) const { return !IsVariable(Sub) && FNodes[Sub].Depth > 0; }
   std::uint32_t Length(TSubTerm Sub) const { return IsVariable(Sub) ? 1 : FNodes[Sub].Length; }
+  // A filter for equal sub-terms: equal ones have equal keys; Equal tells.
+  std::uint32_t Key(TSubTerm Sub) const { return IsVariable(Sub) ? Sub : FNodes[Sub].Hash; }
+  // The sub-terms of the cross Sub, in order. Adding a cross may move them.
+  std::span<const TSubTerm> Inside(TSubTerm Sub) const {
+    return std::span<const TSubTerm>(FInside).subspan(FNodes[Sub].First, FNodes[Sub].Count);
+  }
 
   // A new cross of the sub-terms Inside.
   TSubTerm AddCross(std::span<const TSubTerm> Inside);

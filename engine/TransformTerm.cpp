@@ -1,12 +1,14 @@
 // The transformation driver: substitutions, then cycles of C5 and the rules until nothing changes.
 #include "config/U_Utils.h"
 #include "engine/RuleScan.h"
+#include "engine/RuleTreeScan.h"
 #include "engine/TermC5.h"
 #include "engine/TransformErrors.h"
 #include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -69,24 +71,47 @@ std::string ApplySubstitutions(std::string Input, const TTransformLimits& Limits
   return term;
 }
 
+// What the rules of a transformation keep from one cycle to the next.
+struct TRuleMemo {
+  TScanMemo Text;
+  TBranchPlaces Branches;
+};
+
 // Tries the rules in file order until one applies; returns its replacements (0 when none did)
 // and its name in Label. Term is as C5 left it unchanged, and a rule that does not apply leaves
-// it so.
+// it so. A rule that fits the tree is tried on the tree C5 left, when that says the term; the
+// others on the text.
 int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
-                   const TTransformOptions& Options, TWorkMeter& Work, TScanMemo& Memo,
-                   std::string& Label) {
-  const TCrossRuns runs(Term, Rules.Crosses);
-  Memo.StartCycle();
+                   const TTransformOptions& Options, TWorkMeter& Work, TRuleMemo& Memo,
+                   TC5Memo& C5, std::string& Label) {
+  std::optional<TTreeTerm> tree;
+  if (C5.RootIsTerm)
+    tree.emplace(TTreeTerm{*C5.Tree, C5.Root, Term.size()});
+  // Made when a rule is first tried on the text.
+  std::optional<TCrossRuns> runs;
+  Memo.Text.StartCycle();
+  Memo.Branches.StartCycle(C5.Moves);
   int changes = 0;
   for (std::size_t k = 0; k < Rules.Rules.size() && changes <= 0; ++k) {
     const std::optional<TPreparedRule>& rule = Rules.Rules[k];
-    if (!rule || !runs.MayMatch(*rule))
+    if (!rule)
       continue;
-    changes = ApplyPreparedRule(Term, *rule, Rules.Crosses, true, Options, Work, &Memo, k);
+    if (tree && rule->FitsTree) {
+      changes = ApplyRuleOnTree(*tree, *rule, Rules.Crosses, Options, Work, &Memo.Branches, k);
+      if (changes > 0) {
+        WriteTreeTerm(*tree, Term);
+        Work.AddCopied(Term.size());
+      }
+    } else {
+      if (!runs)
+        runs.emplace(Term, Rules.Crosses);
+      if (runs->MayMatch(*rule))
+        changes = ApplyPreparedRule(Term, *rule, Rules.Crosses, true, Options, Work, &Memo.Text, k);
+    }
     if (changes > 0)
       Label = rule->Name;
   }
-  Memo.Spaces.Clear();
+  Memo.Text.Spaces.Clear();
   return changes;
 }
 
@@ -102,7 +127,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
   const TPreparedRuleSet rules = PrepareRuleSet(Patterns, Crosses);
   TWorkMeter work(timed.Limits.MaxWork);
   TC5Memo memo;
-  TScanMemo scans;
+  TRuleMemo scans;
   for (long cycle = 0;; ++cycle) {
     CheckStopRequested(timed);
     if (cycle >= timed.Limits.MaxCycles)
@@ -116,7 +141,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
     // The pass reads every character and writes the result.
     work.Add(length);
     if (changes <= 0)
-      changes = ApplyFirstRule(Term, rules, timed, work, scans, label);
+      changes = ApplyFirstRule(Term, rules, timed, work, scans, memo, label);
     if (OnStep)
       OnStep(changes > 0 ? TStepReport{changes, label, maxDepth, countAtMaxDepth, Term}
                          : TStepReport{0, "Ende", maxDepth, countAtMaxDepth, Term});

@@ -1,0 +1,619 @@
+// Rules applied over the tree of crosses of a canonical term: every position of the text in
+// order, a fresh attempt at each, and the replacement built of crosses.
+#include "engine/RuleTreeScan.h"
+#include "engine/RuleScan.h"
+#include "engine/TermTree.h"
+#include "engine/TransformLimits.h"
+#include "engine/U_Term.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+void TBranchPlaces::StartCycle(std::uint64_t Moves) {
+  std::swap(FPrevious, FCurrent);
+  FCurrent.clear();
+  if (Moves != FMoves)
+    FPrevious.clear();
+  FMoves = Moves;
+}
+
+bool TBranchPlaces::HasNone(TSubTerm Branch, std::size_t Rule) {
+  const std::uint64_t bit = std::uint64_t{1} << Rule;
+  const auto current = FCurrent.find(Branch);
+  if (current != FCurrent.end())
+    return (current->second & bit) != 0;
+  const auto previous = FPrevious.find(Branch);
+  if (previous == FPrevious.end())
+    return false;
+  // Met again: it goes on into this cycle's branches.
+  const std::uint64_t rules = previous->second;
+  FCurrent.emplace(Branch, rules);
+  return (rules & bit) != 0;
+}
+
+void TBranchPlaces::SetNone(TSubTerm Branch, std::size_t Rule) {
+  FCurrent[Branch] |= std::uint64_t{1} << Rule;
+}
+
+namespace {
+
+// How many positions pass between two looks at the stop check.
+constexpr long StopPollInterval = 1024;
+
+// Stands for the outermost space where a space is named by its cross.
+constexpr TSubTerm RootSpace = TTermTree::Removed;
+
+// The running level of a text's cross characters, letters passed over.
+struct TShape {
+  long Lowest = 0;
+  long Highest = 0;
+  long Final = 0;
+};
+
+TShape ShapeOf(std::string_view Text, TCrosses Crosses) {
+  TShape shape;
+  for (const char c : Text) {
+    if (c == Crosses.Start)
+      ++shape.Final;
+    else if (c == Crosses.End)
+      --shape.Final;
+    shape.Lowest = std::min(shape.Lowest, shape.Final);
+    shape.Highest = std::max(shape.Highest, shape.Final);
+  }
+  return shape;
+}
+
+// A position: before sub-term Index of a space, or at its end.
+struct TPlace {
+  TSubTerm Space = RootSpace;
+  std::uint32_t Index = 0;
+};
+
+// A place on the scan's way down from the root, with what the scan learnt there.
+struct TScanPlace : TPlace {
+  // The cross when the scan entered it: a replacement inside gives the place a new one.
+  TSubTerm Entered = RootSpace;
+  // Equal to the scan's count of replacements when an attempt whose pattern begins with its first
+  // part found no follow text from this place on: every later place of the space sees a tail of
+  // the same sub-terms, so it finds none either until a replacement changes the text.
+  std::uint64_t FirstPartFailed = 0;
+};
+
+// Where an attempt has read to: the places it entered beyond the scan's way, on top of the first
+// Base places of that way.
+struct TCursor {
+  std::size_t Base = 0;
+  std::vector<TPlace> Local;
+};
+
+// Finds the sub-terms of a list that equal a given one, by their keys.
+class TSubTermIndex {
+public:
+  void Build(const TTermTree& Tree, std::span<const TSubTerm> Subs) {
+    FSubs = Subs;
+    FKeys.clear();
+    for (std::size_t k = 0; k < Subs.size(); ++k)
+      FKeys.emplace_back(Tree.Key(Subs[k]), k);
+    std::sort(FKeys.begin(), FKeys.end());
+  }
+
+  // The place in the list of the first sub-term that equals Sub; the list's size when none does.
+  std::size_t Find(const TTermTree& Tree, TSubTerm Sub) const {
+    const std::uint32_t key = Tree.Key(Sub);
+    auto it = std::lower_bound(FKeys.begin(), FKeys.end(), std::pair<std::uint32_t, std::size_t>(key, 0));
+    for (; it != FKeys.end() && it->first == key; ++it) {
+      if (Tree.Equal(FSubs[it->second], Sub))
+        return it->second;
+    }
+    return FSubs.size();
+  }
+
+private:
+  std::span<const TSubTerm> FSubs;
+  std::vector<std::pair<std::uint32_t, std::size_t>> FKeys;
+};
+
+// One part of the pattern in an attempt: its free letters, and what is left of its text once
+// bound letters took their sub-terms out.
+struct TAttemptPart {
+  std::string Letters;
+  std::vector<int> VariableIndex;
+  std::vector<TSubTerm> Matched;
+};
+
+struct TAttemptVariable {
+  std::vector<TSubTerm> Value;
+  bool Bound = false;
+};
+
+class TTreeRuleScan {
+public:
+  TTreeRuleScan(TTreeTerm& Term, const TPreparedRule& Rule, TCrosses Crosses,
+                const TTransformOptions& Options, TWorkMeter& Work, TBranchPlaces* Places,
+                std::size_t RuleIndex)
+      : FTerm(Term), FTree(Term.Tree), FRule(Rule), FCrosses(Crosses), FOptions(Options),
+        FWork(Work),
+        FPlaces(Places && Rule.SkipsCleanCrosses && RuleIndex < TBranchPlaces::MaxRules ? Places
+                                                                                        : nullptr),
+        FRuleIndex(RuleIndex), FClosings(-ShapeOf(Rule.Replacement, Crosses).Final),
+        FTexts(Rule.Parts.size()), FParts(Rule.Parts.size()), FVariables(Rule.Variables.size()) {
+    long highest = ShapeOf(Rule.Prefix, Crosses).Highest;
+    long level = ShapeOf(Rule.Prefix, Crosses).Final;
+    for (const TPatternPart& part : Rule.Parts) {
+      const TShape follow = ShapeOf(part.Follow, Crosses);
+      highest = std::max(highest, level + follow.Highest);
+      level += follow.Final;
+    }
+    FHighestLevel = static_cast<std::uint32_t>(highest);
+  }
+
+  int Run() {
+    FPath.assign(1, TScanPlace{});
+    int count = 0;
+    while (!AtTermEnd()) {
+      PollStop();
+      FWork.Check();
+      if (ReplaceHere(count)) {
+        ++count;
+        if (FRule.ReplacementLonger)
+          break;
+        continue;
+      }
+      MoveOn();
+    }
+    return count;
+  }
+
+private:
+  std::span<const TSubTerm> Inside(TSubTerm Space) const {
+    return Space == RootSpace ? std::span<const TSubTerm>(FTerm.Root) : FTree.Inside(Space);
+  }
+
+  bool AtTermEnd() const {
+    return FPath.size() == 1 && FPath.front().Index == FTerm.Root.size();
+  }
+
+  // One position on in the text: into the cross that begins here, past a variable, or out of the
+  // space that ends here. A cross in which no attempt can match is passed over whole.
+  void MoveOn() {
+    FWork.Add(1);
+    TScanPlace& here = FPath.back();
+    const std::span<const TSubTerm> inside = Inside(here.Space);
+    if (here.Index < inside.size()) {
+      const TSubTerm sub = inside[here.Index];
+      if (FTree.IsCross(sub) && MayMatchInside(sub)) {
+        TScanPlace entered;
+        entered.Space = sub;
+        entered.Entered = sub;
+        FPath.push_back(entered);
+      } else {
+        ++here.Index;
+      }
+      return;
+    }
+    const TScanPlace left = FPath.back();
+    FPath.pop_back();
+    if (FPlaces && FPath.size() == 1 && left.Space == left.Entered)
+      FPlaces->SetNone(left.Space, FRuleIndex);
+    ++FPath.back().Index;
+  }
+
+  // An attempt that starts inside a cross reads only the cross's text when the rule skips clean
+  // crosses, so it needs as many crosses nested inside as the pattern opens at once.
+  bool MayMatchInside(TSubTerm Cross) {
+    if (!FRule.SkipsCleanCrosses)
+      return true;
+    if (FTree.Node(Cross).Depth <= FHighestLevel)
+      return false;
+    return !(FPlaces && FPath.size() == 1 && FPlaces->HasNone(Cross, FRuleIndex));
+  }
+
+  // Tries the rule at the scan's position and replaces the match there; false when it does not
+  // match or its replacement is the matched text.
+  bool ReplaceHere(int Count) {
+    if (!FindPartTexts() || !SettleParts())
+      return false;
+    const std::size_t matched = MatchedLength();
+    const std::size_t built = BuiltLength();
+    if (matched == built && BuiltIsMatched())
+      return false;
+    CheckReplacementLimits(FRule, Count, FTerm.Length - matched + built, FOptions);
+    Replace();
+    FTerm.Length = FTerm.Length - matched + built;
+    ++FReplacements;
+    return true;
+  }
+
+  // The texts of the parts at the scan's position, as runs of sub-terms where they stand.
+  bool FindPartTexts() {
+    const TScanPlace& here = FPath.back();
+    if (FRule.Prefix.empty()) {
+      if (!FRule.Parts.empty() && here.FirstPartFailed == FReplacements + 1)
+        return false;
+    } else if (!CanRead(here, FRule.Prefix.front())) {
+      return false;
+    }
+    FCursor.Base = FPath.size() - 1;
+    FCursor.Local.assign(1, here);
+    if (!Read(FCursor, FRule.Prefix))
+      return false;
+    StartAttempt();
+    for (std::size_t k = 0; k < FRule.Parts.size(); ++k) {
+      if (!FindPartEnd(k)) {
+        if (k == 0 && FRule.Prefix.empty())
+          FPath.back().FirstPartFailed = FReplacements + 1;
+        return false;
+      }
+    }
+    FPartTexts.assign(FTexts.begin(), FTexts.end());
+    return true;
+  }
+
+  // Whether the cross character C can be read at Place: an opening one before a cross, a closing
+  // one at the end of a cross.
+  bool CanRead(const TPlace& Place, char C) const {
+    const std::span<const TSubTerm> inside = Inside(Place.Space);
+    if (C == FCrosses.Start)
+      return Place.Index < inside.size() && FTree.IsCross(inside[Place.Index]);
+    return Place.Space != RootSpace && Place.Index == inside.size();
+  }
+
+  // Reads the cross characters Text at Cursor, which moves past them; false when the term does
+  // not go on with them there.
+  bool Read(TCursor& Cursor, std::string_view Text) const {
+    for (const char c : Text) {
+      TPlace& place = Cursor.Local.back();
+      if (!CanRead(place, c))
+        return false;
+      if (c == FCrosses.Start) {
+        Cursor.Local.push_back(TPlace{Inside(place.Space)[place.Index], 0});
+        continue;
+      }
+      Cursor.Local.pop_back();
+      if (Cursor.Local.empty()) {
+        Cursor.Local.push_back(FPath[--Cursor.Base]);
+      }
+      ++Cursor.Local.back().Index;
+    }
+    return true;
+  }
+
+  // A part's text is a run of whole sub-terms of the space it starts in, up to where its follow
+  // text comes, or, with an empty follow text, to the end of the space.
+  bool FindPartEnd(std::size_t K) {
+    const std::string& follow = FRule.Parts[K].Follow;
+    const TPlace start = FCursor.Local.back();
+    const std::span<const TSubTerm> inside = Inside(start.Space);
+    if (follow.empty()) {
+      FTexts[K] = inside.subspan(start.Index);
+      FCursor.Local.back().Index = static_cast<std::uint32_t>(inside.size());
+      return true;
+    }
+    for (std::uint32_t end = start.Index;; ++end) {
+      FAhead.Base = FCursor.Base;
+      FAhead.Local.assign(FCursor.Local.begin(), FCursor.Local.end());
+      FAhead.Local.back().Index = end;
+      if (Read(FAhead, follow)) {
+        FWork.Add(end - start.Index + 1);
+        FTexts[K] = inside.subspan(start.Index, end - start.Index);
+        std::swap(FCursor, FAhead);
+        return true;
+      }
+      if (end == inside.size()) {
+        FWork.Add(end - start.Index + 1);
+        return false;
+      }
+    }
+  }
+
+  void StartAttempt() {
+    for (std::size_t k = 0; k < FParts.size(); ++k) {
+      FParts[k].Letters.assign(FRule.Parts[k].Letters);
+      FParts[k].VariableIndex.assign(FRule.Parts[k].VariableIndex.begin(),
+                                     FRule.Parts[k].VariableIndex.end());
+      FParts[k].Matched.clear();
+    }
+    for (TAttemptVariable& variable : FVariables) {
+      variable.Value.clear();
+      variable.Bound = false;
+    }
+  }
+
+  // Binds every variable, as the text scan does: a pass settles each part whose letters are down
+  // to one or none; when a pass settles nothing, the shared variables are bound to what their
+  // parts have in common, and when there are none, the match fails.
+  bool SettleParts() {
+    FOpenParts.clear();
+    for (std::size_t k = 0; k < FParts.size(); ++k)
+      FOpenParts.push_back(k);
+    while (!FOpenParts.empty()) {
+      const std::size_t openBefore = FOpenParts.size();
+      FStillOpen.clear();
+      for (const std::size_t k : FOpenParts) {
+        bool settled = false;
+        if (!SettlePart(k, settled))
+          return false;
+        if (!settled)
+          FStillOpen.push_back(k);
+      }
+      std::swap(FOpenParts, FStillOpen);
+      if (FOpenParts.size() == openBefore && !BindSharedVariables())
+        return false;
+    }
+    return true;
+  }
+
+  bool SettlePart(std::size_t K, bool& Settled) {
+    TAttemptPart& part = FParts[K];
+    if (part.Letters.size() >= 2 && !TakeOutBoundLetters(K))
+      return false;
+    if (part.Letters.size() == 1) {
+      Settled = true;
+      return BindVariable(FVariables[part.VariableIndex.front()], FPartTexts[K]);
+    }
+    Settled = part.Letters.empty();
+    return true;
+  }
+
+  bool BindVariable(TAttemptVariable& Variable, std::span<const TSubTerm> Text) {
+    FWork.Add(Text.size());
+    if (Variable.Bound)
+      return std::equal(Variable.Value.begin(), Variable.Value.end(), Text.begin(), Text.end(),
+                        [this](TSubTerm A, TSubTerm B) { return FTree.Equal(A, B); });
+    Variable.Value.assign(Text.begin(), Text.end());
+    Variable.Bound = true;
+    return true;
+  }
+
+  bool TakeOutBoundLetters(std::size_t K) {
+    TAttemptPart& part = FParts[K];
+    std::size_t freeCount = 0;
+    for (std::size_t k = 0; k < part.Letters.size(); ++k) {
+      const TAttemptVariable& variable = FVariables[part.VariableIndex[k]];
+      if (!variable.Bound) {
+        part.Letters[freeCount] = part.Letters[k];
+        part.VariableIndex[freeCount] = part.VariableIndex[k];
+        ++freeCount;
+        continue;
+      }
+      if (variable.Value.empty())
+        continue;
+      if (!Subtract(variable.Value, FPartTexts[K], FRest))
+        return false;
+      part.Matched.swap(FRest);
+      FPartTexts[K] = part.Matched;
+    }
+    part.Letters.resize(freeCount);
+    part.VariableIndex.resize(freeCount);
+    return !part.Letters.empty() || FPartTexts[K].empty();
+  }
+
+  // Takes Value's sub-terms out of Text into Rest; false when one of them is missing or repeats
+  // an earlier one, which then counts as found in that one's place.
+  bool Subtract(std::span<const TSubTerm> Value, std::span<const TSubTerm> Text,
+                std::vector<TSubTerm>& Rest) {
+    if (LengthOf(Value) > LengthOf(Text))
+      return false;
+    FWork.Add(Value.size() + Text.size());
+    FIndex.Build(FTree, Value);
+    for (std::size_t k = 0; k < Value.size(); ++k) {
+      if (FIndex.Find(FTree, Value[k]) != k)
+        return false;
+    }
+    FFound.assign(Value.size(), false);
+    Rest.clear();
+    for (const TSubTerm sub : Text) {
+      const std::size_t found = FIndex.Find(FTree, sub);
+      if (found == Value.size())
+        Rest.push_back(sub);
+      else
+        FFound[found] = true;
+    }
+    return std::all_of(FFound.begin(), FFound.end(), [](bool Found) { return Found; });
+  }
+
+  bool BindSharedVariables() {
+    bool boundAny = false;
+    for (std::size_t v = 0; v < FVariables.size(); ++v) {
+      TAttemptVariable& variable = FVariables[v];
+      const std::vector<int>& occurrences = FRule.Variables[v].Occurrences;
+      if (variable.Bound || occurrences.size() < 2)
+        continue;
+      const std::span<const TSubTerm> first = FPartTexts[occurrences.front()];
+      variable.Value.assign(first.begin(), first.end());
+      for (std::size_t k = 1; k < occurrences.size() && !variable.Value.empty(); ++k) {
+        if (occurrences[k] == occurrences[k - 1])
+          continue;
+        const std::span<const TSubTerm> other = FPartTexts[occurrences[k]];
+        FWork.Add(variable.Value.size() + other.size());
+        FIndex.Build(FTree, variable.Value);
+        FRest.clear();
+        for (const TSubTerm sub : other) {
+          if (FIndex.Find(FTree, sub) < variable.Value.size())
+            FRest.push_back(sub);
+        }
+        variable.Value.swap(FRest);
+      }
+      variable.Bound = true;
+      boundAny = true;
+    }
+    return boundAny;
+  }
+
+  std::size_t LengthOf(std::span<const TSubTerm> Subs) const {
+    std::size_t length = 0;
+    for (const TSubTerm sub : Subs)
+      length += FTree.Length(sub);
+    return length;
+  }
+
+  std::size_t MatchedLength() const {
+    std::size_t length = FRule.Prefix.size();
+    for (std::size_t k = 0; k < FRule.Parts.size(); ++k)
+      length += LengthOf(FTexts[k]) + FRule.Parts[k].Follow.size();
+    return length;
+  }
+
+  std::size_t BuiltLength() const {
+    std::size_t length = 0;
+    for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
+      const int index = FRule.ReplacementVariables[k];
+      length += index < 0 ? 1 : LengthOf(FVariables[static_cast<std::size_t>(index)].Value);
+    }
+    return length;
+  }
+
+  // Whether the replacement, as long as the match, writes the matched text again: read against
+  // the term from the match on, each of its cross characters is there, and each sub-term of a
+  // value is the sub-term that stands there.
+  bool BuiltIsMatched() {
+    FAhead.Base = FPath.size() - 1;
+    FAhead.Local.assign(1, FPath.back());
+    for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
+      const int index = FRule.ReplacementVariables[k];
+      if (index < 0) {
+        if (!Read(FAhead, std::string_view(FRule.Replacement).substr(k, 1)))
+          return false;
+        continue;
+      }
+      for (const TSubTerm sub : FVariables[static_cast<std::size_t>(index)].Value) {
+        TPlace& place = FAhead.Local.back();
+        const std::span<const TSubTerm> inside = Inside(place.Space);
+        if (place.Index == inside.size() || !FTree.Equal(inside[place.Index], sub))
+          return false;
+        ++place.Index;
+      }
+    }
+    FWork.Add(FRule.Replacement.size());
+    return true;
+  }
+
+  // The replacement's sub-terms: those before its first closing character that closes no cross of
+  // its own, those between that one and the next, and so on, one list for each space the match
+  // runs through. Its own crosses are built on the way.
+  void BuildSegments() {
+    FSegments.resize(static_cast<std::size_t>(FClosings) + 1);
+    for (std::vector<TSubTerm>& segment : FSegments)
+      segment.clear();
+    std::size_t segment = 0;
+    FOpen.clear();
+    const auto current = [&]() -> std::vector<TSubTerm>& {
+      return FOpen.empty() ? FSegments[segment] : FOpen.back();
+    };
+    for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
+      const int index = FRule.ReplacementVariables[k];
+      if (index >= 0) {
+        const std::vector<TSubTerm>& value = FVariables[static_cast<std::size_t>(index)].Value;
+        current().insert(current().end(), value.begin(), value.end());
+      } else if (FRule.Replacement[k] == FCrosses.Start) {
+        FOpen.emplace_back();
+      } else if (!FOpen.empty()) {
+        const TSubTerm cross = FTree.AddCross(FOpen.back());
+        FOpen.pop_back();
+        current().push_back(cross);
+      } else {
+        ++segment;
+      }
+    }
+    FWork.AddCopied(FRule.Replacement.size());
+  }
+
+  // Puts the replacement in place of the match that starts at the scan's position and ends at
+  // FCursor, FClosings spaces further out. Each space it runs through gets a new cross, and so
+  // does every cross on the way to the root; the scan's way follows them.
+  void Replace() {
+    BuildSegments();
+    const std::size_t startLevel = FPath.size() - 1;
+    const std::size_t endLevel = startLevel - static_cast<std::size_t>(FClosings);
+    const std::uint32_t matchEnd = FCursor.Local.back().Index;
+    TSubTerm below = RootSpace;
+    for (std::size_t level = startLevel + 1; level-- > 0;) {
+      const TScanPlace& place = FPath[level];
+      const std::span<const TSubTerm> inside = Inside(place.Space);
+      FSpace.assign(inside.begin(), inside.begin() + place.Index);
+      if (level < startLevel)
+        FSpace.push_back(below);
+      if (level >= endLevel) {
+        const std::vector<TSubTerm>& segment = FSegments[startLevel - level];
+        FSpace.insert(FSpace.end(), segment.begin(), segment.end());
+      }
+      const std::uint32_t after =
+          level == endLevel ? matchEnd : level < endLevel ? place.Index + 1 : inside.size();
+      FSpace.insert(FSpace.end(), inside.begin() + after, inside.end());
+      if (level == 0) {
+        FTerm.Root.swap(FSpace);
+      } else {
+        below = FTree.AddCross(FSpace);
+        FPath[level].Space = below;
+      }
+    }
+  }
+
+  void PollStop() {
+    if (++FStepsSincePoll < StopPollInterval)
+      return;
+    FStepsSincePoll = 0;
+    CheckStopRequested(FOptions);
+  }
+
+  TTreeTerm& FTerm;
+  TTermTree& FTree;
+  const TPreparedRule& FRule;
+  TCrosses FCrosses;
+  const TTransformOptions& FOptions;
+  TWorkMeter& FWork;
+  TBranchPlaces* FPlaces;
+  std::size_t FRuleIndex;
+  // How many crosses the replacement closes beyond those it opens: as many as the pattern.
+  long FClosings;
+  // How deep the pattern reaches below the space it starts in.
+  std::uint32_t FHighestLevel = 0;
+  std::uint64_t FReplacements = 0;
+  long FStepsSincePoll = 0;
+
+  std::vector<TScanPlace> FPath;
+  TCursor FCursor;
+  TCursor FAhead;
+  // Each part's text where it stands, and what is left of it after bound letters took theirs.
+  std::vector<std::span<const TSubTerm>> FTexts;
+  std::vector<std::span<const TSubTerm>> FPartTexts;
+  std::vector<TAttemptPart> FParts;
+  std::vector<TAttemptVariable> FVariables;
+  std::vector<std::size_t> FOpenParts;
+  std::vector<std::size_t> FStillOpen;
+  std::vector<TSubTerm> FRest;
+  TSubTermIndex FIndex;
+  std::vector<bool> FFound;
+  std::vector<std::vector<TSubTerm>> FSegments;
+  std::vector<std::vector<TSubTerm>> FOpen;
+  std::vector<TSubTerm> FSpace;
+};
+
+} // namespace
+
+bool RuleFitsTree(const TPreparedRule& Rule, TCrosses Crosses) {
+  std::string pattern = Rule.Prefix;
+  for (const TPatternPart& part : Rule.Parts)
+    pattern += part.Follow;
+  const TShape matched = ShapeOf(pattern, Crosses);
+  const TShape built = ShapeOf(Rule.Replacement, Crosses);
+  return matched.Final == matched.Lowest && built.Final == built.Lowest &&
+         matched.Final == built.Final;
+}
+
+int ApplyRuleOnTree(TTreeTerm& Term, const TPreparedRule& Rule, TCrosses Crosses,
+                    const TTransformOptions& Options, TWorkMeter& Work, TBranchPlaces* Places,
+                    std::size_t RuleIndex) {
+  return TTreeRuleScan(Term, Rule, Crosses, Options, Work, Places, RuleIndex).Run();
+}
+
+void WriteTreeTerm(const TTreeTerm& Term, std::string& Text) {
+  Text.clear();
+  Text.reserve(Term.Length);
+  for (const TSubTerm sub : Term.Root)
+    Term.Tree.WriteText(sub, Text);
+}
