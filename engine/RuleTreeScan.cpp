@@ -13,12 +13,23 @@
 #include <utility>
 #include <vector>
 
-void TBranchPlaces::StartCycle(std::uint64_t Moves) {
+void TBranchPlaces::StartCycle() {
   std::swap(FPrevious, FCurrent);
   FCurrent.clear();
-  if (Moves != FMoves)
-    FPrevious.clear();
-  FMoves = Moves;
+}
+
+void TBranchPlaces::Follow(std::span<const std::pair<TSubTerm, TSubTerm>> Moved) {
+  const auto follow = [Moved](TRuleMasks& Masks) {
+    TRuleMasks moved;
+    for (const auto& [from, to] : Moved) {
+      const auto found = Masks.find(from);
+      if (found != Masks.end())
+        moved.emplace(to, found->second);
+    }
+    Masks.swap(moved);
+  };
+  follow(FCurrent);
+  follow(FPrevious);
 }
 
 bool TBranchPlaces::HasNone(TSubTerm Branch, std::size_t Rule) {
@@ -43,6 +54,10 @@ namespace {
 
 // How many positions pass between two looks at the stop check.
 constexpr long StopPollInterval = 1024;
+
+// The crosses in which a rule's places are remembered: the branches of the outermost space and
+// those right inside them, as many levels as C5 remembers and so keeps as they stand.
+constexpr std::size_t RememberedLevels = 2;
 
 // Stands for the outermost space where a space is named by its cross.
 constexpr TSubTerm RootSpace = TTermTree::Removed;
@@ -197,7 +212,7 @@ private:
     }
     const TScanPlace left = FPath.back();
     FPath.pop_back();
-    if (FPlaces && FPath.size() == 1 && left.Space == left.Entered)
+    if (FPlaces && FPath.size() <= RememberedLevels && left.Space == left.Entered)
       FPlaces->SetNone(left.Space, FRuleIndex);
     ++FPath.back().Index;
   }
@@ -209,7 +224,7 @@ private:
       return true;
     if (FTree.Node(Cross).Depth <= FHighestLevel)
       return false;
-    return !(FPlaces && FPath.size() == 1 && FPlaces->HasNone(Cross, FRuleIndex));
+    return !(FPlaces && FPath.size() <= RememberedLevels && FPlaces->HasNone(Cross, FRuleIndex));
   }
 
   // Tries the rule at the scan's position and replaces the match there; false when it does not
@@ -234,7 +249,7 @@ private:
     if (FRule.Prefix.empty()) {
       if (!FRule.Parts.empty() && here.FirstPartFailed == FReplacements + 1)
         return false;
-    } else if (!CanRead(here, FRule.Prefix.front())) {
+    } else if (!CanRead(here, FRule.Prefix.front()) || !DeepEnough(here)) {
       return false;
     }
     FCursor.Base = FPath.size() - 1;
@@ -251,6 +266,13 @@ private:
     }
     FPartTexts.assign(FTexts.begin(), FTexts.end());
     return true;
+  }
+
+  // A pattern that begins with a cross reaches as deep into the cross at Place as it opens
+  // crosses at once.
+  bool DeepEnough(const TPlace& Place) const {
+    return FRule.Prefix.front() != FCrosses.Start ||
+           FTree.Node(Inside(Place.Space)[Place.Index]).Depth >= FHighestLevel;
   }
 
   // Whether the cross character C can be read at Place: an opening one before a cross, a closing

@@ -591,8 +591,12 @@ void KeepMetBranches(TC5Memo& Memo, std::size_t CrossesInTerm, TCrosses Crosses)
     Memo.Spare.emplace(Crosses);
   Memo.Spare->Clear();
   TTermTree::TCopies moved;
-  for (auto& [text, branch] : Memo.Branches)
-    branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, branch.Cross, &moved);
+  Memo.Moved.clear();
+  for (auto& [text, branch] : Memo.Branches) {
+    const TSubTerm from = branch.Cross;
+    branch.Cross = Memo.Spare->CopyFrom(*Memo.Tree, from, &moved);
+    Memo.Moved.emplace_back(from, branch.Cross);
+  }
   std::swap(Memo.Tree, Memo.Spare);
   ++Memo.Moves;
   Memo.LiveNodes = Memo.Tree->NodeCount();

@@ -117,8 +117,11 @@ struct TC5Memo {
   // that cycle are then tried on the tree.
   std::vector<TSubTerm> Root;
   bool RootIsTerm = false;
-  // Counts the moves of the branches into a fresh tree, which give every cross a new number.
+  // Counts the moves of the branches into a fresh tree, which give every cross a new number, and
+  // where the last move took the crosses of the branches: from the first number of each pair to
+  // the second.
   std::uint64_t Moves = 0;
+  std::vector<std::pair<TSubTerm, TSubTerm>> Moved;
 };
 
 // ApplyC5, remembering in Memo between the passes over one term as it changes, and asking

@@ -75,6 +75,15 @@ std::string ApplySubstitutions(std::string Input, const TTransformLimits& Limits
 struct TRuleMemo {
   TScanMemo Text;
   TBranchPlaces Branches;
+  // C5's moves of its tree that Branches followed.
+  std::uint64_t Moves = 0;
+
+  // Follows the crosses of the branches when C5 moved them into a fresh tree.
+  void FollowMoves(const TC5Memo& C5) {
+    if (C5.Moves != Moves)
+      Branches.Follow(C5.Moved);
+    Moves = C5.Moves;
+  }
 };
 
 // Tries the rules in file order until one applies; returns its replacements (0 when none did)
@@ -90,7 +99,7 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
   // Made when a rule is first tried on the text.
   std::optional<TCrossRuns> runs;
   Memo.Text.StartCycle();
-  Memo.Branches.StartCycle(C5.Moves);
+  Memo.Branches.StartCycle();
   int changes = 0;
   for (std::size_t k = 0; k < Rules.Rules.size() && changes <= 0; ++k) {
     const std::optional<TPreparedRule>& rule = Rules.Rules[k];
@@ -138,6 +147,7 @@ std::string RunCycles(std::string Term, TCrosses Crosses, const TPatterns& Patte
     int countAtMaxDepth = 0;
     std::string label = "C5";
     int changes = ApplyC5(Term, Crosses, maxDepth, countAtMaxDepth, memo, timed);
+    scans.FollowMoves(memo);
     // The pass reads every character and writes the result.
     work.Add(length);
     if (changes <= 0)
