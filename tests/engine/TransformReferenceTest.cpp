@@ -224,6 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[[[[x]y]z][x][y]abcdefghijklmnopqrstuvwABCDEFGHIJKLMNOPQRSTUVW0123456789]"
                    "[[[[u]v]w][u][v]abcdefghijklmnopqrstuvwABCDEFGHIJKLMNOPQRSTUVW0123456789]"},
         TPickedRun{"SiblingIsAWholeBranch", {}, "[z[]][[x[z]]xz]x[[xx]xx]z[x[]]y[[]][[]];x=[y]"},
+        // The first branch stays as it is while the growing rule changes the one after it, where
+        // the other rule's pattern, which begins at the branch's closing character, then goes on.
+        TPickedRun{"PlaceBeyondAnUnchangedBranch",
+                   {{"R", "]a[[]]", "]a"}, {"X", "[]", "[[]]"}},
+                   "[[[a]]bcd][][stuvwq][wxyzuv]"},
         TPickedRun{"RuleReadsBeyondABranch",
                    {{"R", "r][ar[a", "rarr]"}, {"X", "[]", "[[]]"}},
                    "[][[]yz]y[y[[[yy]x[xyz]]]]z[[y[]][]z]"},
@@ -251,35 +256,45 @@ INSTANTIATE_TEST_SUITE_P(
                    "[[xAw][wAy]][[ A][A ]]"}),
     [](const testing::TestParamInfo<TPickedRun>& Info) { return std::string(Info.param.Name); });
 
-// The shipped rule file's kind of work: conjunctions of random three-letter clauses, distributed
-// branch by branch until the solutions are left. These runs are long, with many C5 steps between
-// the rules, which is where an engine that keeps work between cycles could go wrong.
-TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
+// The shipped rule file's kind of work: conjunctions of random three-letter clauses over Letters,
+// distributed branch by branch until the solutions are left. These runs are long, with many C5
+// steps between the rules, which is where an engine that keeps work between cycles could go wrong.
+void ExpectSameRunsOnClauses(unsigned Seed, const std::string& Letters, int MinClauses,
+                             int MoreClauses, int Rounds) {
   TPatterns patterns;
   for (const char* name : {"I2", "C3", "C1", "C4a", "C4b", "C7"})
     for (const TPattern& rule : FixedRules)
       if (rule.Name == name)
         patterns.Rules.push_back(rule);
-  TRandomText random(4711);
+  TRandomText random(Seed);
   TTransformLimits limits;
   limits.MaxCycles = 20000;
-  const std::string letters = "abcdefg";
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < Rounds; ++round) {
     std::string term;
-    const int clauses = 3 + random.Pick(12);
+    const int clauses = MinClauses + random.Pick(MoreClauses);
     for (int c = 0; c < clauses; ++c) {
       term += '[';
       for (int l = 0; l < 3; ++l) {
         const char letter =
-            letters[static_cast<std::size_t>(random.Pick(static_cast<int>(letters.size())))];
+            Letters[static_cast<std::size_t>(random.Pick(static_cast<int>(Letters.size())))];
         term += random.Pick(2) == 0 ? std::string(1, letter) : "[" + std::string(1, letter) + "]";
       }
       term += ']';
     }
     ExpectSameRun("[" + term + "]", '[', ']', patterns, limits);
-    if (HasFatalFailure())
+    if (testing::Test::HasFatalFailure())
       return;
   }
+}
+
+TEST(TransformReferenceOnClauses, EveryStepAgreesWithThePlainEngine) {
+  ExpectSameRunsOnClauses(4711, "abcdefg", 3, 12, 40);
+}
+
+// Puzzles of some dozen letters and clauses: the term grows to thousands of branches, and C5
+// moves the crosses it keeps into a fresh tree again and again, which gives them new numbers.
+TEST(TransformReferenceOnClauses, EveryStepAgreesOnManyClauses) {
+  ExpectSameRunsOnClauses(4711, "abcdefghijkl", 20, 30, 2);
 }
 
 // Terms of some thousand characters: many branches, some nested a few levels deep around earlier
