@@ -82,16 +82,41 @@ TShape ShapeOf(std::string_view Text, TCrosses Crosses) {
   return shape;
 }
 
-// A position: before sub-term Index of a space, or at its end.
+// Marks a place in a space as the tree holds it.
+constexpr std::uint32_t InTree = UINT32_MAX;
+
+// A position. In a space as the tree holds it: before sub-term Index of the cross Space (or of the
+// outermost space), or at its end. In a space on the scan's way that a replacement rewrote (number
+// Rewritten of the scan's rewritten spaces): Index sub-terms into what follows the scan there.
 struct TPlace {
   TSubTerm Space = RootSpace;
   std::uint32_t Index = 0;
+  std::uint32_t Rewritten = InTree;
+};
+
+// A space on the scan's way that a replacement changed, or that took a changed cross back, kept
+// as one list with room in the middle: the sub-terms before the scan's place there, and after the
+// room the sub-terms after it (for a space the scan went down from, after the cross it went into).
+// A run of replacements in one wide space then costs what they change, and the crosses on the way
+// to the root are built once, when the scan leaves them.
+struct TRewrittenSpace {
+  std::vector<TSubTerm> List;
+  std::size_t HeadSize = 0;
+  std::size_t RestStart = 0;
+
+  std::span<const TSubTerm> Rest() const {
+    return std::span<const TSubTerm>(List).subspan(RestStart);
+  }
 };
 
 // A place on the scan's way down from the root, with what the scan learnt there.
-struct TScanPlace : TPlace {
-  // The cross when the scan entered it: a replacement inside gives the place a new one.
-  TSubTerm Entered = RootSpace;
+struct TScanPlace {
+  // The cross as the tree holds it, or held it before the space was rewritten.
+  TSubTerm Space = RootSpace;
+  // Before which of the cross's sub-terms the scan is, or which one it went into; while the space
+  // is as the tree holds it.
+  std::uint32_t Index = 0;
+  std::uint32_t Rewritten = InTree;
   // Equal to the scan's count of replacements when an attempt whose pattern begins with its first
   // part found no follow text from this place on: every later place of the space sees a tail of
   // the same sub-terms, so it finds none either until a replacement changes the text.
@@ -180,6 +205,10 @@ public:
       }
       MoveOn();
     }
+    while (FPath.size() > 1)
+      Leave(false);
+    if (FPath.front().Rewritten != InTree)
+      Close(FPath.front(), FTerm.Root);
     return count;
   }
 
@@ -188,33 +217,121 @@ private:
     return Space == RootSpace ? std::span<const TSubTerm>(FTerm.Root) : FTree.Inside(Space);
   }
 
-  bool AtTermEnd() const {
-    return FPath.size() == 1 && FPath.front().Index == FTerm.Root.size();
+  // The sub-terms from Place on to the end of its space.
+  std::span<const TSubTerm> Forward(const TPlace& Place) const {
+    if (Place.Rewritten != InTree)
+      return FRewritten[Place.Rewritten].Rest().subspan(Place.Index);
+    return Inside(Place.Space).subspan(Place.Index);
   }
+
+  // The scan's place at Level of its way: where it is, on top; after the cross it went into, below.
+  TPlace PlaceAt(std::size_t Level) const {
+    const TScanPlace& place = FPath[Level];
+    if (place.Rewritten != InTree)
+      return TPlace{place.Space, 0, place.Rewritten};
+    const bool below = Level + 1 < FPath.size();
+    return TPlace{place.Space, place.Index + (below ? 1 : 0), InTree};
+  }
+
+  bool AtTermEnd() const { return FPath.size() == 1 && Forward(PlaceAt(0)).empty(); }
 
   // One position on in the text: into the cross that begins here, past a variable, or out of the
   // space that ends here. A cross in which no attempt can match is passed over whole.
   void MoveOn() {
     FWork.Add(1);
     TScanPlace& here = FPath.back();
-    const std::span<const TSubTerm> inside = Inside(here.Space);
-    if (here.Index < inside.size()) {
-      const TSubTerm sub = inside[here.Index];
-      if (FTree.IsCross(sub) && MayMatchInside(sub)) {
-        TScanPlace entered;
-        entered.Space = sub;
-        entered.Entered = sub;
-        FPath.push_back(entered);
-      } else {
-        ++here.Index;
-      }
+    const std::span<const TSubTerm> ahead = Forward(PlaceAt(FPath.size() - 1));
+    if (ahead.empty()) {
+      Leave(true);
       return;
     }
-    const TScanPlace left = FPath.back();
+    const TSubTerm sub = ahead.front();
+    const bool enter = FTree.IsCross(sub) && MayMatchInside(sub);
+    if (here.Rewritten == InTree) {
+      // Going in, Index names the cross gone into.
+      here.Index += enter ? 0 : 1;
+    } else {
+      TRewrittenSpace& space = FRewritten[here.Rewritten];
+      ++space.RestStart;
+      if (!enter)
+        space.List[space.HeadSize++] = sub;
+    }
+    if (enter)
+      FPath.push_back(TScanPlace{sub, 0, InTree, 0});
+  }
+
+  // Leaves the space on top of the scan's way for the one around it, which takes back the cross
+  // (built anew when its space was rewritten). Scanned tells that every place in it was tried.
+  void Leave(bool Scanned) {
+    TScanPlace left = FPath.back();
     FPath.pop_back();
-    if (FPlaces && FPath.size() <= RememberedLevels && left.Space == left.Entered)
+    TSubTerm cross = left.Space;
+    if (left.Rewritten != InTree) {
+      Close(left, FScratch);
+      cross = FTree.AddCross(FScratch);
+    } else if (Scanned && FPlaces && FPath.size() <= RememberedLevels) {
       FPlaces->SetNone(left.Space, FRuleIndex);
-    ++FPath.back().Index;
+    }
+    TScanPlace& around = FPath.back();
+    if (around.Rewritten == InTree && cross != left.Space) {
+      if (around.Space == RootSpace)
+        FTerm.Root[around.Index] = cross;
+      else
+        Rewrite(FPath.size() - 1, true);
+    }
+    if (around.Rewritten == InTree) {
+      ++around.Index;
+      return;
+    }
+    TRewrittenSpace& space = FRewritten[around.Rewritten];
+    MakeRoom(space, 1);
+    space.List[space.HeadSize++] = cross;
+  }
+
+  // Puts the sub-terms of the rewritten space Place into Subs and gives its list back.
+  void Close(const TScanPlace& Place, std::vector<TSubTerm>& Subs) {
+    TRewrittenSpace& space = FRewritten[Place.Rewritten];
+    Subs.assign(space.List.begin(), space.List.begin() + space.HeadSize);
+    Subs.insert(Subs.end(), space.List.begin() + space.RestStart, space.List.end());
+    FFreeSpaces.push_back(Place.Rewritten);
+  }
+
+  // Copies the space at Level of the scan's way into a rewritten space of its own; without the
+  // cross at the scan's place there when the scan is AfterCross.
+  void Rewrite(std::size_t Level, bool AfterCross) {
+    TScanPlace& place = FPath[Level];
+    if (FFreeSpaces.empty()) {
+      FFreeSpaces.push_back(static_cast<std::uint32_t>(FRewritten.size()));
+      FRewritten.emplace_back();
+    }
+    place.Rewritten = FFreeSpaces.back();
+    FFreeSpaces.pop_back();
+    TRewrittenSpace& space = FRewritten[place.Rewritten];
+    const std::span<const TSubTerm> inside = Inside(place.Space);
+    const std::size_t restStart = place.Index + (AfterCross ? 1 : 0);
+    const std::size_t room = RoomFor(inside.size());
+    FWork.AddCopied(inside.size());
+    space.List.assign(inside.begin(), inside.begin() + place.Index);
+    space.HeadSize = space.List.size();
+    space.List.resize(space.HeadSize + room);
+    space.List.insert(space.List.end(), inside.begin() + restStart, inside.end());
+    space.RestStart = space.HeadSize + room;
+  }
+
+  // Room for a run of replacements that grow a space of Size sub-terms: an eighth of it, so that
+  // growing again and again costs amortised time.
+  static std::size_t RoomFor(std::size_t Size) { return std::max<std::size_t>(Size / 8, 16); }
+
+  // Makes room for Count more sub-terms between the head and the rest.
+  void MakeRoom(TRewrittenSpace& Space, std::size_t Count) {
+    if (Space.RestStart - Space.HeadSize >= Count)
+      return;
+    const std::size_t rest = Space.List.size() - Space.RestStart;
+    const std::size_t room = Count + RoomFor(Space.HeadSize + rest);
+    FWork.AddCopied(rest);
+    Space.List.insert(Space.List.begin() + static_cast<std::ptrdiff_t>(Space.RestStart),
+                      room - (Space.RestStart - Space.HeadSize), 0);
+    Space.RestStart = Space.HeadSize + room;
   }
 
   // An attempt that starts inside a cross reads only the cross's text when the rule skips clean
@@ -245,9 +362,9 @@ private:
 
   // The texts of the parts at the scan's position, as runs of sub-terms where they stand.
   bool FindPartTexts() {
-    const TScanPlace& here = FPath.back();
+    const TPlace here = PlaceAt(FPath.size() - 1);
     if (FRule.Prefix.empty()) {
-      if (!FRule.Parts.empty() && here.FirstPartFailed == FReplacements + 1)
+      if (!FRule.Parts.empty() && FPath.back().FirstPartFailed == FReplacements + 1)
         return false;
     } else if (!CanRead(here, FRule.Prefix.front()) || !DeepEnough(here)) {
       return false;
@@ -272,16 +389,16 @@ private:
   // crosses at once.
   bool DeepEnough(const TPlace& Place) const {
     return FRule.Prefix.front() != FCrosses.Start ||
-           FTree.Node(Inside(Place.Space)[Place.Index]).Depth >= FHighestLevel;
+           FTree.Node(Forward(Place).front()).Depth >= FHighestLevel;
   }
 
   // Whether the cross character C can be read at Place: an opening one before a cross, a closing
   // one at the end of a cross.
   bool CanRead(const TPlace& Place, char C) const {
-    const std::span<const TSubTerm> inside = Inside(Place.Space);
+    const std::span<const TSubTerm> ahead = Forward(Place);
     if (C == FCrosses.Start)
-      return Place.Index < inside.size() && FTree.IsCross(inside[Place.Index]);
-    return Place.Space != RootSpace && Place.Index == inside.size();
+      return !ahead.empty() && FTree.IsCross(ahead.front());
+    return Place.Space != RootSpace && ahead.empty();
   }
 
   // Reads the cross characters Text at Cursor, which moves past them; false when the term does
@@ -292,14 +409,14 @@ private:
       if (!CanRead(place, c))
         return false;
       if (c == FCrosses.Start) {
-        Cursor.Local.push_back(TPlace{Inside(place.Space)[place.Index], 0});
+        Cursor.Local.push_back(TPlace{Forward(place).front(), 0, InTree});
         continue;
       }
       Cursor.Local.pop_back();
-      if (Cursor.Local.empty()) {
-        Cursor.Local.push_back(FPath[--Cursor.Base]);
-      }
-      ++Cursor.Local.back().Index;
+      if (Cursor.Local.empty())
+        Cursor.Local.push_back(PlaceAt(--Cursor.Base));
+      else
+        ++Cursor.Local.back().Index;
     }
     return true;
   }
@@ -309,24 +426,24 @@ private:
   bool FindPartEnd(std::size_t K) {
     const std::string& follow = FRule.Parts[K].Follow;
     const TPlace start = FCursor.Local.back();
-    const std::span<const TSubTerm> inside = Inside(start.Space);
+    const std::span<const TSubTerm> ahead = Forward(start);
     if (follow.empty()) {
-      FTexts[K] = inside.subspan(start.Index);
-      FCursor.Local.back().Index = static_cast<std::uint32_t>(inside.size());
+      FTexts[K] = ahead;
+      FCursor.Local.back().Index += static_cast<std::uint32_t>(ahead.size());
       return true;
     }
-    for (std::uint32_t end = start.Index;; ++end) {
+    for (std::uint32_t taken = 0;; ++taken) {
       FAhead.Base = FCursor.Base;
       FAhead.Local.assign(FCursor.Local.begin(), FCursor.Local.end());
-      FAhead.Local.back().Index = end;
+      FAhead.Local.back().Index = start.Index + taken;
       if (Read(FAhead, follow)) {
-        FWork.Add(end - start.Index + 1);
-        FTexts[K] = inside.subspan(start.Index, end - start.Index);
+        FWork.Add(taken + 1);
+        FTexts[K] = ahead.first(taken);
         std::swap(FCursor, FAhead);
         return true;
       }
-      if (end == inside.size()) {
-        FWork.Add(end - start.Index + 1);
+      if (taken == ahead.size()) {
+        FWork.Add(taken + 1);
         return false;
       }
     }
@@ -494,7 +611,7 @@ private:
   // value is the sub-term that stands there.
   bool BuiltIsMatched() {
     FAhead.Base = FPath.size() - 1;
-    FAhead.Local.assign(1, FPath.back());
+    FAhead.Local.assign(1, PlaceAt(FPath.size() - 1));
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
       if (index < 0) {
@@ -504,8 +621,8 @@ private:
       }
       for (const TSubTerm sub : FVariables[static_cast<std::size_t>(index)].Value) {
         TPlace& place = FAhead.Local.back();
-        const std::span<const TSubTerm> inside = Inside(place.Space);
-        if (place.Index == inside.size() || !FTree.Equal(inside[place.Index], sub))
+        const std::span<const TSubTerm> ahead = Forward(place);
+        if (ahead.empty() || !FTree.Equal(ahead.front(), sub))
           return false;
         ++place.Index;
       }
@@ -545,33 +662,26 @@ private:
   }
 
   // Puts the replacement in place of the match that starts at the scan's position and ends at
-  // FCursor, FClosings spaces further out. Each space it runs through gets a new cross, and so
-  // does every cross on the way to the root; the scan's way follows them.
+  // FCursor, FClosings spaces further out: each space it runs through is rewritten, its sub-terms
+  // from the match on (or from the cross it went into) replaced by the replacement's for that
+  // space. The crosses around them are built when the scan leaves them.
   void Replace() {
     BuildSegments();
     const std::size_t startLevel = FPath.size() - 1;
     const std::size_t endLevel = startLevel - static_cast<std::size_t>(FClosings);
-    const std::uint32_t matchEnd = FCursor.Local.back().Index;
-    TSubTerm below = RootSpace;
-    for (std::size_t level = startLevel + 1; level-- > 0;) {
-      const TScanPlace& place = FPath[level];
-      const std::span<const TSubTerm> inside = Inside(place.Space);
-      FSpace.assign(inside.begin(), inside.begin() + place.Index);
-      if (level < startLevel)
-        FSpace.push_back(below);
-      if (level >= endLevel) {
-        const std::vector<TSubTerm>& segment = FSegments[startLevel - level];
-        FSpace.insert(FSpace.end(), segment.begin(), segment.end());
-      }
-      const std::uint32_t after =
-          level == endLevel ? matchEnd : level < endLevel ? place.Index + 1 : inside.size();
-      FSpace.insert(FSpace.end(), inside.begin() + after, inside.end());
-      if (level == 0) {
-        FTerm.Root.swap(FSpace);
-      } else {
-        below = FTree.AddCross(FSpace);
-        FPath[level].Space = below;
-      }
+    // How many sub-terms the match took, in the space where it ends, from where it came in.
+    const TPlace end = FCursor.Local.back();
+    const std::size_t takenAtEnd = end.Index - PlaceAt(endLevel).Index;
+    for (std::size_t level = startLevel + 1; level-- > endLevel;) {
+      if (FPath[level].Rewritten == InTree)
+        Rewrite(level, level < startLevel);
+      TRewrittenSpace& space = FRewritten[FPath[level].Rewritten];
+      space.RestStart = level == endLevel ? space.RestStart + takenAtEnd : space.List.size();
+      const std::vector<TSubTerm>& segment = FSegments[startLevel - level];
+      MakeRoom(space, segment.size());
+      space.RestStart -= segment.size();
+      std::copy(segment.begin(), segment.end(),
+                space.List.begin() + static_cast<std::ptrdiff_t>(space.RestStart));
     }
   }
 
@@ -598,6 +708,10 @@ private:
   long FStepsSincePoll = 0;
 
   std::vector<TScanPlace> FPath;
+  // The rewritten spaces on the scan's way, and those free for the next.
+  std::vector<TRewrittenSpace> FRewritten;
+  std::vector<std::uint32_t> FFreeSpaces;
+  std::vector<TSubTerm> FScratch;
   TCursor FCursor;
   TCursor FAhead;
   // Each part's text where it stands, and what is left of it after bound letters took theirs.
@@ -612,7 +726,6 @@ private:
   std::vector<bool> FFound;
   std::vector<std::vector<TSubTerm>> FSegments;
   std::vector<std::vector<TSubTerm>> FOpen;
-  std::vector<TSubTerm> FSpace;
 };
 
 } // namespace
