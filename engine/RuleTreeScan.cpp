@@ -366,14 +366,13 @@ private:
     if (FRule.Prefix.empty()) {
       if (!FRule.Parts.empty() && FPath.back().FirstPartFailed == FReplacements + 1)
         return false;
-    } else if (!CanRead(here, FRule.Prefix.front()) || !DeepEnough(here)) {
+    } else if (!MayStartAt(here)) {
       return false;
     }
     FCursor.Base = FPath.size() - 1;
     FCursor.Local.assign(1, here);
     if (!Read(FCursor, FRule.Prefix))
       return false;
-    StartAttempt();
     for (std::size_t k = 0; k < FRule.Parts.size(); ++k) {
       if (!FindPartEnd(k)) {
         if (k == 0 && FRule.Prefix.empty())
@@ -381,15 +380,19 @@ private:
         return false;
       }
     }
+    StartAttempt();
     FPartTexts.assign(FTexts.begin(), FTexts.end());
     return true;
   }
 
-  // A pattern that begins with a cross reaches as deep into the cross at Place as it opens
-  // crosses at once.
-  bool DeepEnough(const TPlace& Place) const {
-    return FRule.Prefix.front() != FCrosses.Start ||
-           FTree.Node(Forward(Place).front()).Depth >= FHighestLevel;
+  // Whether the prefix's first character can be read at Place; a pattern that begins with a
+  // cross reaches as deep into the cross there as it opens crosses at once.
+  bool MayStartAt(const TPlace& Place) const {
+    const std::span<const TSubTerm> ahead = Forward(Place);
+    if (FRule.Prefix.front() != FCrosses.Start)
+      return Place.Space != RootSpace && ahead.empty();
+    return !ahead.empty() && !TTermTree::IsVariable(ahead.front()) &&
+           FTree.Node(ahead.front()).Depth >= FHighestLevel;
   }
 
   // Whether the cross character C can be read at Place: an opening one before a cross, a closing

@@ -96,7 +96,7 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
   std::optional<TTreeTerm> tree;
   if (C5.RootIsTerm)
     tree.emplace(TTreeTerm{*C5.Tree, C5.Root, Term.size()});
-  // Made when a rule is first tried on the text.
+  // Made when the first rule is tried: a rule whose literal texts the term lacks is not tried.
   std::optional<TCrossRuns> runs;
   Memo.Text.StartCycle();
   Memo.Branches.StartCycle();
@@ -105,6 +105,10 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
     const std::optional<TPreparedRule>& rule = Rules.Rules[k];
     if (!rule)
       continue;
+    if (!runs)
+      runs.emplace(Term, Rules.Crosses);
+    if (!runs->MayMatch(*rule))
+      continue;
     if (tree && rule->FitsTree) {
       changes = ApplyRuleOnTree(*tree, *rule, Rules.Crosses, Options, Work, &Memo.Branches, k);
       if (changes > 0) {
@@ -112,10 +116,7 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
         Work.AddCopied(Term.size());
       }
     } else {
-      if (!runs)
-        runs.emplace(Term, Rules.Crosses);
-      if (runs->MayMatch(*rule))
-        changes = ApplyPreparedRule(Term, *rule, Rules.Crosses, true, Options, Work, &Memo.Text, k);
+      changes = ApplyPreparedRule(Term, *rule, Rules.Crosses, true, Options, Work, &Memo.Text, k);
     }
     if (changes > 0)
       Label = rule->Name;
