@@ -186,6 +186,8 @@ private:
   // The memo's crosses right inside the branches read, each branch's from where its reading
   // began.
   std::vector<TC5Memo::TBranches::value_type*> FInner;
+  // The entries MarkMet has still to mark.
+  std::vector<TC5Memo::TBranches::value_type*> FMarking;
   std::size_t FInnerBegin = 0;
   // The next branch of the last pass's layout to compare with the term.
   std::size_t FLayoutNext = 0;
@@ -358,11 +360,19 @@ private:
   }
 
   // Marks the branch as met by this pass, and with it the crosses right inside it that it was
-  // read with: they are kept for the day a rule changes the branch.
+  // read with: they are kept for the day a rule changes the branch. Such a cross may have been a
+  // branch itself once, with crosses of its own inside, which are kept with it: an entry the memo
+  // keeps never points at one it dropped.
   void MarkMet(TC5Memo::TBranches::value_type& Branch) {
-    Branch.second.MetInPass = FMemo->Pass;
-    for (TC5Memo::TBranches::value_type* inner : Branch.second.Inner)
-      inner->second.MetInPass = FMemo->Pass;
+    FMarking.assign(1, &Branch);
+    while (!FMarking.empty()) {
+      TC5Memo::TBranch& entry = FMarking.back()->second;
+      FMarking.pop_back();
+      if (entry.MetInPass == FMemo->Pass)
+        continue;
+      entry.MetInPass = FMemo->Pass;
+      FMarking.insert(FMarking.end(), entry.Inner.begin(), entry.Inner.end());
+    }
   }
 
   // The last character of the chunk that starts at Pos, read as C5 reads a space: the level goes

@@ -224,6 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "[[[[x]y]z][x][y]abcdefghijklmnopqrstuvwABCDEFGHIJKLMNOPQRSTUVW0123456789]"
                    "[[[[u]v]w][u][v]abcdefghijklmnopqrstuvwABCDEFGHIJKLMNOPQRSTUVW0123456789]"},
         TPickedRun{"SiblingIsAWholeBranch", {}, "[z[]][[x[z]]xz]x[[xx]xx]z[x[]]y[[]][[]];x=[y]"},
+        // A branch that C5 remembers with a cross inside becomes a cross inside another branch,
+        // which is then taken from the memory as it stands; the first one's inner cross must
+        // stay remembered as long as the first one is.
+        TPickedRun{"InnerCrossOfAFormerBranch",
+                   {{"S", "[a]b]", "[[b]a]][[]][[b]]"}, {"C", "]1[][a", "a"}},
+                   "[[a]b]LLLLLLLLL[ar][br]]qaZ[[y]]"},
         // The first branch stays as it is while the growing rule changes the one after it, where
         // the other rule's pattern, which begins at the branch's closing character, then goes on.
         TPickedRun{"PlaceBeyondAnUnchangedBranch",
