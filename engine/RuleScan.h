@@ -199,7 +199,9 @@ private:
   std::vector<std::uint32_t> FWide;
 };
 
-// What the rule scans of one transformation keep from one scan to the next.
+// What the rule scans over the text of one transformation keep from one scan to the next. The
+// driver tries a rule on the text when the tree of crosses cannot say the term (a closing
+// character outside every cross) or the rule does not fit the tree (RuleFitsTree).
 struct TScanMemo {
   TCleanCrosses Clean;
   // The space index of the term the rules of a cycle are tried on: a rule that does not apply

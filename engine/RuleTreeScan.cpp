@@ -748,10 +748,3 @@ int ApplyRuleOnTree(TTreeTerm& Term, const TPreparedRule& Rule, TCrosses Crosses
                     std::size_t RuleIndex) {
   return TTreeRuleScan(Term, Rule, Crosses, Options, Work, Places, RuleIndex).Run();
 }
-
-void WriteTreeTerm(const TTreeTerm& Term, std::string& Text) {
-  Text.clear();
-  Text.reserve(Term.Length);
-  for (const TSubTerm sub : Term.Root)
-    Term.Tree.WriteText(sub, Text);
-}

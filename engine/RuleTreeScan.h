@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,6 +68,3 @@ struct TTreeTerm {
 int ApplyRuleOnTree(TTreeTerm& Term, const TPreparedRule& Rule, TCrosses Crosses,
                     const TTransformOptions& Options, TWorkMeter& Work, TBranchPlaces* Places,
                     std::size_t RuleIndex);
-
-// The text of Term.
-void WriteTreeTerm(const TTreeTerm& Term, std::string& Text);

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -636,6 +638,23 @@ int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxD
     stacks = TC5Stacks();
   }
   return changes;
+}
+
+void WriteRoot(const TC5Memo& Memo, std::size_t Length, std::string& Text) {
+  std::unordered_map<TSubTerm, const std::string*> keys;
+  for (const TC5Memo::TBranches::value_type* branch : Memo.Layout) {
+    if (branch)
+      keys.emplace(branch->second.Cross, &branch->first);
+  }
+  Text.clear();
+  Text.reserve(Length);
+  for (const TSubTerm sub : Memo.Root) {
+    const auto key = TTermTree::IsVariable(sub) ? keys.end() : keys.find(sub);
+    if (key != keys.end())
+      Text += *key->second;
+    else
+      Memo.Tree->WriteText(sub, Text);
+  }
 }
 
 int ApplyC5(std::string& Term, TCrosses Crosses, int& MaxDepth, int& CountAtMaxDepth, TC5Memo& Memo,

@@ -124,6 +124,10 @@ struct TC5Memo {
   std::vector<std::pair<TSubTerm, TSubTerm>> Moved;
 };
 
+// Writes the term whose outermost space is Memo.Root, Length characters long, into Text: a
+// branch of the last pass's result that still stands there is written from its key.
+void WriteRoot(const TC5Memo& Memo, std::size_t Length, std::string& Text);
+
 // ApplyC5, remembering in Memo between the passes over one term as it changes, and asking
 // Options' stop check (which also watches the time limit when made by WithTimeLimit) every
 // C5StopPollWork steps of work. When the check ends the pass with TTransformStopped, Term is left

@@ -112,7 +112,7 @@ int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
     if (tree && rule->FitsTree) {
       changes = ApplyRuleOnTree(*tree, *rule, Rules.Crosses, Options, Work, &Memo.Branches, k);
       if (changes > 0) {
-        WriteTreeTerm(*tree, Term);
+        WriteRoot(C5, tree->Length, Term);
         Work.AddCopied(Term.size());
       }
     } else {
