@@ -1,6 +1,7 @@
 // Rule matching and rewriting: finds where a rule's pattern matches a term, binds the pattern's
 // variables to parts of the term and puts the filled-in replacement in place of the match.
 #include "engine/RuleMatch.h"
+#include "engine/PatternSettling.h"
 #include "engine/RuleScan.h"
 #include "engine/SubTerms.h"
 #include "engine/TransformErrors.h"
@@ -276,8 +277,8 @@ private:
 class TRuleMatcher {
 public:
   TRuleMatcher(const TPreparedRule& Rule, TCrosses Crosses, TWorkMeter& Work)
-      : FRule(Rule), FCrosses(Crosses), FParts(Rule.Parts), FVariables(Rule.Variables),
-        FWork(Work) {}
+      : FRule(Rule), FCrosses(Crosses), FWork(Work), FTexts(Crosses, Work, FPartInOrder),
+        FSettling(Rule) {}
 
   // Matches the rule at the front of the rest in two steps. First the texts of the parts, without
   // binding a letter yet; MatchLength is then the length of the matched text. For a rule that
@@ -294,7 +295,7 @@ public:
   // Then, for the match FindMatch found, the letters bound and Built filled in with the
   // replacement; false when the letters cannot be bound.
   bool Complete(std::string& Built) {
-    if (!SettleParts()) {
+    if (!FSettling.Settle(FTexts, FPartTexts)) {
       return false;
     }
     BuildReplacement(Built);
@@ -304,22 +305,11 @@ public:
   // The text of part K of the match FindMatch found, a view into the rest.
   std::string_view PartText(std::size_t K) const { return FPartTexts[K]; }
 
-  // Puts the parts and variables back to the rule's fresh state. Only what an attempt changes is
-  // reset, in place, so that no attempt allocates: the letters still free in each part, and the
-  // variables' values.
+  // Puts the parts and letters back to the rule's fresh state.
   void StartAttempt() {
-    for (std::size_t k = 0; k < FParts.size(); ++k) {
-      const TPatternPart& fresh = FRule.Parts[k];
-      FParts[k].Letters.assign(fresh.Letters);
-      FParts[k].VariableIndex.assign(fresh.VariableIndex.begin(), fresh.VariableIndex.end());
-      FParts[k].Matched.clear();
-    }
-    for (TVariable& variable : FVariables) {
-      variable.Value.clear();
-      variable.Bound = false;
-    }
-    FPartTexts.assign(FParts.size(), std::string_view());
-    FPartInOrder.assign(FParts.size(), false);
+    FSettling.Start();
+    FPartTexts.assign(FRule.Parts.size(), std::string_view());
+    FPartInOrder.assign(FRule.Parts.size(), false);
   }
 
   // After a replacement the text of the rest is new, so what was learnt about it no longer holds.
@@ -328,9 +318,9 @@ public:
 private:
   bool FindPartTexts(TTermGapBuffer& Term, std::size_t& MatchLength) {
     std::size_t start = FRule.Prefix.size();
-    for (std::size_t k = 0; k < FParts.size(); ++k) {
+    for (std::size_t k = 0; k < FRule.Parts.size(); ++k) {
       std::size_t end = 0;
-      if (!FindPartEnd(Term, start, FParts[k].Follow, end)) {
+      if (!FindPartEnd(Term, start, FRule.Parts[k].Follow, end)) {
         // Every later start in the same space sees a tail of the same sub-terms, so the first
         // part cannot find its follow text there either.
         if (k == 0) {
@@ -340,7 +330,7 @@ private:
       }
       FPartTexts[k] = Term.Rest().substr(start, end - start);
       FPartInOrder[k] = Term.InCanonicalOrder(start);
-      start = end + FParts[k].Follow.size();
+      start = end + FRule.Parts[k].Follow.size();
     }
     MatchLength = start;
     return true;
@@ -379,122 +369,6 @@ private:
     return true;
   }
 
-  // Binds every variable. A pass settles each part whose letters are down to one or none; when a
-  // pass settles nothing, the shared variables are bound to what their parts have in common. When
-  // not even that is possible (free variables sharing one part and nothing else), nothing could
-  // ever change again, so the match fails instead of trying for ever.
-  bool SettleParts() {
-    FOpenParts.clear();
-    for (std::size_t k = 0; k < FParts.size(); ++k) {
-      FOpenParts.push_back(k);
-    }
-    while (!FOpenParts.empty()) {
-      const std::size_t openBefore = FOpenParts.size();
-      FStillOpen.clear();
-      for (const std::size_t k : FOpenParts) {
-        bool settled = false;
-        if (!SettlePart(k, settled)) {
-          return false;
-        }
-        if (!settled) {
-          FStillOpen.push_back(k);
-        }
-      }
-      std::swap(FOpenParts, FStillOpen);
-      if (FOpenParts.size() == openBefore && !BindSharedVariables()) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  bool SettlePart(std::size_t K, bool& Settled) {
-    TPatternPart& part = FParts[K];
-    if (part.Letters.size() >= 2 && !TakeOutBoundLetters(K)) {
-      return false;
-    }
-    if (part.Letters.size() == 1) {
-      Settled = true;
-      FWork.AddCopied(FPartTexts[K].size());
-      return BindVariable(FVariables, part.Letters.front(), FPartTexts[K]);
-    }
-    Settled = part.Letters.empty();
-    return true;
-  }
-
-  // Every bound letter of the part claims its sub-terms from the part's text; the free letters
-  // stay to share the rest. They are moved to the front of the part's lists, which keeps their
-  // buffers for the next attempt.
-  bool TakeOutBoundLetters(std::size_t K) {
-    TPatternPart& part = FParts[K];
-    std::size_t freeCount = 0;
-    for (std::size_t k = 0; k < part.Letters.size(); ++k) {
-      const TVariable& variable = FVariables[part.VariableIndex[k]];
-      if (!variable.Bound) {
-        part.Letters[freeCount] = part.Letters[k];
-        part.VariableIndex[freeCount] = part.VariableIndex[k];
-        ++freeCount;
-        continue;
-      }
-      // An empty value claims nothing. Skipping it spares reading the whole part's text, which at
-      // every opening of a deep term would cost time in proportion to the term's length.
-      if (variable.Value.empty()) {
-        continue;
-      }
-      std::string rest;
-      if (!SubtractBoundValue(variable.Value, K, rest)) {
-        return false;
-      }
-      part.Matched = std::move(rest);
-      FPartTexts[K] = part.Matched;
-    }
-    part.Letters.resize(freeCount);
-    part.VariableIndex.resize(freeCount);
-    return !part.Letters.empty() || FPartTexts[K].empty();
-  }
-
-  // Takes Value's sub-terms out of part K's text into Rest; false when one of them is missing.
-  bool SubtractBoundValue(const std::string& Value, std::size_t K, std::string& Rest) {
-    if (Value.size() > FPartTexts[K].size()) {
-      return false;
-    }
-    if (FPartInOrder[K]) {
-      std::size_t read = 0;
-      const TOrderedSubtraction result =
-          SubtractFromOrdered(Value, FPartTexts[K], FCrosses, Rest, read);
-      FWork.Add(read);
-      if (result != TOrderedSubtraction::ValueUnordered) {
-        return result == TOrderedSubtraction::AllFound;
-      }
-    }
-    FWork.Add(Value.size() + FPartTexts[K].size());
-    return SubtractSubTerms(Value, FPartTexts[K], FCrosses, true, Rest);
-  }
-
-  bool BindSharedVariables() {
-    bool boundAny = false;
-    for (TVariable& variable : FVariables) {
-      if (variable.Bound || variable.Occurrences.size() < 2) {
-        continue;
-      }
-      std::string value(FPartTexts[variable.Occurrences.front()]);
-      for (std::size_t k = 1; k < variable.Occurrences.size() && !value.empty(); ++k) {
-        // A letter repeated within one part names that part again, and the value holds only that
-        // part's sub-terms already: intersecting once more would change nothing, but with a
-        // letter written many times it would cost a set of sub-terms for every copy.
-        if (variable.Occurrences[k] == variable.Occurrences[k - 1]) {
-          continue;
-        }
-        FWork.Add(value.size() + FPartTexts[variable.Occurrences[k]].size());
-        value = IntersectTerms(value, FPartTexts[variable.Occurrences[k]], FCrosses);
-      }
-      variable.Value = std::move(value);
-      variable.Bound = true;
-      boundAny = true;
-    }
-    return boundAny;
-  }
-
   void BuildReplacement(std::string& Built) {
     Built.clear();
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
@@ -502,7 +376,7 @@ private:
       if (index < 0) {
         Built += FRule.Replacement[k];
       } else {
-        Built += FVariables[index].Value;
+        Built += FSettling.Value(static_cast<std::size_t>(index));
       }
     }
     FWork.AddCopied(Built.size());
@@ -510,17 +384,14 @@ private:
 
   const TPreparedRule& FRule;
   TCrosses FCrosses;
-  std::vector<TPatternPart> FParts;
   std::vector<std::string_view> FPartTexts;
-  // Whether each part's text is a run of sub-terms of a space in C5's order: it lies in text that
-  // C5 left unchanged. Taking sub-terms out keeps the order of the rest.
+  // Whether each part's text lies in text that C5 left unchanged (TTextTexts).
   std::vector<bool> FPartInOrder;
-  std::vector<TVariable> FVariables;
-  std::vector<std::size_t> FOpenParts;
-  std::vector<std::size_t> FStillOpen;
   // The spaces in which the first part failed to find its follow text.
   TSpaceSet FFailedFirstSpaces;
   TWorkMeter& FWork;
+  TTextTexts FTexts;
+  TPatternSettling<TTextTexts> FSettling;
 };
 
 // The scan of one ApplyRule call with its limits.

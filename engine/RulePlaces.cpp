@@ -2,9 +2,9 @@
 // scan reads it, on the plain text of the term. A derivation step touches one place of a short
 // form, so none of the scan's devices for long terms is needed here.
 #include "engine/RulePlaces.h"
+#include "engine/PatternSettling.h"
 #include "engine/RuleMatch.h"
 #include "engine/RuleScan.h"
-#include "engine/SubTerms.h"
 
 #include "config/U_Text.h"
 
@@ -16,7 +16,9 @@ namespace {
 
 class TPlaceMatcher {
 public:
-  TPlaceMatcher(const TPreparedRule& Rule, TCrosses Crosses) : FRule(Rule), FCrosses(Crosses) {}
+  TPlaceMatcher(const TPreparedRule& Rule, TCrosses Crosses)
+      : FRule(Rule), FCrosses(Crosses), FPartInOrder(Rule.Parts.size(), false),
+        FTexts(Crosses, FWork, FPartInOrder), FSettling(Rule) {}
 
   // Matches the rule at Position of Term with every letter free except those of PreBound, which
   // keep their values; Length is then the matched text's length and Variables hold the bindings.
@@ -25,25 +27,38 @@ public:
     if (Term.substr(Position).substr(0, FRule.Prefix.size()) != FRule.Prefix) {
       return false;
     }
-    FParts = FRule.Parts;
-    Variables = FRule.Variables;
+    FSettling.Start();
     for (const TLetterValue& known : PreBound) {
-      BindVariable(Variables, known.Letter, known.Value);
+      const auto variable =
+          std::find_if(FRule.Variables.begin(), FRule.Variables.end(),
+                       [&known](const TVariable& Variable) { return Variable.Name == known.Letter; });
+      if (variable != FRule.Variables.end()) {
+        FSettling.Preset(static_cast<std::size_t>(variable - FRule.Variables.begin()), known.Value);
+      }
     }
     std::size_t start = Position + FRule.Prefix.size();
-    for (TPatternPart& part : FParts) {
+    FPartTexts.clear();
+    for (const TPatternPart& part : FRule.Parts) {
       std::size_t end = 0;
       if (!FindPartEnd(Term, start, part.Follow, end)) {
         return false;
       }
-      part.Matched = Term.substr(start, end - start);
+      FPartTexts.push_back(Term.substr(start, end - start));
       start = end + part.Follow.size();
     }
     Length = start - Position;
-    return SettleParts();
+    return FSettling.Settle(FTexts, FPartTexts);
   }
 
-  std::vector<TVariable> Variables;
+  // Every letter of the pattern with its value after a match; a letter the match left free has
+  // none.
+  std::vector<TLetterValue> Letters() const {
+    std::vector<TLetterValue> letters;
+    for (std::size_t v = 0; v < FRule.Variables.size(); ++v) {
+      letters.push_back({FRule.Variables[v].Name, FSettling.Value(v)});
+    }
+    return letters;
+  }
 
 private:
   // A part's text is a run of whole sub-terms of the space it starts in, up to its follow text at
@@ -67,93 +82,15 @@ private:
     return Follow.empty();
   }
 
-  // Passes over the open parts until each is settled; when a pass settles none, the shared
-  // letters take what their parts have in common. Free letters that share one part and nothing
-  // else could never be settled: no match then, as in the driver.
-  bool SettleParts() {
-    std::vector<std::size_t> open(FParts.size());
-    for (std::size_t k = 0; k < open.size(); ++k) {
-      open[k] = k;
-    }
-    while (!open.empty()) {
-      std::vector<std::size_t> stillOpen;
-      for (const std::size_t k : open) {
-        bool settled = false;
-        if (!SettlePart(FParts[k], settled)) {
-          return false;
-        }
-        if (!settled) {
-          stillOpen.push_back(k);
-        }
-      }
-      if (stillOpen.size() == open.size() && !BindSharedVariables()) {
-        return false;
-      }
-      open = std::move(stillOpen);
-    }
-    return true;
-  }
-
-  bool SettlePart(TPatternPart& Part, bool& Settled) {
-    if (Part.Letters.size() >= 2) {
-      std::string letters;
-      for (const char letter : Part.Letters) {
-        const TVariable& variable = VariableNamed(letter);
-        if (!variable.Bound) {
-          letters += letter;
-          continue;
-        }
-        bool allFound = false;
-        std::string rest;
-        SubtractTerms(variable.Value, Part.Matched, FCrosses, allFound, rest);
-        if (!allFound) {
-          return false;
-        }
-        Part.Matched = std::move(rest);
-      }
-      Part.Letters = letters;
-      if (letters.empty() && !Part.Matched.empty()) {
-        return false;
-      }
-    }
-    Settled = Part.Letters.size() <= 1;
-    return Part.Letters.size() != 1 || BindVariable(Variables, Part.Letters.front(), Part.Matched);
-  }
-
-  bool BindSharedVariables() {
-    bool boundAny = false;
-    for (TVariable& variable : Variables) {
-      if (variable.Bound || variable.Occurrences.size() < 2) {
-        continue;
-      }
-      std::string value = FParts[variable.Occurrences.front()].Matched;
-      for (std::size_t k = 1; k < variable.Occurrences.size(); ++k) {
-        value = IntersectTerms(value, FParts[variable.Occurrences[k]].Matched, FCrosses);
-      }
-      variable.Value = std::move(value);
-      variable.Bound = true;
-      boundAny = true;
-    }
-    return boundAny;
-  }
-
-  const TVariable& VariableNamed(char Letter) const {
-    return *std::find_if(Variables.begin(), Variables.end(),
-                         [Letter](const TVariable& Variable) { return Variable.Name == Letter; });
-  }
-
   const TPreparedRule& FRule;
   TCrosses FCrosses;
-  std::vector<TPatternPart> FParts;
+  // A place is one attempt on a short form: nothing to bound.
+  TWorkMeter FWork{UINT64_MAX};
+  std::vector<bool> FPartInOrder;
+  TTextTexts FTexts;
+  TPatternSettling<TTextTexts> FSettling;
+  std::vector<std::string_view> FPartTexts;
 };
-
-std::vector<TLetterValue> BoundLetters(const std::vector<TVariable>& Variables) {
-  std::vector<TLetterValue> bound;
-  for (const TVariable& variable : Variables) {
-    bound.push_back({variable.Name, variable.Value});
-  }
-  return bound;
-}
 
 const TLetterValue* FindLetter(const std::vector<TLetterValue>& Letters, char Letter) {
   const auto found =
@@ -208,7 +145,7 @@ struct TRuleReading::TSides {
       return false;
     }
     Place.Position = Position;
-    Place.Bound = BoundLetters(Matcher.Variables);
+    Place.Bound = Matcher.Letters();
     Place.Unbound = MissingLetters(Produced, Place.Bound, {}, Crosses);
     return true;
   }
@@ -294,7 +231,7 @@ bool TRuleReading::NewLettersFor(const std::string& Term, const TRulePlace& Plac
   if (!matcher.MatchAt(putIn, 0, place.Bound, length) || length != putIn.size()) {
     return false;
   }
-  const std::vector<TLetterValue> found = BoundLetters(matcher.Variables);
+  const std::vector<TLetterValue> found = matcher.Letters();
   NewLetters.clear();
   for (const char letter : place.Unbound) {
     NewLetters.push_back(*FindLetter(found, letter));

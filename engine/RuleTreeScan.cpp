@@ -1,6 +1,7 @@
 // Rules applied over the tree of crosses of a canonical term: every position of the text in
 // order, a fresh attempt at each, and the replacement built of crosses.
 #include "engine/RuleTreeScan.h"
+#include "engine/PatternSettling.h"
 #include "engine/RuleScan.h"
 #include "engine/TermTree.h"
 #include "engine/TransformLimits.h"
@@ -157,17 +158,72 @@ private:
   std::vector<std::pair<std::uint32_t, std::size_t>> FKeys;
 };
 
-// One part of the pattern in an attempt: its free letters, and what is left of its text once
-// bound letters took their sub-terms out.
-struct TAttemptPart {
-  std::string Letters;
-  std::vector<int> VariableIndex;
-  std::vector<TSubTerm> Matched;
-};
+// A part's text on the tree, for the binding of a pattern's letters: a run of sub-terms where it
+// stands, or a list of them held by the attempt. Equal texts are equal sub-terms.
+class TTreeTexts {
+public:
+  using TView = std::span<const TSubTerm>;
+  using TValue = std::vector<TSubTerm>;
 
-struct TAttemptVariable {
-  std::vector<TSubTerm> Value;
-  bool Bound = false;
+  TTreeTexts(const TTermTree& Tree, TWorkMeter& Work) : FTree(Tree), FWork(Work) {}
+
+  bool Bind(TValue& Value, bool& Bound, TView Text) {
+    FWork.Add(Text.size());
+    if (Bound)
+      return std::equal(Value.begin(), Value.end(), Text.begin(), Text.end(),
+                        [this](TSubTerm A, TSubTerm B) { return FTree.Equal(A, B); });
+    Value.assign(Text.begin(), Text.end());
+    Bound = true;
+    return true;
+  }
+
+  // A sub-term of Value counts as found only in its first copy: one that repeats an earlier one
+  // makes the subtraction fail.
+  bool Subtract(const TValue& Value, std::size_t /*Part*/, TView Text, TValue& Rest) {
+    if (LengthOf(Value) > LengthOf(Text))
+      return false;
+    FWork.Add(Value.size() + Text.size());
+    FIndex.Build(FTree, Value);
+    for (std::size_t k = 0; k < Value.size(); ++k) {
+      if (FIndex.Find(FTree, Value[k]) != k)
+        return false;
+    }
+    FFound.assign(Value.size(), false);
+    Rest.clear();
+    for (const TSubTerm sub : Text) {
+      const std::size_t found = FIndex.Find(FTree, sub);
+      if (found == Value.size())
+        Rest.push_back(sub);
+      else
+        FFound[found] = true;
+    }
+    return std::all_of(FFound.begin(), FFound.end(), [](bool Found) { return Found; });
+  }
+
+  void Intersect(TValue& Value, TView Other) {
+    FWork.Add(Value.size() + Other.size());
+    FIndex.Build(FTree, Value);
+    FCommon.clear();
+    for (const TSubTerm sub : Other) {
+      if (FIndex.Find(FTree, sub) < Value.size())
+        FCommon.push_back(sub);
+    }
+    Value.swap(FCommon);
+  }
+
+  std::size_t LengthOf(TView Subs) const {
+    std::size_t length = 0;
+    for (const TSubTerm sub : Subs)
+      length += FTree.Length(sub);
+    return length;
+  }
+
+private:
+  const TTermTree& FTree;
+  TWorkMeter& FWork;
+  TSubTermIndex FIndex;
+  std::vector<bool> FFound;
+  TValue FCommon;
 };
 
 class TTreeRuleScan {
@@ -180,7 +236,7 @@ public:
         FPlaces(Places && Rule.SkipsCleanCrosses && RuleIndex < TBranchPlaces::MaxRules ? Places
                                                                                         : nullptr),
         FRuleIndex(RuleIndex), FClosings(-ShapeOf(Rule.Replacement, Crosses).Final),
-        FTexts(Rule.Parts.size()), FParts(Rule.Parts.size()), FVariables(Rule.Variables.size()) {
+        FTexts(Rule.Parts.size()), FTreeTexts(Term.Tree, Work), FSettling(Rule) {
     long highest = ShapeOf(Rule.Prefix, Crosses).Highest;
     long level = ShapeOf(Rule.Prefix, Crosses).Final;
     for (const TPatternPart& part : Rule.Parts) {
@@ -347,7 +403,10 @@ private:
   // Tries the rule at the scan's position and replaces the match there; false when it does not
   // match or its replacement is the matched text.
   bool ReplaceHere(int Count) {
-    if (!FindPartTexts() || !SettleParts())
+    if (!FindPartTexts())
+      return false;
+    FSettling.Start();
+    if (!FSettling.Settle(FTreeTexts, FTexts))
       return false;
     const std::size_t matched = MatchedLength();
     const std::size_t built = BuiltLength();
@@ -380,8 +439,6 @@ private:
         return false;
       }
     }
-    StartAttempt();
-    FPartTexts.assign(FTexts.begin(), FTexts.end());
     return true;
   }
 
@@ -452,151 +509,10 @@ private:
     }
   }
 
-  void StartAttempt() {
-    for (std::size_t k = 0; k < FParts.size(); ++k) {
-      FParts[k].Letters.assign(FRule.Parts[k].Letters);
-      FParts[k].VariableIndex.assign(FRule.Parts[k].VariableIndex.begin(),
-                                     FRule.Parts[k].VariableIndex.end());
-      FParts[k].Matched.clear();
-    }
-    for (TAttemptVariable& variable : FVariables) {
-      variable.Value.clear();
-      variable.Bound = false;
-    }
-  }
-
-  // Binds every variable, as the text scan does: a pass settles each part whose letters are down
-  // to one or none; when a pass settles nothing, the shared variables are bound to what their
-  // parts have in common, and when there are none, the match fails.
-  bool SettleParts() {
-    FOpenParts.clear();
-    for (std::size_t k = 0; k < FParts.size(); ++k)
-      FOpenParts.push_back(k);
-    while (!FOpenParts.empty()) {
-      const std::size_t openBefore = FOpenParts.size();
-      FStillOpen.clear();
-      for (const std::size_t k : FOpenParts) {
-        bool settled = false;
-        if (!SettlePart(k, settled))
-          return false;
-        if (!settled)
-          FStillOpen.push_back(k);
-      }
-      std::swap(FOpenParts, FStillOpen);
-      if (FOpenParts.size() == openBefore && !BindSharedVariables())
-        return false;
-    }
-    return true;
-  }
-
-  bool SettlePart(std::size_t K, bool& Settled) {
-    TAttemptPart& part = FParts[K];
-    if (part.Letters.size() >= 2 && !TakeOutBoundLetters(K))
-      return false;
-    if (part.Letters.size() == 1) {
-      Settled = true;
-      return BindVariable(FVariables[part.VariableIndex.front()], FPartTexts[K]);
-    }
-    Settled = part.Letters.empty();
-    return true;
-  }
-
-  bool BindVariable(TAttemptVariable& Variable, std::span<const TSubTerm> Text) {
-    FWork.Add(Text.size());
-    if (Variable.Bound)
-      return std::equal(Variable.Value.begin(), Variable.Value.end(), Text.begin(), Text.end(),
-                        [this](TSubTerm A, TSubTerm B) { return FTree.Equal(A, B); });
-    Variable.Value.assign(Text.begin(), Text.end());
-    Variable.Bound = true;
-    return true;
-  }
-
-  bool TakeOutBoundLetters(std::size_t K) {
-    TAttemptPart& part = FParts[K];
-    std::size_t freeCount = 0;
-    for (std::size_t k = 0; k < part.Letters.size(); ++k) {
-      const TAttemptVariable& variable = FVariables[part.VariableIndex[k]];
-      if (!variable.Bound) {
-        part.Letters[freeCount] = part.Letters[k];
-        part.VariableIndex[freeCount] = part.VariableIndex[k];
-        ++freeCount;
-        continue;
-      }
-      if (variable.Value.empty())
-        continue;
-      if (!Subtract(variable.Value, FPartTexts[K], FRest))
-        return false;
-      part.Matched.swap(FRest);
-      FPartTexts[K] = part.Matched;
-    }
-    part.Letters.resize(freeCount);
-    part.VariableIndex.resize(freeCount);
-    return !part.Letters.empty() || FPartTexts[K].empty();
-  }
-
-  // Takes Value's sub-terms out of Text into Rest; false when one of them is missing or repeats
-  // an earlier one, which then counts as found in that one's place.
-  bool Subtract(std::span<const TSubTerm> Value, std::span<const TSubTerm> Text,
-                std::vector<TSubTerm>& Rest) {
-    if (LengthOf(Value) > LengthOf(Text))
-      return false;
-    FWork.Add(Value.size() + Text.size());
-    FIndex.Build(FTree, Value);
-    for (std::size_t k = 0; k < Value.size(); ++k) {
-      if (FIndex.Find(FTree, Value[k]) != k)
-        return false;
-    }
-    FFound.assign(Value.size(), false);
-    Rest.clear();
-    for (const TSubTerm sub : Text) {
-      const std::size_t found = FIndex.Find(FTree, sub);
-      if (found == Value.size())
-        Rest.push_back(sub);
-      else
-        FFound[found] = true;
-    }
-    return std::all_of(FFound.begin(), FFound.end(), [](bool Found) { return Found; });
-  }
-
-  bool BindSharedVariables() {
-    bool boundAny = false;
-    for (std::size_t v = 0; v < FVariables.size(); ++v) {
-      TAttemptVariable& variable = FVariables[v];
-      const std::vector<int>& occurrences = FRule.Variables[v].Occurrences;
-      if (variable.Bound || occurrences.size() < 2)
-        continue;
-      const std::span<const TSubTerm> first = FPartTexts[occurrences.front()];
-      variable.Value.assign(first.begin(), first.end());
-      for (std::size_t k = 1; k < occurrences.size() && !variable.Value.empty(); ++k) {
-        if (occurrences[k] == occurrences[k - 1])
-          continue;
-        const std::span<const TSubTerm> other = FPartTexts[occurrences[k]];
-        FWork.Add(variable.Value.size() + other.size());
-        FIndex.Build(FTree, variable.Value);
-        FRest.clear();
-        for (const TSubTerm sub : other) {
-          if (FIndex.Find(FTree, sub) < variable.Value.size())
-            FRest.push_back(sub);
-        }
-        variable.Value.swap(FRest);
-      }
-      variable.Bound = true;
-      boundAny = true;
-    }
-    return boundAny;
-  }
-
-  std::size_t LengthOf(std::span<const TSubTerm> Subs) const {
-    std::size_t length = 0;
-    for (const TSubTerm sub : Subs)
-      length += FTree.Length(sub);
-    return length;
-  }
-
   std::size_t MatchedLength() const {
     std::size_t length = FRule.Prefix.size();
     for (std::size_t k = 0; k < FRule.Parts.size(); ++k)
-      length += LengthOf(FTexts[k]) + FRule.Parts[k].Follow.size();
+      length += FTreeTexts.LengthOf(FTexts[k]) + FRule.Parts[k].Follow.size();
     return length;
   }
 
@@ -604,7 +520,7 @@ private:
     std::size_t length = 0;
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
-      length += index < 0 ? 1 : LengthOf(FVariables[static_cast<std::size_t>(index)].Value);
+      length += index < 0 ? 1 : FTreeTexts.LengthOf(FSettling.Value(static_cast<std::size_t>(index)));
     }
     return length;
   }
@@ -622,7 +538,7 @@ private:
           return false;
         continue;
       }
-      for (const TSubTerm sub : FVariables[static_cast<std::size_t>(index)].Value) {
+      for (const TSubTerm sub : FSettling.Value(static_cast<std::size_t>(index))) {
         TPlace& place = FAhead.Local.back();
         const std::span<const TSubTerm> ahead = Forward(place);
         if (ahead.empty() || !FTree.Equal(ahead.front(), sub))
@@ -649,7 +565,7 @@ private:
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
       if (index >= 0) {
-        const std::vector<TSubTerm>& value = FVariables[static_cast<std::size_t>(index)].Value;
+        const std::vector<TSubTerm>& value = FSettling.Value(static_cast<std::size_t>(index));
         current().insert(current().end(), value.begin(), value.end());
       } else if (FRule.Replacement[k] == FCrosses.Start) {
         FOpen.emplace_back();
@@ -717,16 +633,10 @@ private:
   std::vector<TSubTerm> FScratch;
   TCursor FCursor;
   TCursor FAhead;
-  // Each part's text where it stands, and what is left of it after bound letters took theirs.
+  // Each part's text where it stands.
   std::vector<std::span<const TSubTerm>> FTexts;
-  std::vector<std::span<const TSubTerm>> FPartTexts;
-  std::vector<TAttemptPart> FParts;
-  std::vector<TAttemptVariable> FVariables;
-  std::vector<std::size_t> FOpenParts;
-  std::vector<std::size_t> FStillOpen;
-  std::vector<TSubTerm> FRest;
-  TSubTermIndex FIndex;
-  std::vector<bool> FFound;
+  TTreeTexts FTreeTexts;
+  TPatternSettling<TTreeTexts> FSettling;
   std::vector<std::vector<TSubTerm>> FSegments;
   std::vector<std::vector<TSubTerm>> FOpen;
 };
