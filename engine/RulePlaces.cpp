@@ -29,9 +29,9 @@ public:
     }
     FSettling.Start();
     for (const TLetterValue& known : PreBound) {
-      const auto variable =
-          std::find_if(FRule.Variables.begin(), FRule.Variables.end(),
-                       [&known](const TVariable& Variable) { return Variable.Name == known.Letter; });
+      const auto variable = std::find_if(
+          FRule.Variables.begin(), FRule.Variables.end(),
+          [&known](const TVariable& Variable) { return Variable.Name == known.Letter; });
       if (variable != FRule.Variables.end()) {
         FSettling.Preset(static_cast<std::size_t>(variable - FRule.Variables.begin()), known.Value);
       }

@@ -145,7 +145,8 @@ public:
   // The place in the list of the first sub-term that equals Sub; the list's size when none does.
   std::size_t Find(const TTermTree& Tree, TSubTerm Sub) const {
     const std::uint32_t key = Tree.Key(Sub);
-    auto it = std::lower_bound(FKeys.begin(), FKeys.end(), std::pair<std::uint32_t, std::size_t>(key, 0));
+    auto it =
+        std::lower_bound(FKeys.begin(), FKeys.end(), std::pair<std::uint32_t, std::size_t>(key, 0));
     for (; it != FKeys.end() && it->first == key; ++it) {
       if (Tree.Equal(FSubs[it->second], Sub))
         return it->second;
@@ -520,7 +521,8 @@ private:
     std::size_t length = 0;
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
-      length += index < 0 ? 1 : FTreeTexts.LengthOf(FSettling.Value(static_cast<std::size_t>(index)));
+      length +=
+          index < 0 ? 1 : FTreeTexts.LengthOf(FSettling.Value(static_cast<std::size_t>(index)));
     }
     return length;
   }

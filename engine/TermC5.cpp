@@ -164,12 +164,12 @@ private:
     }
   }
 
+  // Keeps the outermost space's sub-terms for the rules of this cycle, when they say the result.
   void KeepRoot(std::span<const TReadSub> RootSubs, bool Unchanged) {
     FMemo->Root.clear();
-    FMemo->RootIsTerm = Unchanged && std::none_of(RootSubs.begin(), RootSubs.end(),
-                                                  [this](const TReadSub& Sub) {
-                                                    return FTree.IsText(Sub.Sub);
-                                                  });
+    FMemo->RootIsTerm =
+        Unchanged && std::none_of(RootSubs.begin(), RootSubs.end(),
+                                  [this](const TReadSub& Sub) { return FTree.IsText(Sub.Sub); });
     if (!FMemo->RootIsTerm)
       return;
     for (const TReadSub& sub : RootSubs)

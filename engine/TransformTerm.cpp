@@ -91,8 +91,8 @@ struct TRuleMemo {
 // it so. A rule that fits the tree is tried on the tree C5 left, when that says the term; the
 // others on the text.
 int ApplyFirstRule(std::string& Term, const TPreparedRuleSet& Rules,
-                   const TTransformOptions& Options, TWorkMeter& Work, TRuleMemo& Memo,
-                   TC5Memo& C5, std::string& Label) {
+                   const TTransformOptions& Options, TWorkMeter& Work, TRuleMemo& Memo, TC5Memo& C5,
+                   std::string& Label) {
   std::optional<TTreeTerm> tree;
   if (C5.RootIsTerm)
     tree.emplace(TTreeTerm{*C5.Tree, C5.Root, Term.size()});
