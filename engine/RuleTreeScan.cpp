@@ -118,10 +118,11 @@ struct TScanPlace {
   // is as the tree holds it.
   std::uint32_t Index = 0;
   std::uint32_t Rewritten = InTree;
-  // Equal to the scan's count of replacements when an attempt whose pattern begins with its first
-  // part found no follow text from this place on: every later place of the space sees a tail of
-  // the same sub-terms, so it finds none either until a replacement changes the text.
-  std::uint64_t FirstPartFailed = 0;
+  // One more than the scan's count of replacements when an attempt whose pattern begins with its
+  // first part found no follow text from this place on (0: never): every later place of the space
+  // sees a tail of the same sub-terms, so it finds none either until a replacement changes the
+  // text. A deep term keeps a place per level, so the place is kept small.
+  std::uint32_t FirstPartFailed = 0;
 };
 
 // Where an attempt has read to: the places it entered beyond the scan's way, on top of the first
@@ -625,7 +626,8 @@ private:
   long FClosings;
   // How deep the pattern reaches below the space it starts in.
   std::uint32_t FHighestLevel = 0;
-  std::uint64_t FReplacements = 0;
+  // At most MaxReplacementsPerRule, an int.
+  std::uint32_t FReplacements = 0;
   long FStepsSincePoll = 0;
 
   std::vector<TScanPlace> FPath;

@@ -93,8 +93,9 @@ public:
   // changes a branch mostly changes one of its crosses. Deeper ones would cost a search for their
   // end at every level.
   static constexpr std::size_t RememberedLevels = 2;
-  // From this length on a term's tree is made to measure.
+  // From this length on a term's tree is made to measure, with a 64th more room.
   static constexpr std::size_t MeasuredTerm = std::size_t{1} << 16;
+  static constexpr std::size_t RoomForRules = 64;
 
   TCanonicalPass(TTermTree& Tree, TC5Stacks& Stacks, TCrosses Crosses, TC5Memo* Memo,
                  const TTransformOptions* Options)
@@ -108,12 +109,14 @@ public:
 
   int Run(std::string& Term, int& MaxDepth, int& CountAtMaxDepth) {
     FFrames.push_back(TFrame{});
-    // A long term's tree is made to measure, which its peak memory shows; a short one grows as
-    // it needs, and the count would cost more than the growing.
+    // A long term's tree is made to measure, which its peak memory shows, with a little room for
+    // the crosses a rule tried on the tree then adds: growing would keep the old lists and the new
+    // ones at once. A short one grows as it needs, and the count would cost more than the growing.
     if (Term.size() > MeasuredTerm) {
       const auto crosses =
           static_cast<std::size_t>(std::count(Term.begin(), Term.end(), FCrosses.Start));
-      FTree.Reserve(crosses, Term.size() - crosses);
+      const std::size_t subs = Term.size() - crosses;
+      FTree.Reserve(crosses + crosses / RoomForRules, subs + subs / RoomForRules);
     }
     Read(Term);
     // Crosses still open here never closed: they and everything after them are dropped, so only

@@ -70,8 +70,10 @@ TSubTerm TTermTree::AddCross(std::span<const TSubTerm> Inside) {
   TCrossNode node;
   node.First = static_cast<std::uint32_t>(FInside.size());
   node.Count = static_cast<std::uint32_t>(Inside.size());
+  Grow(FInside, Inside.size());
   FInside.insert(FInside.end(), Inside.begin(), Inside.end());
   Summarise(node);
+  Grow(FNodes, 1);
   FNodes.push_back(node);
   return static_cast<TSubTerm>(FNodes.size() - 1);
 }
@@ -85,6 +87,7 @@ TSubTerm TTermTree::AddText(std::string_view Text) {
   for (char c : Text)
     node.Variables |= VariableBit(static_cast<unsigned char>(c));
   FTexts.emplace_back(Text);
+  Grow(FNodes, 1);
   FNodes.push_back(node);
   return static_cast<TSubTerm>(FNodes.size() - 1);
 }

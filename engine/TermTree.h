@@ -140,12 +140,18 @@ public:
   std::size_t RemoveTextCopies(TSubTerm& Slot, TSubTerm Copy);
 
 private:
-  // Room for More elements beyond those there are; a list that must grow at least doubles, so
-  // that a tree kept from pass to pass is not moved on every pass.
+  // Room for More elements beyond those there are. A list that must grow grows by a share of
+  // itself, so that a tree kept from pass to pass is not moved on every pass: a short one doubles,
+  // a long one, made to measure for its term, grows by a quarter, which is what a rule scan or a
+  // later pass adds to it, where doubling would double the term's peak memory.
   template <class T> static void Grow(std::vector<T>& List, std::size_t More) {
-    if (List.size() + More > List.capacity())
-      List.reserve(std::max(List.size() + More, 2 * List.capacity()));
+    if (List.size() + More <= List.capacity())
+      return;
+    const std::size_t capacity = List.capacity();
+    const std::size_t share = capacity < LongList ? capacity : capacity / 4;
+    List.reserve(std::max(List.size() + More, capacity + share));
   }
+  static constexpr std::size_t LongList = std::size_t{1} << 16;
 
   enum class TVerdict { Keep, Remove, LookInside };
 
