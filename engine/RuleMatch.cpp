@@ -19,10 +19,6 @@
 
 namespace {
 
-// How many scan steps pass between two looks at the stop check: often enough to react at once,
-// rarely enough to cost nothing.
-constexpr long StopPollInterval = 1024;
-
 // Whether Text holds Literal at Position. Most positions differ in their first character, which
 // is looked at before any call to compare the rest.
 bool StartsWith(std::string_view Text, std::size_t Position, std::string_view Literal) {
@@ -414,7 +410,7 @@ public:
     std::size_t matchLength = 0;
     std::string built;
     while (!buffer.AtEnd()) {
-      PollStop();
+      FStopPoll.Step();
       FWork.Check();
       const std::string_view rest = buffer.Rest();
       if (!StartsWith(rest, 0, FRule.Prefix)) {
@@ -533,14 +529,6 @@ private:
                                                                               : std::string::npos;
   }
 
-  void PollStop() {
-    if (++FStepsSincePoll < StopPollInterval) {
-      return;
-    }
-    FStepsSincePoll = 0;
-    CheckStopRequested(FOptions);
-  }
-
   void CheckLimits(int Count, std::size_t NewLength) const {
     CheckReplacementLimits(FRule, Count, NewLength, FOptions);
   }
@@ -559,7 +547,7 @@ private:
   TRuleMatcher FMatcher;
   const TTransformOptions& FOptions;
   TWorkMeter& FWork;
-  long FStepsSincePoll = 0;
+  TStopPoll FStopPoll{FOptions};
   TScanMemo* FMemo;
   TCleanCrosses* FClean;
   std::size_t FRuleIndex;

@@ -164,32 +164,3 @@ void TScanMemo::StartCycle() {
   Clean.StartCycle();
   Spaces.Clear();
 }
-
-void TCleanCrosses::StartCycle() {
-  std::swap(FPrevious, FCurrent);
-  FCurrent.clear();
-}
-
-bool TCleanCrosses::Contains(std::string_view Cross, std::size_t Rule) {
-  const std::uint64_t bit = std::uint64_t{1} << Rule;
-  const auto current = FCurrent.find(Cross);
-  if (current != FCurrent.end()) {
-    return (current->second & bit) != 0;
-  }
-  const auto previous = FPrevious.find(Cross);
-  if (previous == FPrevious.end()) {
-    return false;
-  }
-  // Met again in this cycle: what is known of it is kept for the next one.
-  return (FCurrent.insert(FPrevious.extract(previous)).position->second & bit) != 0;
-}
-
-void TCleanCrosses::Insert(std::string_view Cross, std::size_t Rule) {
-  const std::uint64_t bit = std::uint64_t{1} << Rule;
-  const auto found = FCurrent.find(Cross);
-  if (found != FCurrent.end()) {
-    found->second |= bit;
-  } else {
-    FCurrent.emplace(std::string(Cross), bit);
-  }
-}

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // One character for both ends of a cross opens and closes at once, so it reads like a variable,
@@ -75,35 +77,76 @@ struct TPreparedRule {
   std::vector<std::string> InPlaceTexts;
 };
 
-// The crosses of the outermost space in which a rule was found to match nowhere inside (its
-// opening character aside, which stands in the outermost space), by text and rule. Between two
-// cycles a rule changes a few of the many branches of a puzzle; a scan passes over the branches it
-// has seen before instead of trying every position in them again. Only the texts met in the last
-// cycle are kept, so the memo holds about two copies of the term.
-class TCleanCrosses {
+// The crosses in which a rule was found to match nowhere inside, by a key of the cross and by rule.
+// Between two cycles a rule changes a few of the many branches of a puzzle; a scan passes over the
+// crosses it has seen before instead of trying every position in them again. Only the crosses met
+// in the last cycle are kept. TKey is what the map holds, THash its hash, which may look up other
+// types than TKey (is_transparent).
+template <class TKey, class THash = std::hash<TKey>> class TCleanCrossMemo {
 public:
   // Rules from this index on are not remembered.
   static constexpr std::size_t MaxRules = 64;
 
   // Starts a cycle on a new term.
-  void StartCycle();
+  void StartCycle() {
+    std::swap(FPrevious, FCurrent);
+    FCurrent.clear();
+  }
+
   // Whether Rule was found to match nowhere inside Cross.
-  bool Contains(std::string_view Cross, std::size_t Rule);
-  void Insert(std::string_view Cross, std::size_t Rule);
+  template <class TLookup> bool Contains(const TLookup& Cross, std::size_t Rule) {
+    const std::uint64_t bit = std::uint64_t{1} << Rule;
+    const auto current = FCurrent.find(Cross);
+    if (current != FCurrent.end())
+      return (current->second & bit) != 0;
+    const auto previous = FPrevious.find(Cross);
+    if (previous == FPrevious.end())
+      return false;
+    // Met again in this cycle: what is known of it is kept for the next one.
+    return (FCurrent.insert(FPrevious.extract(previous)).position->second & bit) != 0;
+  }
+
+  template <class TLookup> void Insert(const TLookup& Cross, std::size_t Rule) {
+    const std::uint64_t bit = std::uint64_t{1} << Rule;
+    const auto found = FCurrent.find(Cross);
+    if (found != FCurrent.end())
+      found->second |= bit;
+    else
+      FCurrent.emplace(TKey(Cross), bit);
+  }
+
+  // The keys changed, each from the first of a pair to the second; a cross without a pair is gone.
+  void Follow(std::span<const std::pair<TKey, TKey>> Moved) {
+    for (TMasks* masks : {&FCurrent, &FPrevious}) {
+      TMasks moved;
+      for (const auto& [from, to] : Moved) {
+        const auto found = masks->find(from);
+        if (found != masks->end())
+          moved.emplace(to, found->second);
+      }
+      masks->swap(moved);
+    }
+  }
 
 private:
-  struct THash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view Text) const {
-      return std::hash<std::string_view>()(Text);
-    }
-  };
-  using TRuleMasks = std::unordered_map<std::string, std::uint64_t, THash, std::equal_to<>>;
+  using TMasks = std::unordered_map<TKey, std::uint64_t, THash, std::equal_to<>>;
 
   // The crosses of this cycle and of the last.
-  TRuleMasks FCurrent;
-  TRuleMasks FPrevious;
+  TMasks FCurrent;
+  TMasks FPrevious;
 };
+
+struct TTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view Text) const {
+    return std::hash<std::string_view>()(Text);
+  }
+};
+
+// The crosses of the outermost space in which a rule was found to match nowhere inside (its
+// opening character aside, which stands in the outermost space), by text: the memo holds about two
+// copies of the term.
+using TCleanCrosses = TCleanCrossMemo<std::string, TTextHash>;
 
 // The rules of a rule set in file order, each ready for matching. A rule is empty when it can
 // never apply: its replacement names a letter that is no variable of its pattern. A rule whose

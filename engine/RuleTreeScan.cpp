@@ -14,47 +14,7 @@
 #include <utility>
 #include <vector>
 
-void TBranchPlaces::StartCycle() {
-  std::swap(FPrevious, FCurrent);
-  FCurrent.clear();
-}
-
-void TBranchPlaces::Follow(std::span<const std::pair<TSubTerm, TSubTerm>> Moved) {
-  const auto follow = [Moved](TRuleMasks& Masks) {
-    TRuleMasks moved;
-    for (const auto& [from, to] : Moved) {
-      const auto found = Masks.find(from);
-      if (found != Masks.end())
-        moved.emplace(to, found->second);
-    }
-    Masks.swap(moved);
-  };
-  follow(FCurrent);
-  follow(FPrevious);
-}
-
-bool TBranchPlaces::HasNone(TSubTerm Branch, std::size_t Rule) {
-  const std::uint64_t bit = std::uint64_t{1} << Rule;
-  const auto current = FCurrent.find(Branch);
-  if (current != FCurrent.end())
-    return (current->second & bit) != 0;
-  const auto previous = FPrevious.find(Branch);
-  if (previous == FPrevious.end())
-    return false;
-  // Met again: it goes on into this cycle's branches.
-  const std::uint64_t rules = previous->second;
-  FCurrent.emplace(Branch, rules);
-  return (rules & bit) != 0;
-}
-
-void TBranchPlaces::SetNone(TSubTerm Branch, std::size_t Rule) {
-  FCurrent[Branch] |= std::uint64_t{1} << Rule;
-}
-
 namespace {
-
-// How many positions pass between two looks at the stop check.
-constexpr long StopPollInterval = 1024;
 
 // The crosses in which a rule's places are remembered: the branches of the outermost space and
 // those right inside them, as many levels as C5 remembers and so keeps as they stand.
@@ -253,7 +213,7 @@ public:
     FPath.assign(1, TScanPlace{});
     int count = 0;
     while (!AtTermEnd()) {
-      PollStop();
+      FStopPoll.Step();
       FWork.Check();
       if (ReplaceHere(count)) {
         ++count;
@@ -328,7 +288,7 @@ private:
       Close(left, FScratch);
       cross = FTree.AddCross(FScratch);
     } else if (Scanned && FPlaces && FPath.size() <= RememberedLevels) {
-      FPlaces->SetNone(left.Space, FRuleIndex);
+      FPlaces->Insert(left.Space, FRuleIndex);
     }
     TScanPlace& around = FPath.back();
     if (around.Rewritten == InTree && cross != left.Space) {
@@ -399,7 +359,7 @@ private:
       return true;
     if (FTree.Node(Cross).Depth <= FHighestLevel)
       return false;
-    return !(FPlaces && FPath.size() <= RememberedLevels && FPlaces->HasNone(Cross, FRuleIndex));
+    return !(FPlaces && FPath.size() <= RememberedLevels && FPlaces->Contains(Cross, FRuleIndex));
   }
 
   // Tries the rule at the scan's position and replaces the match there; false when it does not
@@ -607,13 +567,6 @@ private:
     }
   }
 
-  void PollStop() {
-    if (++FStepsSincePoll < StopPollInterval)
-      return;
-    FStepsSincePoll = 0;
-    CheckStopRequested(FOptions);
-  }
-
   TTreeTerm& FTerm;
   TTermTree& FTree;
   const TPreparedRule& FRule;
@@ -628,7 +581,7 @@ private:
   std::uint32_t FHighestLevel = 0;
   // At most MaxReplacementsPerRule, an int.
   std::uint32_t FReplacements = 0;
-  long FStepsSincePoll = 0;
+  TStopPoll FStopPoll{FOptions};
 
   std::vector<TScanPlace> FPath;
   // The rewritten spaces on the scan's way, and those free for the next.

@@ -15,36 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 // The branches of the outermost space, and the crosses right inside them, in which a rule was
-// found to have no place, by the number of their cross in the tree and by rule. A cross keeps its
-// number while it is unchanged (C5 takes a cross it remembers as it stands), and between two
-// cycles a rule changes a few crosses of a puzzle: the scan of the next cycle passes over the
-// others at a glance. Only the crosses met in the last cycle are kept.
-class TBranchPlaces {
-public:
-  // Rules from this index on are not remembered.
-  static constexpr std::size_t MaxRules = 64;
-
-  // Starts a cycle on a new term.
-  void StartCycle();
-  // The crosses of the tree moved into a fresh one, each from the first number of a pair to the
-  // second; the branches that did not move are gone.
-  void Follow(std::span<const std::pair<TSubTerm, TSubTerm>> Moved);
-  // Whether Rule was found to match nowhere inside Branch.
-  bool HasNone(TSubTerm Branch, std::size_t Rule);
-  void SetNone(TSubTerm Branch, std::size_t Rule);
-
-private:
-  using TRuleMasks = std::unordered_map<TSubTerm, std::uint64_t>;
-
-  // The branches of this cycle and of the last.
-  TRuleMasks FCurrent;
-  TRuleMasks FPrevious;
-};
+// found to have no place, by the number of their cross in the tree. A cross keeps its number while
+// it is unchanged (C5 takes a cross it remembers as it stands); when C5 moves its crosses into a
+// fresh tree, the masks follow them (Follow).
+using TBranchPlaces = TCleanCrossMemo<TSubTerm>;
 
 // Whether a rule can be applied over the tree: its pattern, read as text without its letters, is
 // whole crosses and closing characters, B0]B1]...]Bh with every B balanced, and so is its
