@@ -29,27 +29,25 @@ using TByteSet = TTermTree::TByteSet;
 struct TReadSub {
   TSubTerm Sub = 0;
   int Depth = 0;
-  // The memo's entry of the cross, when the memo holds it; null otherwise. A cross taken from the
-  // memo is shared with it, and removals copy it before changing it.
+  // The memo's entry of the cross, while its text is the entry's key; null otherwise. A cross
+  // taken from the memo is shared with it, and removals copy it before changing it.
   TC5Memo::TBranches::value_type* Branch = nullptr;
-  // Its text is still the entry's key.
-  bool TextIsKey = false;
 };
 
 // One space being read: the whole term, or the inside of a cross whose closing character is still
-// to come. Its sub-terms are those from FirstSub to the top of the stack.
+// to come. Its sub-terms are those from FirstSub to the top of the stack. A deep term keeps a frame
+// for every level, so a frame is kept small: the changes are counted for the whole pass, and the
+// variables a space has read stand apart.
 struct TFrame {
   std::uint32_t FirstSub = 0;
-  // Where the variables read so far lie on the stack of variable sets; -1 before the first. A
-  // long space repeats its few letters over and over; a repeat is counted and dropped at once
-  // instead of being sorted out later. The sets stand apart so that a frame stays small: a deep
-  // term keeps a frame for every level.
-  std::int32_t Variables = -1;
-  int Changes = 0;
-  int MaxDepth = 0;
   // The sub-term that sorts last among those read so far; while every new one sorts after it,
   // they arrive in canonical order and need no sorting.
   std::uint32_t Greatest = 0;
+  int MaxDepth = 0;
+  // The variables read so far are the top set on the stack of variable sets. A long space repeats
+  // its few letters over and over; a repeat is counted and dropped at once instead of being
+  // sorted out later.
+  bool HasVariables = false;
   bool Unordered = false;
   // Some sub-term inside lost copies of a shallower neighbour. Only then can the canonical text
   // change again when read once more: the removals come after the sorting, so they may leave
@@ -57,6 +55,8 @@ struct TFrame {
   // as itself.
   bool Shortened = false;
 };
+static_assert(sizeof(TFrame) <= 16, "a deep term keeps a frame per level");
+static_assert(sizeof(TReadSub) <= 16, "a deep chain keeps a sub-term per level");
 
 // For every variable of a space, the end of the run of variables it starts and the variables of
 // that run.
@@ -112,38 +112,44 @@ public:
     // A long term's tree is made to measure, which its peak memory shows, with a little room for
     // the crosses a rule tried on the tree then adds: growing would keep the old lists and the new
     // ones at once. A short one grows as it needs, and the count would cost more than the growing.
+    // The frames too: a deep term keeps one per level, and a list doubled to fit them would be up
+    // to twice as long, beside the old one while it is copied.
     if (Term.size() > MeasuredTerm) {
-      const auto crosses =
-          static_cast<std::size_t>(std::count(Term.begin(), Term.end(), FCrosses.Start));
-      const std::size_t subs = Term.size() - crosses;
-      FTree.Reserve(crosses + crosses / RoomForRules, subs + subs / RoomForRules);
+      const TTermShape shape = ShapeOf(Term);
+      const std::size_t subs = Term.size() - shape.Crosses;
+      FTree.Reserve(shape.Crosses + shape.Crosses / RoomForRules, subs + subs / RoomForRules);
+      FFrames.reserve(shape.Depth + 1);
     }
     Read(Term);
-    // Crosses still open here never closed: they and everything after them are dropped, so only
-    // the root frame's own sub-terms are written.
-    FSubs.resize(FFrames.size() > 1 ? FFrames[1].FirstSub : FSubs.size());
-    FFrames.resize(1);
     TFrame& root = FFrames.front();
+    // Crosses still open here never closed: they and everything after them are dropped, so only
+    // the root frame's own sub-terms are written, and only the changes counted before the first
+    // of them opened count.
+    if (FFrames.size() > 1) {
+      FSubs.resize(FFrames[1].FirstSub);
+      FFrames.resize(1);
+      FChanges = FChangesBeforeBranch;
+    }
     if (root.Unordered)
       SortSpace(root);
     const std::span<TReadSub> subs = SubsOf(root);
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth = static_cast<int>(std::count_if(
         subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
-    root.Changes += RemoveShallowerCopies(subs);
+    FChanges += RemoveShallowerCopies(subs);
     // The tree holds all of the term now, so the new text takes the old one's room.
     Term.clear();
     for (const TReadSub& sub : subs) {
-      if (sub.TextIsKey)
+      if (sub.Branch)
         Term += sub.Branch->first;
       else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, Term);
     }
     if (FMemo) {
       LayOut(subs);
-      KeepRoot(subs, root.Changes == 0);
+      KeepRoot(subs, FChanges == 0);
     }
-    return root.Changes;
+    return FChanges;
   }
 
 private:
@@ -160,7 +166,7 @@ private:
     for (const TReadSub& sub : RootSubs) {
       if (sub.Sub == TTermTree::Removed)
         continue;
-      TC5Memo::TBranches::value_type* entry = sub.TextIsKey ? sub.Branch : nullptr;
+      TC5Memo::TBranches::value_type* entry = sub.Branch;
       if (entry)
         entry->second.LayoutIndex = FMemo->Layout.size();
       FMemo->Layout.push_back(entry);
@@ -205,6 +211,10 @@ private:
   // Whose stop check the pass asks now and then; null when nobody can stop it.
   const TTransformOptions* FOptions;
   std::size_t FWorkSincePoll = 0;
+  // The changes of the pass so far, and as they were when the last branch of the outermost space
+  // opened.
+  int FChanges = 0;
+  int FChangesBeforeBranch = 0;
 
   // The loop that reads the characters counts them in a local and hands them on in batches.
   static constexpr std::size_t CountBatch = 1024;
@@ -226,6 +236,25 @@ private:
       CheckStopRequested(*FOptions);
   }
 
+  // How many crosses a term opens and how deeply they nest at most, as the pass reads it.
+  struct TTermShape {
+    std::size_t Crosses = 0;
+    std::size_t Depth = 0;
+  };
+  TTermShape ShapeOf(std::string_view Term) const {
+    TTermShape shape;
+    std::size_t level = 0;
+    for (const char c : Term) {
+      if (IsStartCross(c)) {
+        ++shape.Crosses;
+        shape.Depth = std::max(shape.Depth, ++level);
+      } else if (IsEndCross(c) && level > 0) {
+        --level;
+      }
+    }
+    return shape;
+  }
+
   bool IsStartCross(char c) const { return FCrossesDiffer && c == FCrosses.Start; }
   bool IsEndCross(char c) const { return FCrossesDiffer && c == FCrosses.End; }
   std::span<TReadSub> SubsOf(const TFrame& Frame) {
@@ -238,6 +267,8 @@ private:
       const char c = Term[pos];
       if (IsStartCross(c)) {
         if (FFrames.size() > RememberedLevels || !RecallBranch(Term, pos)) {
+          if (FFrames.size() == 1)
+            FChangesBeforeBranch = FChanges;
           FFrames.emplace_back();
           FFrames.back().FirstSub = static_cast<std::uint32_t>(FSubs.size());
         }
@@ -260,21 +291,21 @@ private:
     if (A.Depth != B.Depth)
       return A.Depth > B.Depth ? -1 : 1;
     // Two branches the memo holds as text compare fastest as that text.
-    if (A.TextIsKey && B.TextIsKey)
+    if (A.Branch && B.Branch)
       return A.Branch->first.compare(B.Branch->first);
     return FTree.CompareTexts(A.Sub, B.Sub);
   }
 
   void AddVariable(char C) {
     TFrame& frame = FFrames.back();
-    if (frame.Variables < 0) {
-      frame.Variables = static_cast<std::int32_t>(FVariableSets.size());
+    if (!frame.HasVariables) {
+      frame.HasVariables = true;
       FVariableSets.emplace_back();
     }
-    TByteSet& variables = FVariableSets[static_cast<std::size_t>(frame.Variables)];
+    TByteSet& variables = FVariableSets.back();
     const auto variable = static_cast<unsigned char>(C);
     if (variables.test(variable)) {
-      ++frame.Changes;
+      ++FChanges;
       frame.Unordered = true;
       return;
     }
@@ -286,9 +317,9 @@ private:
   // either way: it is dropped as a repeat or inserted in front of an entry.
   void AddSub(TFrame& Frame, TSubTerm Sub, int Depth,
               TC5Memo::TBranches::value_type* Kept = nullptr) {
-    const TReadSub read{Sub, Depth, Kept, Kept != nullptr};
+    const TReadSub read{Sub, Depth, Kept};
     if (FSubs.size() > Frame.FirstSub && Compare(FSubs[Frame.Greatest], read) >= 0) {
-      ++Frame.Changes;
+      ++FChanges;
       Frame.Unordered = true;
     } else {
       Frame.Greatest = static_cast<std::uint32_t>(FSubs.size());
@@ -430,7 +461,7 @@ private:
       SortSpace(frame);
     const std::span<TReadSub> subs = SubsOf(frame);
     const int shortened = RemoveShallowerCopies(subs);
-    const int changes = frame.Changes + shortened;
+    FChanges += shortened;
     const bool shortenedInside = frame.Shortened || shortened > 0;
     FInside.clear();
     for (const TReadSub& sub : subs) {
@@ -440,11 +471,10 @@ private:
     const int depth = frame.MaxDepth + 1;
     const TSubTerm cross = FTree.AddCross(FInside);
     FSubs.resize(frame.FirstSub);
-    if (frame.Variables >= 0)
+    if (frame.HasVariables)
       FVariableSets.pop_back();
     FFrames.pop_back();
     TFrame& parent = FFrames.back();
-    parent.Changes += changes;
     parent.Shortened = parent.Shortened || shortenedInside;
     const std::size_t level = FFrames.size();
     // A cross C5 took something out of reads differently next time: only one that reads as
@@ -535,7 +565,7 @@ private:
       }
       if (sub == TTermTree::Removed || FTree.Length(sub) < readLength) {
         ++shortened;
-        Subs[i].TextIsKey = false;
+        Subs[i].Branch = nullptr;
       }
     }
     return shortened;
