@@ -454,15 +454,20 @@ private:
       FCursor.Local.back().Index += static_cast<std::uint32_t>(ahead.size());
       return true;
     }
-    for (std::uint32_t taken = 0;; ++taken) {
-      FAhead.Base = FCursor.Base;
-      FAhead.Local.assign(FCursor.Local.begin(), FCursor.Local.end());
-      FAhead.Local.back().Index = start.Index + taken;
-      if (Read(FAhead, follow)) {
-        FWork.Add(taken + 1);
-        FTexts[K] = ahead.first(taken);
-        std::swap(FCursor, FAhead);
-        return true;
+    // A follow text is cross characters: one that begins with a closing character can only come
+    // at the end of the space, one that opens a cross only before a cross.
+    const bool opensFirst = follow.front() == FCrosses.Start;
+    for (auto taken = static_cast<std::uint32_t>(opensFirst ? 0 : ahead.size());; ++taken) {
+      if (!opensFirst || (taken < ahead.size() && FTree.IsCross(ahead[taken]))) {
+        FAhead.Base = FCursor.Base;
+        FAhead.Local.assign(FCursor.Local.begin(), FCursor.Local.end());
+        FAhead.Local.back().Index = start.Index + taken;
+        if (Read(FAhead, follow)) {
+          FWork.Add(taken + 1);
+          FTexts[K] = ahead.first(taken);
+          std::swap(FCursor, FAhead);
+          return true;
+        }
       }
       if (taken == ahead.size()) {
         FWork.Add(taken + 1);
