@@ -458,7 +458,7 @@ private:
     // at the end of the space, one that opens a cross only before a cross.
     const bool opensFirst = follow.front() == FCrosses.Start;
     for (auto taken = static_cast<std::uint32_t>(opensFirst ? 0 : ahead.size());; ++taken) {
-      if (!opensFirst || (taken < ahead.size() && FTree.IsCross(ahead[taken]))) {
+      if (!opensFirst || (taken < ahead.size() && MayOpenWith(ahead[taken], follow))) {
         FAhead.Base = FCursor.Base;
         FAhead.Local.assign(FCursor.Local.begin(), FCursor.Local.end());
         FAhead.Local.back().Index = start.Index + taken;
@@ -474,6 +474,19 @@ private:
         return false;
       }
     }
+  }
+
+  // Whether Sub can be the cross that Text, which opens with an opening character, reads into: a
+  // look at its first sub-term tells most crosses apart before the cursor is copied to read on.
+  bool MayOpenWith(TSubTerm Sub, std::string_view Text) const {
+    if (!FTree.IsCross(Sub))
+      return false;
+    if (Text.size() < 2)
+      return true;
+    const std::span<const TSubTerm> inside = FTree.Inside(Sub);
+    if (Text[1] != FCrosses.Start)
+      return inside.empty();
+    return !inside.empty() && !TTermTree::IsVariable(inside.front());
   }
 
   std::size_t MatchedLength() const {
