@@ -537,8 +537,10 @@ private:
       if (shallower == Subs.size() || !FTree.IsCross(sub))
         continue;
       const std::uint32_t readLength = FTree.Length(sub);
-      // Most neighbours are passed over at a glance; the walks count their own work.
+      // Most neighbours are passed over at a glance; the walks count their own work. What the
+      // cross holds stays known until a walk copies it.
       CountWork(Subs.size() - shallower);
+      const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
       for (std::size_t j = shallower; j < Subs.size() && sub != TTermTree::Removed;) {
         const TSubTerm copy = Subs[j].Sub;
         if (TTermTree::IsVariable(copy)) {
@@ -549,17 +551,20 @@ private:
             runsGathered = true;
           }
           const TVariableRun& run = FVariableRuns[j];
-          const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
-          if (!kept || (kept->Variables & run.Variables).any())
+          if (!kept || (kept->Variables & run.Variables).any()) {
             CountWork(FTree.RemoveVariables(sub, run.Variables, run.Bits));
+            kept = KeptContents(Subs[i]);
+          }
           j = run.End;
         } else if (FTree.IsText(copy)) {
           CountWork(FTree.RemoveTextCopies(sub, copy));
+          kept = KeptContents(Subs[i]);
           ++j;
         } else {
-          const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
-          if (!kept || kept->Crosses.MayContain(FTree.Node(copy).Hash))
+          if (!kept || kept->Crosses.MayContain(FTree.Node(copy).Hash)) {
             CountWork(FTree.RemoveCopies(sub, copy));
+            kept = KeptContents(Subs[i]);
+          }
           ++j;
         }
       }
