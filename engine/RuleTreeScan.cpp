@@ -100,12 +100,20 @@ public:
     FKeys.clear();
     for (std::size_t k = 0; k < Subs.size(); ++k)
       FKeys.emplace_back(Tree.Key(Subs[k]), k);
-    std::sort(FKeys.begin(), FKeys.end());
+    if (Subs.size() > ShortList)
+      std::sort(FKeys.begin(), FKeys.end());
   }
 
   // The place in the list of the first sub-term that equals Sub; the list's size when none does.
   std::size_t Find(const TTermTree& Tree, TSubTerm Sub) const {
     const std::uint32_t key = Tree.Key(Sub);
+    if (FSubs.size() <= ShortList) {
+      for (const auto& [candidate, index] : FKeys) {
+        if (candidate == key && Tree.Equal(FSubs[index], Sub))
+          return index;
+      }
+      return FSubs.size();
+    }
     auto it =
         std::lower_bound(FKeys.begin(), FKeys.end(), std::pair<std::uint32_t, std::size_t>(key, 0));
     for (; it != FKeys.end() && it->first == key; ++it) {
@@ -116,6 +124,10 @@ public:
   }
 
 private:
+  // A letter's value is mostly a sub-term or a few: their keys are compared one by one, in the
+  // list's order, which costs less than sorting them and searching.
+  static constexpr std::size_t ShortList = 8;
+
   std::span<const TSubTerm> FSubs;
   std::vector<std::pair<std::uint32_t, std::size_t>> FKeys;
 };
