@@ -84,6 +84,138 @@ void TC5StacksDeleter::operator()(TC5Stacks* Stacks) const {
 
 namespace {
 
+// Counts the work of a pass and asks the stop check once enough has piled up since the last look.
+// The check throws; the term is not touched before the pass ends.
+class TC5Work {
+public:
+  // Options is null when nobody can stop the pass.
+  explicit TC5Work(const TTransformOptions* Options) : FOptions(Options) {}
+
+  void Count(std::size_t Steps) {
+    FSincePoll += Steps;
+    if (FSincePoll >= C5StopPollWork)
+      Poll();
+  }
+
+private:
+  [[gnu::noinline, gnu::cold]] void Poll() {
+    FSincePoll = 0;
+    if (FOptions)
+      CheckStopRequested(*FOptions);
+  }
+
+  const TTransformOptions* FOptions;
+  std::size_t FSincePoll = 0;
+};
+
+// What closing a space ends with: its crosses lose the copies of their shallower neighbours. A
+// neighbour that a remembered cross cannot hold, by what the memo knows of it, is passed over.
+class TShallowerCopies {
+public:
+  TShallowerCopies(TTermTree& Tree, std::vector<TVariableRun>& VariableRuns, TC5Work& Work)
+      : FTree(Tree), FVariableRuns(VariableRuns), FWork(Work) {}
+
+  // Every cross loses the copies of the sub-terms of smaller depth, taken in canonical order and
+  // as they were read. Those come later in the list and are therefore still untouched. Returns the
+  // number of sub-terms that got shorter.
+  int TakeOut(std::span<TReadSub> Subs) {
+    int shortened = 0;
+    std::size_t shallower = 0;
+    bool runsGathered = false;
+    for (std::size_t i = 0; i < Subs.size(); ++i) {
+      TSubTerm& sub = Subs[i].Sub;
+      shallower = std::max(shallower, i + 1);
+      while (shallower < Subs.size() && Subs[shallower].Depth >= Subs[i].Depth)
+        ++shallower;
+      if (shallower == Subs.size() || !FTree.IsCross(sub))
+        continue;
+      const std::uint32_t readLength = FTree.Length(sub);
+      // Most neighbours are passed over at a glance; the walks count their own work. What the
+      // cross holds stays known until a walk copies it.
+      FWork.Count(Subs.size() - shallower);
+      const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
+      for (std::size_t j = shallower; j < Subs.size() && sub != TTermTree::Removed;) {
+        const TSubTerm copy = Subs[j].Sub;
+        if (TTermTree::IsVariable(copy)) {
+          // Taking a run of variables out one by one leaves what taking them all out at once
+          // leaves, and a space's variables stand together at its end.
+          if (!runsGathered) {
+            GatherVariableRuns(Subs);
+            runsGathered = true;
+          }
+          const TVariableRun& run = FVariableRuns[j];
+          if (!kept || (kept->Variables & run.Variables).any()) {
+            FWork.Count(FTree.RemoveVariables(sub, run.Variables, run.Bits));
+            kept = KeptContents(Subs[i]);
+          }
+          j = run.End;
+        } else if (FTree.IsText(copy)) {
+          FWork.Count(FTree.RemoveTextCopies(sub, copy));
+          kept = KeptContents(Subs[i]);
+          ++j;
+        } else {
+          if (!kept || kept->Crosses.MayContain(FTree.Node(copy).Hash)) {
+            FWork.Count(FTree.RemoveCopies(sub, copy));
+            kept = KeptContents(Subs[i]);
+          }
+          ++j;
+        }
+      }
+      if (sub == TTermTree::Removed || FTree.Length(sub) < readLength) {
+        ++shortened;
+        Subs[i].Branch = nullptr;
+      }
+    }
+    return shortened;
+  }
+
+private:
+  // What the sub-term holds when it is still the cross the memo took it from; null otherwise. It
+  // shows at a glance what the cross cannot hold.
+  const TC5Memo::TBranch::TContents* KeptContents(const TReadSub& Sub) {
+    if (!Sub.Branch || Sub.Sub != Sub.Branch->second.Cross || !FTree.Node(Sub.Sub).Shared)
+      return nullptr;
+    return &ContentsOf(Sub.Branch->second);
+  }
+
+  // What the branch as the memo holds it holds.
+  const TC5Memo::TBranch::TContents& ContentsOf(TC5Memo::TBranch& Branch) {
+    if (!Branch.Contents) {
+      std::vector<std::uint32_t> hashes;
+      TByteSet variables;
+      FTree.Inventory(Branch.Cross, hashes, variables);
+      FWork.Count(hashes.size());
+      Branch.Contents.emplace(
+          TC5Memo::TBranch::TContents{TC5Memo::TCrossFilter(hashes.size()), variables});
+      for (std::uint32_t hash : hashes)
+        Branch.Contents->Crosses.Insert(hash);
+    }
+    return *Branch.Contents;
+  }
+
+  // For every variable among Subs, the end of the run of variables it starts and the variables of
+  // that run.
+  void GatherVariableRuns(std::span<const TReadSub> Subs) {
+    FVariableRuns.resize(Subs.size());
+    for (std::size_t j = Subs.size(); j-- > 0;) {
+      if (!TTermTree::IsVariable(Subs[j].Sub))
+        continue;
+      TVariableRun& run = FVariableRuns[j];
+      const bool runGoesOn = j + 1 < Subs.size() && TTermTree::IsVariable(Subs[j + 1].Sub);
+      run.End = runGoesOn ? FVariableRuns[j + 1].End : j + 1;
+      run.Variables = runGoesOn ? FVariableRuns[j + 1].Variables : TByteSet{};
+      run.Variables.set(TTermTree::Byte(Subs[j].Sub));
+      run.Bits = (runGoesOn ? FVariableRuns[j + 1].Bits : 0) |
+                 TTermTree::VariableBit(TTermTree::Byte(Subs[j].Sub));
+    }
+  }
+
+  TTermTree& FTree;
+  // Filled by GatherVariableRuns for the space being finished.
+  std::vector<TVariableRun>& FVariableRuns;
+  TC5Work& FWork;
+};
+
 class TCanonicalPass {
 public:
   // Crosses shorter than this are read again on every pass: reading them costs about what looking
@@ -101,7 +233,8 @@ public:
                  const TTransformOptions* Options)
       : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
         FFrames(Stacks.Frames), FSubs(Stacks.Subs), FInside(Stacks.Inside),
-        FVariableRuns(Stacks.VariableRuns), FVariableSets(Stacks.VariableSets), FOptions(Options) {
+        FVariableSets(Stacks.VariableSets), FWork(Options),
+        FShallowerCopies(Tree, Stacks.VariableRuns, FWork) {
     FFrames.clear();
     FSubs.clear();
     FVariableSets.clear();
@@ -136,7 +269,7 @@ public:
     MaxDepth = root.MaxDepth;
     CountAtMaxDepth = static_cast<int>(std::count_if(
         subs.begin(), subs.end(), [&](const TReadSub& Sub) { return Sub.Depth == MaxDepth; }));
-    FChanges += RemoveShallowerCopies(subs);
+    FChanges += FShallowerCopies.TakeOut(subs);
     // The tree holds all of the term now, so the new text takes the old one's room.
     Term.clear();
     for (const TReadSub& sub : subs) {
@@ -205,12 +338,9 @@ private:
   std::vector<TFrame>& FFrames;
   std::vector<TReadSub>& FSubs;
   std::vector<TSubTerm>& FInside;
-  // Filled by GatherVariableRuns for the space being finished.
-  std::vector<TVariableRun>& FVariableRuns;
   std::vector<TByteSet>& FVariableSets;
-  // Whose stop check the pass asks now and then; null when nobody can stop it.
-  const TTransformOptions* FOptions;
-  std::size_t FWorkSincePoll = 0;
+  TC5Work FWork;
+  TShallowerCopies FShallowerCopies;
   // The changes of the pass so far, and as they were when the last branch of the outermost space
   // opened.
   int FChanges = 0;
@@ -221,20 +351,6 @@ private:
   // A sort of fewer sub-terms ends within milliseconds; counting its comparisons would cost it
   // more than that.
   static constexpr std::size_t CountedSortSize = std::size_t{1} << 15;
-
-  // Counts Steps of work done and asks the stop check once enough has piled up since the last
-  // look. The check throws; the term is not touched before the pass ends.
-  void CountWork(std::size_t Steps) {
-    FWorkSincePoll += Steps;
-    if (FWorkSincePoll >= C5StopPollWork)
-      PollStop();
-  }
-
-  [[gnu::noinline, gnu::cold]] void PollStop() {
-    FWorkSincePoll = 0;
-    if (FOptions)
-      CheckStopRequested(*FOptions);
-  }
 
   // How many crosses a term opens and how deeply they nest at most, as the pass reads it.
   struct TTermShape {
@@ -280,7 +396,7 @@ private:
         return;
       }
       if (++readSinceCount == CountBatch) {
-        CountWork(CountBatch);
+        FWork.Count(CountBatch);
         readSinceCount = 0;
       }
     }
@@ -351,7 +467,7 @@ private:
         end + 1 - Pos < MinRememberedCross)
       return false;
     const std::string_view text = Term.substr(Pos, end + 1 - Pos);
-    CountWork(text.size());
+    FWork.Count(text.size());
     const auto found = FMemo->Branches.find(text);
     if (found == FMemo->Branches.end() || !Holds(found->second)) {
       FBranchBegin[level - 1] = Pos;
@@ -379,7 +495,7 @@ private:
         !Holds(laidOut.second))
       return nullptr;
     ++FLayoutNext;
-    CountWork(key.size() / 8);
+    FWork.Count(key.size() / 8);
     return &laidOut;
   }
 
@@ -434,7 +550,7 @@ private:
   // entry, null when the memo already holds that text.
   TC5Memo::TBranches::value_type* RememberBranch(TSubTerm Cross, int Depth) {
     std::string key = FTree.TextOf(Cross);
-    CountWork(key.size());
+    FWork.Count(key.size());
     const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
     TC5Memo::TBranch& branch = found->second;
     MarkMet(*found);
@@ -460,7 +576,7 @@ private:
     if (frame.Unordered)
       SortSpace(frame);
     const std::span<TReadSub> subs = SubsOf(frame);
-    const int shortened = RemoveShallowerCopies(subs);
+    const int shortened = FShallowerCopies.TakeOut(subs);
     FChanges += shortened;
     const bool shortenedInside = frame.Shortened || shortened > 0;
     FInside.clear();
@@ -496,7 +612,7 @@ private:
     if (end == std::string_view::npos)
       return false;
     AddSub(FFrames.back(), FTree.AddText(Term.substr(Pos, end + 1 - Pos)), 0);
-    CountWork(end + 1 - Pos);
+    FWork.Count(end + 1 - Pos);
     Pos = end;
     return true;
   }
@@ -511,7 +627,7 @@ private:
       std::size_t comparisons = 0;
       std::sort(subs.begin(), subs.end(), [&](const TReadSub& A, const TReadSub& B) {
         if (++comparisons % CountBatch == 0)
-          CountWork(CountBatch);
+          FWork.Count(CountBatch);
         return inOrder(A, B);
       });
     }
@@ -520,100 +636,6 @@ private:
           return A.Depth == B.Depth && FTree.Equal(A.Sub, B.Sub);
         });
     FSubs.resize(Frame.FirstSub + static_cast<std::size_t>(last - subs.begin()));
-  }
-
-  // Every cross loses the copies of the sub-terms of smaller depth, taken in canonical order and
-  // as they were read. Those come later in the list and are therefore still untouched. Returns the
-  // number of sub-terms that got shorter.
-  int RemoveShallowerCopies(std::span<TReadSub> Subs) {
-    int shortened = 0;
-    std::size_t shallower = 0;
-    bool runsGathered = false;
-    for (std::size_t i = 0; i < Subs.size(); ++i) {
-      TSubTerm& sub = Subs[i].Sub;
-      shallower = std::max(shallower, i + 1);
-      while (shallower < Subs.size() && Subs[shallower].Depth >= Subs[i].Depth)
-        ++shallower;
-      if (shallower == Subs.size() || !FTree.IsCross(sub))
-        continue;
-      const std::uint32_t readLength = FTree.Length(sub);
-      // Most neighbours are passed over at a glance; the walks count their own work. What the
-      // cross holds stays known until a walk copies it.
-      CountWork(Subs.size() - shallower);
-      const TC5Memo::TBranch::TContents* kept = KeptContents(Subs[i]);
-      for (std::size_t j = shallower; j < Subs.size() && sub != TTermTree::Removed;) {
-        const TSubTerm copy = Subs[j].Sub;
-        if (TTermTree::IsVariable(copy)) {
-          // Taking a run of variables out one by one leaves what taking them all out at once
-          // leaves, and a space's variables stand together at its end.
-          if (!runsGathered) {
-            GatherVariableRuns(Subs);
-            runsGathered = true;
-          }
-          const TVariableRun& run = FVariableRuns[j];
-          if (!kept || (kept->Variables & run.Variables).any()) {
-            CountWork(FTree.RemoveVariables(sub, run.Variables, run.Bits));
-            kept = KeptContents(Subs[i]);
-          }
-          j = run.End;
-        } else if (FTree.IsText(copy)) {
-          CountWork(FTree.RemoveTextCopies(sub, copy));
-          kept = KeptContents(Subs[i]);
-          ++j;
-        } else {
-          if (!kept || kept->Crosses.MayContain(FTree.Node(copy).Hash)) {
-            CountWork(FTree.RemoveCopies(sub, copy));
-            kept = KeptContents(Subs[i]);
-          }
-          ++j;
-        }
-      }
-      if (sub == TTermTree::Removed || FTree.Length(sub) < readLength) {
-        ++shortened;
-        Subs[i].Branch = nullptr;
-      }
-    }
-    return shortened;
-  }
-
-  // What the sub-term holds when it is still the cross the memo took it from; null otherwise. It
-  // shows at a glance what the cross cannot hold.
-  const TC5Memo::TBranch::TContents* KeptContents(const TReadSub& Sub) {
-    if (!Sub.Branch || Sub.Sub != Sub.Branch->second.Cross || !FTree.Node(Sub.Sub).Shared)
-      return nullptr;
-    return &ContentsOf(Sub.Branch->second);
-  }
-
-  // What the branch as the memo holds it holds.
-  const TC5Memo::TBranch::TContents& ContentsOf(TC5Memo::TBranch& Branch) {
-    if (!Branch.Contents) {
-      std::vector<std::uint32_t> hashes;
-      TByteSet variables;
-      FTree.Inventory(Branch.Cross, hashes, variables);
-      CountWork(hashes.size());
-      Branch.Contents.emplace(
-          TC5Memo::TBranch::TContents{TC5Memo::TCrossFilter(hashes.size()), variables});
-      for (std::uint32_t hash : hashes)
-        Branch.Contents->Crosses.Insert(hash);
-    }
-    return *Branch.Contents;
-  }
-
-  // For every variable among Subs, the end of the run of variables it starts and the variables of
-  // that run.
-  void GatherVariableRuns(std::span<const TReadSub> Subs) {
-    FVariableRuns.resize(Subs.size());
-    for (std::size_t j = Subs.size(); j-- > 0;) {
-      if (!TTermTree::IsVariable(Subs[j].Sub))
-        continue;
-      TVariableRun& run = FVariableRuns[j];
-      const bool runGoesOn = j + 1 < Subs.size() && TTermTree::IsVariable(Subs[j + 1].Sub);
-      run.End = runGoesOn ? FVariableRuns[j + 1].End : j + 1;
-      run.Variables = runGoesOn ? FVariableRuns[j + 1].Variables : TByteSet{};
-      run.Variables.set(TTermTree::Byte(Subs[j].Sub));
-      run.Bits = (runGoesOn ? FVariableRuns[j + 1].Bits : 0) |
-                 TTermTree::VariableBit(TTermTree::Byte(Subs[j].Sub));
-    }
   }
 };
 
