@@ -7,6 +7,9 @@
 // neighbours taken out of the crosses among them. The root's sub-terms are then written as the
 // new text. The driver's passes keep the tree from one pass to the next, with the crosses of the
 // outermost space and those right inside them (TC5Memo).
+//
+// TCanonicalPass reads and sorts; what it takes from the memo and keeps in it is
+// TRememberedBranches' part, and taking the copies out is TShallowerCopies'.
 #include "engine/TermC5.h"
 #include "engine/TermTree.h"
 #include "engine/TransformErrors.h"
@@ -216,25 +219,228 @@ private:
   TC5Work& FWork;
 };
 
-class TCanonicalPass {
+// The cross characters as a pass reads them. With one character for both ends nothing can be read
+// as a cross, so every character stays a variable of its own.
+class TCrossChars {
 public:
+  explicit TCrossChars(TCrosses Crosses)
+      : FCrosses(Crosses), FDiffer(Crosses.Start != Crosses.End) {}
+
+  bool Opens(char C) const { return FDiffer && C == FCrosses.Start; }
+  bool Closes(char C) const { return FDiffer && C == FCrosses.End; }
+
+  // The last character of the chunk that starts at Pos, read as C5 reads a space: the level goes
+  // up at each opening and down at each closing character, and the chunk ends when it is back at
+  // zero. For an opening character that is its cross's closing one. Npos when the level never
+  // gets back.
+  std::size_t ChunkEnd(std::string_view Term, std::size_t Pos) const {
+    long level = 0;
+    for (std::size_t end = Pos; end < Term.size(); ++end) {
+      if (Opens(Term[end]))
+        ++level;
+      else if (Closes(Term[end]))
+        --level;
+      if (level == 0)
+        return end;
+    }
+    return std::string_view::npos;
+  }
+
+private:
+  TCrosses FCrosses;
+  bool FDiffer;
+};
+
+// What a pass takes from C5's memory of branches (TC5Memo) and keeps in it: the crosses of the
+// remembered levels that the memo holds as they stand, those the pass keeps for the next one, and
+// the layout of the result. Without a memo nothing is taken or kept.
+class TRememberedBranches {
+public:
+  using TEntry = TC5Memo::TBranches::value_type;
+
+  // The memo holds the crosses of the outermost space (level 1) and those right inside them: a
+  // rule that changes a branch mostly changes one of its crosses. Deeper ones would cost a search
+  // for their end at every level.
+  static constexpr std::size_t Levels = 2;
+
+  TRememberedBranches(TTermTree& Tree, TC5Memo* Memo, const TCrossChars& Chars, TC5Work& Work)
+      : FTree(Tree), FMemo(Memo), FChars(Chars), FWork(Work) {}
+
+  // At the opening character at Pos of a cross of Level: the memo's entry when it holds that
+  // cross as it stands, now met in this pass. Its text reads as itself, so taking it brings no
+  // change. Null otherwise; KeepsAtClose then says whether the cross is worth keeping.
+  TEntry* Recall(std::string_view Term, std::size_t Pos, std::size_t Level) {
+    FKeepAtClose[Level - 1] = false;
+    if (Level == 1)
+      FInnerBegin = FInner.size();
+    if (!FMemo)
+      return nullptr;
+    if (Level == 1) {
+      if (TEntry* laidOut = NextInLayout(Term, Pos))
+        return Take(*laidOut, Level);
+    }
+    const std::size_t end = FChars.ChunkEnd(Term, Pos);
+    // A cross that makes up most of the term changes whenever the term does; keeping it would
+    // cost a copy per pass and never pay.
+    if (end == std::string_view::npos || 2 * (end + 1 - Pos) > Term.size() ||
+        end + 1 - Pos < MinRememberedCross)
+      return nullptr;
+    const std::string_view text = Term.substr(Pos, end + 1 - Pos);
+    FWork.Count(text.size());
+    const auto found = FMemo->Branches.find(text);
+    if (found == FMemo->Branches.end() || !Holds(found->second)) {
+      FKeepAtClose[Level - 1] = true;
+      return nullptr;
+    }
+    const auto& layout = FMemo->Layout;
+    const std::size_t index = found->second.LayoutIndex;
+    if (Level == 1 && index < layout.size() && layout[index] == &*found)
+      FLayoutNext = index + 1;
+    return Take(*found, Level);
+  }
+
+  // Whether the cross of Level just closed is to be kept when it reads as itself.
+  bool KeepsAtClose(std::size_t Level) const { return FKeepAtClose[Level - 1]; }
+
+  // Keeps the cross of Level just read, which reads as itself, by its text for the rest of this
+  // pass and the next one. It is shared only when it is met again: until then the pass may still
+  // take copies out of it where it stands, and the memo then no longer holds it (Holds). Returns
+  // the entry, null when the memo already holds that text.
+  TEntry* Keep(TSubTerm Cross, int Depth, std::size_t Level) {
+    FKeepAtClose[Level - 1] = false;
+    std::string key = FTree.TextOf(Cross);
+    FWork.Count(key.size());
+    const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
+    TC5Memo::TBranch& branch = found->second;
+    MarkMet(*found);
+    if (!inserted && Holds(branch)) {
+      if (Level > 1)
+        FInner.push_back(&*found);
+      return nullptr;
+    }
+    branch.Cross = Cross;
+    branch.Depth = Depth;
+    branch.Length = FTree.Length(Cross);
+    branch.Contents.reset();
+    if (Level == 1)
+      branch.Inner.assign(FInner.begin() + static_cast<std::ptrdiff_t>(FInnerBegin), FInner.end());
+    else
+      FInner.push_back(&*found);
+    return &*found;
+  }
+
+  // Keeps the branches of the result for the next pass: a branch whose text is the key of its
+  // entry.
+  void LayOut(std::span<const TReadSub> RootSubs) {
+    if (!FMemo)
+      return;
+    FMemo->Layout.clear();
+    for (const TReadSub& sub : RootSubs) {
+      if (sub.Sub == TTermTree::Removed)
+        continue;
+      TEntry* entry = sub.Branch;
+      if (entry)
+        entry->second.LayoutIndex = FMemo->Layout.size();
+      FMemo->Layout.push_back(entry);
+    }
+  }
+
+  // Keeps the outermost space's sub-terms for the rules of this cycle, when they say the result.
+  void KeepRoot(std::span<const TReadSub> RootSubs, bool Unchanged) {
+    if (!FMemo)
+      return;
+    FMemo->Root.clear();
+    FMemo->RootIsTerm =
+        Unchanged && std::none_of(RootSubs.begin(), RootSubs.end(),
+                                  [this](const TReadSub& Sub) { return FTree.IsText(Sub.Sub); });
+    if (!FMemo->RootIsTerm)
+      return;
+    for (const TReadSub& sub : RootSubs)
+      FMemo->Root.push_back(sub.Sub);
+  }
+
+private:
   // Crosses shorter than this are read again on every pass: reading them costs about what looking
   // them up does.
   static constexpr std::size_t MinRememberedCross = 6;
-  // The memo holds the crosses of the outermost space and those right inside them: a rule that
-  // changes a branch mostly changes one of its crosses. Deeper ones would cost a search for their
-  // end at every level.
-  static constexpr std::size_t RememberedLevels = 2;
+
+  // Whether the cross of Branch is still what its key reads as: nothing was taken out of it
+  // since the memo took it, while it was not shared yet.
+  bool Holds(const TC5Memo::TBranch& Branch) const {
+    return FTree.Length(Branch.Cross) == Branch.Length;
+  }
+
+  // The next branch of the last pass's layout when the term holds its text at Pos; null
+  // otherwise. Its key is one whole cross, so the cross at Pos is that text.
+  TEntry* NextInLayout(std::string_view Term, std::size_t Pos) {
+    const auto& layout = FMemo->Layout;
+    while (FLayoutNext < layout.size() && !layout[FLayoutNext])
+      ++FLayoutNext;
+    if (FLayoutNext == layout.size())
+      return nullptr;
+    TEntry& laidOut = *layout[FLayoutNext];
+    const std::string& key = laidOut.first;
+    if (2 * key.size() > Term.size() || Term.substr(Pos, key.size()) != key ||
+        !Holds(laidOut.second))
+      return nullptr;
+    ++FLayoutNext;
+    FWork.Count(key.size() / 8);
+    return &laidOut;
+  }
+
+  // Takes the remembered cross of the branch, met at Level.
+  TEntry* Take(TEntry& Branch, std::size_t Level) {
+    MarkMet(Branch);
+    // From now on the cross stands in the term and in the memo at once.
+    FTree.Share(Branch.second.Cross);
+    if (Level > 1)
+      FInner.push_back(&Branch);
+    return &Branch;
+  }
+
+  // Marks the branch as met by this pass, and with it the crosses right inside it that it was
+  // read with: they are kept for the day a rule changes the branch. Such a cross may have been a
+  // branch itself once, with crosses of its own inside, which are kept with it: an entry the memo
+  // keeps never points at one it dropped.
+  void MarkMet(TEntry& Branch) {
+    FMarking.assign(1, &Branch);
+    while (!FMarking.empty()) {
+      TC5Memo::TBranch& entry = FMarking.back()->second;
+      FMarking.pop_back();
+      if (entry.MetInPass == FMemo->Pass)
+        continue;
+      entry.MetInPass = FMemo->Pass;
+      FMarking.insert(FMarking.end(), entry.Inner.begin(), entry.Inner.end());
+    }
+  }
+
+  TTermTree& FTree;
+  TC5Memo* FMemo;
+  const TCrossChars& FChars;
+  TC5Work& FWork;
+  // Whether the cross being read at each level is to be kept when it reads as itself.
+  bool FKeepAtClose[Levels] = {false, false};
+  // The memo's crosses right inside the branches read, each branch's from where its reading
+  // began.
+  std::vector<TEntry*> FInner;
+  std::size_t FInnerBegin = 0;
+  // The entries MarkMet has still to mark.
+  std::vector<TEntry*> FMarking;
+  // The next branch of the last pass's layout to compare with the term.
+  std::size_t FLayoutNext = 0;
+};
+
+class TCanonicalPass {
+public:
   // From this length on a term's tree is made to measure, with a 64th more room.
   static constexpr std::size_t MeasuredTerm = std::size_t{1} << 16;
   static constexpr std::size_t RoomForRules = 64;
 
   TCanonicalPass(TTermTree& Tree, TC5Stacks& Stacks, TCrosses Crosses, TC5Memo* Memo,
                  const TTransformOptions* Options)
-      : FCrosses(Crosses), FCrossesDiffer(Crosses.Start != Crosses.End), FTree(Tree), FMemo(Memo),
-        FFrames(Stacks.Frames), FSubs(Stacks.Subs), FInside(Stacks.Inside),
-        FVariableSets(Stacks.VariableSets), FWork(Options),
-        FShallowerCopies(Tree, Stacks.VariableRuns, FWork) {
+      : FChars(Crosses), FTree(Tree), FFrames(Stacks.Frames), FSubs(Stacks.Subs),
+        FInside(Stacks.Inside), FVariableSets(Stacks.VariableSets), FWork(Options),
+        FBranches(Tree, Memo, FChars, FWork), FShallowerCopies(Tree, Stacks.VariableRuns, FWork) {
     FFrames.clear();
     FSubs.clear();
     FVariableSets.clear();
@@ -278,68 +484,20 @@ public:
       else if (sub.Sub != TTermTree::Removed)
         FTree.WriteText(sub.Sub, Term);
     }
-    if (FMemo) {
-      LayOut(subs);
-      KeepRoot(subs, FChanges == 0);
-    }
+    FBranches.LayOut(subs);
+    FBranches.KeepRoot(subs, FChanges == 0);
     return FChanges;
   }
 
 private:
-  // Whether the cross of Branch is still what its key reads as: nothing was taken out of it
-  // since the memo took it, while it was not shared yet.
-  bool Holds(const TC5Memo::TBranch& Branch) const {
-    return FTree.Length(Branch.Cross) == Branch.Length;
-  }
-
-  // Keeps the branches of the result for the next pass: a branch whose text is the key of its
-  // entry.
-  void LayOut(std::span<const TReadSub> RootSubs) {
-    FMemo->Layout.clear();
-    for (const TReadSub& sub : RootSubs) {
-      if (sub.Sub == TTermTree::Removed)
-        continue;
-      TC5Memo::TBranches::value_type* entry = sub.Branch;
-      if (entry)
-        entry->second.LayoutIndex = FMemo->Layout.size();
-      FMemo->Layout.push_back(entry);
-    }
-  }
-
-  // Keeps the outermost space's sub-terms for the rules of this cycle, when they say the result.
-  void KeepRoot(std::span<const TReadSub> RootSubs, bool Unchanged) {
-    FMemo->Root.clear();
-    FMemo->RootIsTerm =
-        Unchanged && std::none_of(RootSubs.begin(), RootSubs.end(),
-                                  [this](const TReadSub& Sub) { return FTree.IsText(Sub.Sub); });
-    if (!FMemo->RootIsTerm)
-      return;
-    for (const TReadSub& sub : RootSubs)
-      FMemo->Root.push_back(sub.Sub);
-  }
-
-  const TCrosses FCrosses;
-  // With one character for both ends nothing can be read as a cross, so every character stays a
-  // variable of its own.
-  const bool FCrossesDiffer;
+  const TCrossChars FChars;
   TTermTree& FTree;
-  TC5Memo* FMemo;
-  // Where the cross being read at each remembered level began, when the memo is to keep it;
-  // npos otherwise.
-  std::size_t FBranchBegin[RememberedLevels] = {std::string_view::npos, std::string_view::npos};
-  // The memo's crosses right inside the branches read, each branch's from where its reading
-  // began.
-  std::vector<TC5Memo::TBranches::value_type*> FInner;
-  // The entries MarkMet has still to mark.
-  std::vector<TC5Memo::TBranches::value_type*> FMarking;
-  std::size_t FInnerBegin = 0;
-  // The next branch of the last pass's layout to compare with the term.
-  std::size_t FLayoutNext = 0;
   std::vector<TFrame>& FFrames;
   std::vector<TReadSub>& FSubs;
   std::vector<TSubTerm>& FInside;
   std::vector<TByteSet>& FVariableSets;
   TC5Work FWork;
+  TRememberedBranches FBranches;
   TShallowerCopies FShallowerCopies;
   // The changes of the pass so far, and as they were when the last branch of the outermost space
   // opened.
@@ -361,18 +519,16 @@ private:
     TTermShape shape;
     std::size_t level = 0;
     for (const char c : Term) {
-      if (IsStartCross(c)) {
+      if (FChars.Opens(c)) {
         ++shape.Crosses;
         shape.Depth = std::max(shape.Depth, ++level);
-      } else if (IsEndCross(c) && level > 0) {
+      } else if (FChars.Closes(c) && level > 0) {
         --level;
       }
     }
     return shape;
   }
 
-  bool IsStartCross(char c) const { return FCrossesDiffer && c == FCrosses.Start; }
-  bool IsEndCross(char c) const { return FCrossesDiffer && c == FCrosses.End; }
   std::span<TReadSub> SubsOf(const TFrame& Frame) {
     return std::span<TReadSub>(FSubs).subspan(Frame.FirstSub);
   }
@@ -381,14 +537,10 @@ private:
     std::size_t readSinceCount = 0;
     for (std::size_t pos = 0; pos < Term.size(); ++pos) {
       const char c = Term[pos];
-      if (IsStartCross(c)) {
-        if (FFrames.size() > RememberedLevels || !RecallBranch(Term, pos)) {
-          if (FFrames.size() == 1)
-            FChangesBeforeBranch = FChanges;
-          FFrames.emplace_back();
-          FFrames.back().FirstSub = static_cast<std::uint32_t>(FSubs.size());
-        }
-      } else if (!IsEndCross(c)) {
+      if (FChars.Opens(c)) {
+        if (FFrames.size() > TRememberedBranches::Levels || !TakeRemembered(Term, pos))
+          OpenFrame();
+      } else if (!FChars.Closes(c)) {
         AddVariable(c);
       } else if (FFrames.size() > 1) {
         CloseCross();
@@ -400,6 +552,24 @@ private:
         readSinceCount = 0;
       }
     }
+  }
+
+  // At an opening character of a remembered level: when the memo holds the cross that starts
+  // there as it stands, the cross is taken whole and Pos moves to its closing character.
+  bool TakeRemembered(std::string_view Term, std::size_t& Pos) {
+    TRememberedBranches::TEntry* entry = FBranches.Recall(Term, Pos, FFrames.size());
+    if (!entry)
+      return false;
+    AddSub(FFrames.back(), entry->second.Cross, entry->second.Depth, entry);
+    Pos += entry->first.size() - 1;
+    return true;
+  }
+
+  void OpenFrame() {
+    if (FFrames.size() == 1)
+      FChangesBeforeBranch = FChanges;
+    FFrames.emplace_back();
+    FFrames.back().FirstSub = static_cast<std::uint32_t>(FSubs.size());
   }
 
   // Negative when A comes first in canonical order: deeper first, then byte-wise ascending.
@@ -444,132 +614,6 @@ private:
     FSubs.push_back(read);
   }
 
-  // At an opening character of a remembered level: when the memo knows the cross that starts
-  // there, its cross is taken and Pos moves to its closing character. Otherwise, when the cross is
-  // worth remembering, where it begins is kept for CloseCross, and false returned.
-  bool RecallBranch(std::string_view Term, std::size_t& Pos) {
-    const std::size_t level = FFrames.size();
-    FBranchBegin[level - 1] = std::string_view::npos;
-    if (level == 1)
-      FInnerBegin = FInner.size();
-    if (!FMemo)
-      return false;
-    if (level == 1) {
-      if (TC5Memo::TBranches::value_type* laidOut = NextInLayout(Term, Pos)) {
-        TakeBranch(*laidOut, Pos);
-        return true;
-      }
-    }
-    const std::size_t end = ChunkEnd(Term, Pos);
-    // A cross that makes up most of the term changes whenever the term does; keeping it would
-    // cost a copy per pass and never pay.
-    if (end == std::string_view::npos || 2 * (end + 1 - Pos) > Term.size() ||
-        end + 1 - Pos < MinRememberedCross)
-      return false;
-    const std::string_view text = Term.substr(Pos, end + 1 - Pos);
-    FWork.Count(text.size());
-    const auto found = FMemo->Branches.find(text);
-    if (found == FMemo->Branches.end() || !Holds(found->second)) {
-      FBranchBegin[level - 1] = Pos;
-      return false;
-    }
-    const auto& layout = FMemo->Layout;
-    const std::size_t index = found->second.LayoutIndex;
-    if (level == 1 && index < layout.size() && layout[index] == &*found)
-      FLayoutNext = index + 1;
-    TakeBranch(*found, Pos);
-    return true;
-  }
-
-  // The next branch of the last pass's layout when the term holds its text at Pos; null
-  // otherwise. Its key is one whole cross, so the cross at Pos is that text.
-  TC5Memo::TBranches::value_type* NextInLayout(std::string_view Term, std::size_t Pos) {
-    const auto& layout = FMemo->Layout;
-    while (FLayoutNext < layout.size() && !layout[FLayoutNext])
-      ++FLayoutNext;
-    if (FLayoutNext == layout.size())
-      return nullptr;
-    TC5Memo::TBranches::value_type& laidOut = *layout[FLayoutNext];
-    const std::string& key = laidOut.first;
-    if (2 * key.size() > Term.size() || Term.substr(Pos, key.size()) != key ||
-        !Holds(laidOut.second))
-      return nullptr;
-    ++FLayoutNext;
-    FWork.Count(key.size() / 8);
-    return &laidOut;
-  }
-
-  // Takes the remembered cross of the branch at Pos, which ends Pos on its closing character.
-  // Its text reads as itself, so it brings no change.
-  void TakeBranch(TC5Memo::TBranches::value_type& Branch, std::size_t& Pos) {
-    MarkMet(Branch);
-    // From now on the cross stands in the term and in the memo at once.
-    FTree.Share(Branch.second.Cross);
-    if (FFrames.size() > 1)
-      FInner.push_back(&Branch);
-    AddSub(FFrames.back(), Branch.second.Cross, Branch.second.Depth, &Branch);
-    Pos += Branch.first.size() - 1;
-  }
-
-  // Marks the branch as met by this pass, and with it the crosses right inside it that it was
-  // read with: they are kept for the day a rule changes the branch. Such a cross may have been a
-  // branch itself once, with crosses of its own inside, which are kept with it: an entry the memo
-  // keeps never points at one it dropped.
-  void MarkMet(TC5Memo::TBranches::value_type& Branch) {
-    FMarking.assign(1, &Branch);
-    while (!FMarking.empty()) {
-      TC5Memo::TBranch& entry = FMarking.back()->second;
-      FMarking.pop_back();
-      if (entry.MetInPass == FMemo->Pass)
-        continue;
-      entry.MetInPass = FMemo->Pass;
-      FMarking.insert(FMarking.end(), entry.Inner.begin(), entry.Inner.end());
-    }
-  }
-
-  // The last character of the chunk that starts at Pos, read as C5 reads a space: the level goes
-  // up at each opening and down at each closing character, and the chunk ends when it is back at
-  // zero. For an opening character that is its cross's closing one. Npos when the level never
-  // gets back.
-  std::size_t ChunkEnd(std::string_view Term, std::size_t Pos) const {
-    long level = 0;
-    for (std::size_t end = Pos; end < Term.size(); ++end) {
-      if (IsStartCross(Term[end]))
-        ++level;
-      else if (IsEndCross(Term[end]))
-        --level;
-      if (level == 0)
-        return end;
-    }
-    return std::string_view::npos;
-  }
-
-  // Keeps the cross just read, which reads as itself, by its text for the rest of this pass and
-  // the next one. It is shared only when it is met again: until then the pass may still take
-  // copies out of it where it stands, and the memo then no longer holds it (Holds). Returns the
-  // entry, null when the memo already holds that text.
-  TC5Memo::TBranches::value_type* RememberBranch(TSubTerm Cross, int Depth) {
-    std::string key = FTree.TextOf(Cross);
-    FWork.Count(key.size());
-    const auto [found, inserted] = FMemo->Branches.try_emplace(std::move(key));
-    TC5Memo::TBranch& branch = found->second;
-    MarkMet(*found);
-    if (!inserted && Holds(branch)) {
-      if (FFrames.size() > 1)
-        FInner.push_back(&*found);
-      return nullptr;
-    }
-    branch.Cross = Cross;
-    branch.Depth = Depth;
-    branch.Length = FTree.Length(Cross);
-    branch.Contents.reset();
-    if (FFrames.size() == 1)
-      branch.Inner.assign(FInner.begin() + static_cast<std::ptrdiff_t>(FInnerBegin), FInner.end());
-    else
-      FInner.push_back(&*found);
-    return &*found;
-  }
-
   // A closing character ends the innermost open cross: its sub-terms give way to the cross itself.
   void CloseCross() {
     TFrame& frame = FFrames.back();
@@ -595,10 +639,8 @@ private:
     const std::size_t level = FFrames.size();
     // A cross C5 took something out of reads differently next time: only one that reads as
     // itself is worth keeping.
-    if (level <= RememberedLevels && FBranchBegin[level - 1] != std::string_view::npos &&
-        !shortenedInside) {
-      FBranchBegin[level - 1] = std::string_view::npos;
-      AddSub(parent, cross, depth, RememberBranch(cross, depth));
+    if (level <= TRememberedBranches::Levels && FBranches.KeepsAtClose(level) && !shortenedInside) {
+      AddSub(parent, cross, depth, FBranches.Keep(cross, depth, level));
       return;
     }
     AddSub(parent, cross, depth);
@@ -608,7 +650,7 @@ private:
   // zero; it stays one opaque sub-term of depth 0. Returns false when the level never gets back,
   // which drops the rest of the term; otherwise Pos ends on the chunk's last character.
   bool AddStrayChunk(std::string_view Term, std::size_t& Pos) {
-    const std::size_t end = ChunkEnd(Term, Pos);
+    const std::size_t end = FChars.ChunkEnd(Term, Pos);
     if (end == std::string_view::npos)
       return false;
     AddSub(FFrames.back(), FTree.AddText(Term.substr(Pos, end + 1 - Pos)), 0);
