@@ -200,52 +200,27 @@ private:
   TValue FCommon;
 };
 
-class TTreeRuleScan {
+// The scan's way from the outermost space down to the space it reads in: the scan's place in each
+// of them, and the spaces a replacement changed, rewritten as lists with room in the middle. The
+// crosses around a rewritten space are built when the scan leaves them, and the outermost space
+// is written back to the term at the end.
+class TScanWay {
 public:
-  TTreeRuleScan(TTreeTerm& Term, const TPreparedRule& Rule, TCrosses Crosses,
-                const TTransformOptions& Options, TWorkMeter& Work, TBranchPlaces* Places,
-                std::size_t RuleIndex)
-      : FTerm(Term), FTree(Term.Tree), FRule(Rule), FCrosses(Crosses), FOptions(Options),
-        FWork(Work),
-        FPlaces(Places && Rule.SkipsCleanCrosses && RuleIndex < TBranchPlaces::MaxRules ? Places
-                                                                                        : nullptr),
-        FRuleIndex(RuleIndex), FClosings(-ShapeOf(Rule.Replacement, Crosses).Final),
-        FTexts(Rule.Parts.size()), FTreeTexts(Term.Tree, Work), FSettling(Rule) {
-    long highest = ShapeOf(Rule.Prefix, Crosses).Highest;
-    long level = ShapeOf(Rule.Prefix, Crosses).Final;
-    for (const TPatternPart& part : Rule.Parts) {
-      const TShape follow = ShapeOf(part.Follow, Crosses);
-      highest = std::max(highest, level + follow.Highest);
-      level += follow.Final;
-    }
-    FHighestLevel = static_cast<std::uint32_t>(highest);
-  }
+  TScanWay(TTreeTerm& Term, TWorkMeter& Work) : FTerm(Term), FTree(Term.Tree), FWork(Work) {}
 
-  int Run() {
-    FPath.assign(1, TScanPlace{});
-    int count = 0;
-    while (!AtTermEnd()) {
-      FStopPoll.Step();
-      FWork.Check();
-      if (ReplaceHere(count)) {
-        ++count;
-        if (FRule.ReplacementLonger)
-          break;
-        continue;
-      }
-      MoveOn();
-    }
+  void Start() { FPath.assign(1, TScanPlace{}); }
+  // Leaves every space but the outermost, and writes that one back to the term when it was
+  // rewritten.
+  void Finish() {
     while (FPath.size() > 1)
-      Leave(false);
+      Leave();
     if (FPath.front().Rewritten != InTree)
       Close(FPath.front(), FTerm.Root);
-    return count;
   }
 
-private:
-  std::span<const TSubTerm> Inside(TSubTerm Space) const {
-    return Space == RootSpace ? std::span<const TSubTerm>(FTerm.Root) : FTree.Inside(Space);
-  }
+  // How many spaces the way runs through, the outermost one included.
+  std::size_t Levels() const { return FPath.size(); }
+  TScanPlace& Top() { return FPath.back(); }
 
   // The sub-terms from Place on to the end of its space.
   std::span<const TSubTerm> Forward(const TPlace& Place) const {
@@ -265,42 +240,31 @@ private:
 
   bool AtTermEnd() const { return FPath.size() == 1 && Forward(PlaceAt(0)).empty(); }
 
-  // One position on in the text: into the cross that begins here, past a variable, or out of the
-  // space that ends here. A cross in which no attempt can match is passed over whole.
-  void MoveOn() {
-    FWork.Add(1);
+  // One position on past Sub, the sub-term at the scan's place, or into it when Enter.
+  void MoveOn(TSubTerm Sub, bool Enter) {
     TScanPlace& here = FPath.back();
-    const std::span<const TSubTerm> ahead = Forward(PlaceAt(FPath.size() - 1));
-    if (ahead.empty()) {
-      Leave(true);
-      return;
-    }
-    const TSubTerm sub = ahead.front();
-    const bool enter = FTree.IsCross(sub) && MayMatchInside(sub);
     if (here.Rewritten == InTree) {
       // Going in, Index names the cross gone into.
-      here.Index += enter ? 0 : 1;
+      here.Index += Enter ? 0 : 1;
     } else {
       TRewrittenSpace& space = FRewritten[here.Rewritten];
       ++space.RestStart;
-      if (!enter)
-        space.List[space.HeadSize++] = sub;
+      if (!Enter)
+        space.List[space.HeadSize++] = Sub;
     }
-    if (enter)
-      FPath.push_back(TScanPlace{sub, 0, InTree, 0});
+    if (Enter)
+      FPath.push_back(TScanPlace{Sub, 0, InTree, 0});
   }
 
-  // Leaves the space on top of the scan's way for the one around it, which takes back the cross
-  // (built anew when its space was rewritten). Scanned tells that every place in it was tried.
-  void Leave(bool Scanned) {
+  // Leaves the space on top of the way for the one around it, which takes back the cross (built
+  // anew when its space was rewritten).
+  void Leave() {
     TScanPlace left = FPath.back();
     FPath.pop_back();
     TSubTerm cross = left.Space;
     if (left.Rewritten != InTree) {
       Close(left, FScratch);
       cross = FTree.AddCross(FScratch);
-    } else if (Scanned && FPlaces && FPath.size() <= RememberedLevels) {
-      FPlaces->Insert(left.Space, FRuleIndex);
     }
     TScanPlace& around = FPath.back();
     if (around.Rewritten == InTree && cross != left.Space) {
@@ -316,6 +280,31 @@ private:
     TRewrittenSpace& space = FRewritten[around.Rewritten];
     MakeRoom(space, 1);
     space.List[space.HeadSize++] = cross;
+  }
+
+  // Puts a replacement in place of the match that starts at the scan's place, on top of the way,
+  // and ends in the space at EndLevel, TakenAtEnd sub-terms on from where the way comes into it:
+  // each space it runs through is rewritten, its sub-terms from the match on (or from the cross
+  // the way went into) replaced by Segments, one list per space, from the top down.
+  void Replace(std::size_t EndLevel, std::size_t TakenAtEnd,
+               const std::vector<std::vector<TSubTerm>>& Segments) {
+    const std::size_t startLevel = FPath.size() - 1;
+    for (std::size_t level = startLevel + 1; level-- > EndLevel;) {
+      if (FPath[level].Rewritten == InTree)
+        Rewrite(level, level < startLevel);
+      TRewrittenSpace& space = FRewritten[FPath[level].Rewritten];
+      space.RestStart = level == EndLevel ? space.RestStart + TakenAtEnd : space.List.size();
+      const std::vector<TSubTerm>& segment = Segments[startLevel - level];
+      MakeRoom(space, segment.size());
+      space.RestStart -= segment.size();
+      std::copy(segment.begin(), segment.end(),
+                space.List.begin() + static_cast<std::ptrdiff_t>(space.RestStart));
+    }
+  }
+
+private:
+  std::span<const TSubTerm> Inside(TSubTerm Space) const {
+    return Space == RootSpace ? std::span<const TSubTerm>(FTerm.Root) : FTree.Inside(Space);
   }
 
   // Puts the sub-terms of the rewritten space Place into Subs and gives its list back.
@@ -364,6 +353,74 @@ private:
     Space.RestStart = Space.HeadSize + room;
   }
 
+  TTreeTerm& FTerm;
+  TTermTree& FTree;
+  TWorkMeter& FWork;
+  std::vector<TScanPlace> FPath;
+  // The rewritten spaces on the way, and those free for the next.
+  std::vector<TRewrittenSpace> FRewritten;
+  std::vector<std::uint32_t> FFreeSpaces;
+  std::vector<TSubTerm> FScratch;
+};
+
+class TTreeRuleScan {
+public:
+  TTreeRuleScan(TTreeTerm& Term, const TPreparedRule& Rule, TCrosses Crosses,
+                const TTransformOptions& Options, TWorkMeter& Work, TBranchPlaces* Places,
+                std::size_t RuleIndex)
+      : FTerm(Term), FTree(Term.Tree), FRule(Rule), FCrosses(Crosses), FOptions(Options),
+        FWork(Work),
+        FPlaces(Places && Rule.SkipsCleanCrosses && RuleIndex < TBranchPlaces::MaxRules ? Places
+                                                                                        : nullptr),
+        FRuleIndex(RuleIndex), FClosings(-ShapeOf(Rule.Replacement, Crosses).Final),
+        FWay(Term, Work), FTexts(Rule.Parts.size()), FTreeTexts(Term.Tree, Work), FSettling(Rule) {
+    long highest = ShapeOf(Rule.Prefix, Crosses).Highest;
+    long level = ShapeOf(Rule.Prefix, Crosses).Final;
+    for (const TPatternPart& part : Rule.Parts) {
+      const TShape follow = ShapeOf(part.Follow, Crosses);
+      highest = std::max(highest, level + follow.Highest);
+      level += follow.Final;
+    }
+    FHighestLevel = static_cast<std::uint32_t>(highest);
+  }
+
+  int Run() {
+    FWay.Start();
+    int count = 0;
+    while (!FWay.AtTermEnd()) {
+      FStopPoll.Step();
+      FWork.Check();
+      if (ReplaceHere(count)) {
+        ++count;
+        if (FRule.ReplacementLonger)
+          break;
+        continue;
+      }
+      MoveOn();
+    }
+    FWay.Finish();
+    return count;
+  }
+
+private:
+  // One position on in the text: into the cross that begins here, past a variable, or out of the
+  // space that ends here. A cross in which no attempt can match is passed over whole.
+  void MoveOn() {
+    FWork.Add(1);
+    const std::span<const TSubTerm> ahead = FWay.Forward(FWay.PlaceAt(FWay.Levels() - 1));
+    if (ahead.empty()) {
+      // Every place in the space was tried: when it still stands as the tree holds it, the rule
+      // has no place in it.
+      const TScanPlace left = FWay.Top();
+      FWay.Leave();
+      if (left.Rewritten == InTree && FPlaces && FWay.Levels() <= RememberedLevels)
+        FPlaces->Insert(left.Space, FRuleIndex);
+      return;
+    }
+    const TSubTerm sub = ahead.front();
+    FWay.MoveOn(sub, FTree.IsCross(sub) && MayMatchInside(sub));
+  }
+
   // An attempt that starts inside a cross reads only the cross's text when the rule skips clean
   // crosses, so it needs as many crosses nested inside as the pattern opens at once.
   bool MayMatchInside(TSubTerm Cross) {
@@ -371,7 +428,7 @@ private:
       return true;
     if (FTree.Node(Cross).Depth <= FHighestLevel)
       return false;
-    return !(FPlaces && FPath.size() <= RememberedLevels && FPlaces->Contains(Cross, FRuleIndex));
+    return !(FPlaces && FWay.Levels() <= RememberedLevels && FPlaces->Contains(Cross, FRuleIndex));
   }
 
   // Tries the rule at the scan's position and replaces the match there; false when it does not
@@ -395,21 +452,21 @@ private:
 
   // The texts of the parts at the scan's position, as runs of sub-terms where they stand.
   bool FindPartTexts() {
-    const TPlace here = PlaceAt(FPath.size() - 1);
+    const TPlace here = FWay.PlaceAt(FWay.Levels() - 1);
     if (FRule.Prefix.empty()) {
-      if (!FRule.Parts.empty() && FPath.back().FirstPartFailed == FReplacements + 1)
+      if (!FRule.Parts.empty() && FWay.Top().FirstPartFailed == FReplacements + 1)
         return false;
     } else if (!MayStartAt(here)) {
       return false;
     }
-    FCursor.Base = FPath.size() - 1;
+    FCursor.Base = FWay.Levels() - 1;
     FCursor.Local.assign(1, here);
     if (!Read(FCursor, FRule.Prefix))
       return false;
     for (std::size_t k = 0; k < FRule.Parts.size(); ++k) {
       if (!FindPartEnd(k)) {
         if (k == 0 && FRule.Prefix.empty())
-          FPath.back().FirstPartFailed = FReplacements + 1;
+          FWay.Top().FirstPartFailed = FReplacements + 1;
         return false;
       }
     }
@@ -419,7 +476,7 @@ private:
   // Whether the prefix's first character can be read at Place; a pattern that begins with a
   // cross reaches as deep into the cross there as it opens crosses at once.
   bool MayStartAt(const TPlace& Place) const {
-    const std::span<const TSubTerm> ahead = Forward(Place);
+    const std::span<const TSubTerm> ahead = FWay.Forward(Place);
     if (FRule.Prefix.front() != FCrosses.Start)
       return Place.Space != RootSpace && ahead.empty();
     return !ahead.empty() && !TTermTree::IsVariable(ahead.front()) &&
@@ -429,7 +486,7 @@ private:
   // Whether the cross character C can be read at Place: an opening one before a cross, a closing
   // one at the end of a cross.
   bool CanRead(const TPlace& Place, char C) const {
-    const std::span<const TSubTerm> ahead = Forward(Place);
+    const std::span<const TSubTerm> ahead = FWay.Forward(Place);
     if (C == FCrosses.Start)
       return !ahead.empty() && FTree.IsCross(ahead.front());
     return Place.Space != RootSpace && ahead.empty();
@@ -443,12 +500,12 @@ private:
       if (!CanRead(place, c))
         return false;
       if (c == FCrosses.Start) {
-        Cursor.Local.push_back(TPlace{Forward(place).front(), 0, InTree});
+        Cursor.Local.push_back(TPlace{FWay.Forward(place).front(), 0, InTree});
         continue;
       }
       Cursor.Local.pop_back();
       if (Cursor.Local.empty())
-        Cursor.Local.push_back(PlaceAt(--Cursor.Base));
+        Cursor.Local.push_back(FWay.PlaceAt(--Cursor.Base));
       else
         ++Cursor.Local.back().Index;
     }
@@ -460,7 +517,7 @@ private:
   bool FindPartEnd(std::size_t K) {
     const std::string& follow = FRule.Parts[K].Follow;
     const TPlace start = FCursor.Local.back();
-    const std::span<const TSubTerm> ahead = Forward(start);
+    const std::span<const TSubTerm> ahead = FWay.Forward(start);
     if (follow.empty()) {
       FTexts[K] = ahead;
       FCursor.Local.back().Index += static_cast<std::uint32_t>(ahead.size());
@@ -522,8 +579,8 @@ private:
   // the term from the match on, each of its cross characters is there, and each sub-term of a
   // value is the sub-term that stands there.
   bool BuiltIsMatched() {
-    FAhead.Base = FPath.size() - 1;
-    FAhead.Local.assign(1, PlaceAt(FPath.size() - 1));
+    FAhead.Base = FWay.Levels() - 1;
+    FAhead.Local.assign(1, FWay.PlaceAt(FWay.Levels() - 1));
     for (std::size_t k = 0; k < FRule.Replacement.size(); ++k) {
       const int index = FRule.ReplacementVariables[k];
       if (index < 0) {
@@ -533,7 +590,7 @@ private:
       }
       for (const TSubTerm sub : FSettling.Value(static_cast<std::size_t>(index))) {
         TPlace& place = FAhead.Local.back();
-        const std::span<const TSubTerm> ahead = Forward(place);
+        const std::span<const TSubTerm> ahead = FWay.Forward(place);
         if (ahead.empty() || !FTree.Equal(ahead.front(), sub))
           return false;
         ++place.Index;
@@ -579,22 +636,12 @@ private:
   // space. The crosses around them are built when the scan leaves them.
   void Replace() {
     BuildSegments();
-    const std::size_t startLevel = FPath.size() - 1;
+    const std::size_t startLevel = FWay.Levels() - 1;
     const std::size_t endLevel = startLevel - static_cast<std::size_t>(FClosings);
     // How many sub-terms the match took, in the space where it ends, from where it came in.
     const TPlace end = FCursor.Local.back();
-    const std::size_t takenAtEnd = end.Index - PlaceAt(endLevel).Index;
-    for (std::size_t level = startLevel + 1; level-- > endLevel;) {
-      if (FPath[level].Rewritten == InTree)
-        Rewrite(level, level < startLevel);
-      TRewrittenSpace& space = FRewritten[FPath[level].Rewritten];
-      space.RestStart = level == endLevel ? space.RestStart + takenAtEnd : space.List.size();
-      const std::vector<TSubTerm>& segment = FSegments[startLevel - level];
-      MakeRoom(space, segment.size());
-      space.RestStart -= segment.size();
-      std::copy(segment.begin(), segment.end(),
-                space.List.begin() + static_cast<std::ptrdiff_t>(space.RestStart));
-    }
+    const std::size_t takenAtEnd = end.Index - FWay.PlaceAt(endLevel).Index;
+    FWay.Replace(endLevel, takenAtEnd, FSegments);
   }
 
   TTreeTerm& FTerm;
@@ -613,11 +660,7 @@ private:
   std::uint32_t FReplacements = 0;
   TStopPoll FStopPoll{FOptions};
 
-  std::vector<TScanPlace> FPath;
-  // The rewritten spaces on the scan's way, and those free for the next.
-  std::vector<TRewrittenSpace> FRewritten;
-  std::vector<std::uint32_t> FFreeSpaces;
-  std::vector<TSubTerm> FScratch;
+  TScanWay FWay;
   TCursor FCursor;
   TCursor FAhead;
   // Each part's text where it stands.
