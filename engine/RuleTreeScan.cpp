@@ -3,6 +3,7 @@
 #include "engine/RuleTreeScan.h"
 #include "engine/PatternSettling.h"
 #include "engine/RuleScan.h"
+#include "engine/TermC5.h"
 #include "engine/TermTree.h"
 #include "engine/TransformLimits.h"
 #include "engine/U_Term.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-// The crosses in which a rule's places are remembered: the branches of the outermost space and
-// those right inside them, as many levels as C5 remembers and so keeps as they stand.
-constexpr std::size_t RememberedLevels = 2;
+// The crosses in which a rule's places are remembered: as many levels as C5 remembers and so
+// keeps as they stand.
+constexpr std::size_t RememberedLevels = TC5Memo::RememberedLevels;
 
 // Stands for the outermost space where a space is named by its cross.
 constexpr TSubTerm RootSpace = TTermTree::Removed;

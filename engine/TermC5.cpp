@@ -258,10 +258,7 @@ class TRememberedBranches {
 public:
   using TEntry = TC5Memo::TBranches::value_type;
 
-  // The memo holds the crosses of the outermost space (level 1) and those right inside them: a
-  // rule that changes a branch mostly changes one of its crosses. Deeper ones would cost a search
-  // for their end at every level.
-  static constexpr std::size_t Levels = 2;
+  static constexpr std::size_t Levels = TC5Memo::RememberedLevels;
 
   TRememberedBranches(TTermTree& Tree, TC5Memo* Memo, const TCrossChars& Chars, TC5Work& Work)
       : FTree(Tree), FMemo(Memo), FChars(Chars), FWork(Work) {}

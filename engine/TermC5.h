@@ -38,6 +38,12 @@ struct TC5StacksDeleter {
 // pass; a later pass takes the cross of a text it has seen instead of reading it again. A cross
 // taken so is shared with the memory: a removal copies it before it changes it.
 struct TC5Memo {
+  // The memo holds the crosses of the outermost space (level 1) and those right inside them: a
+  // rule that changes a branch mostly changes one of its crosses. Deeper ones would cost a search
+  // for their end at every level. A remembered cross keeps its number in the tree while it stands,
+  // which the rule scans' places per cross rely on.
+  static constexpr std::size_t RememberedLevels = 2;
+
   // The hashes of the crosses inside a branch as a filter: it may say "maybe" for a hash it
   // lacks, never "no" for one it holds. Two bits per hash in a block of eight bits per cross: a
   // branch is met pass after pass, and the copies its neighbours might hold are mostly not there.
